@@ -1,0 +1,88 @@
+#pragma once
+// The open configuration document: its pairs, read and edited by application number (from 1),
+// and the state needed to load, verify, sign and save it.
+#include <cstdint>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "config/pair_list.h"
+
+class CRule;
+
+class CConfigManager {
+public:
+    CConfigManager() = default;
+    CConfigManager(const CConfigManager&) = delete;
+    CConfigManager& operator=(const CConfigManager&) = delete;
+
+    // The five header pairs of a new document, stamped with the current time and account.
+    void InitNewDocument();
+    void InitNewDocument(const std::tm& createdAt, const std::string& account);
+
+    // The value of "Applications" when it is an integer, else the last value seen (0 at first).
+    int32_t GetApplicationCount();
+    void SetApplicationCount(int32_t count);
+
+    bool GetAppName(int32_t app, std::string& name) const;
+    // False when missing, and when the stored word has 16 characters or more.
+    bool GetAppRuleType(std::string& type, int32_t app) const;
+    bool GetAppRuleValue(int32_t app, std::string& value) const;
+    bool GetAppRuleSource(int32_t app, std::string& source) const;
+    int32_t GetAppCommandLineCount(int32_t app) const;
+    bool GetAppCommandLine(int32_t app, int32_t line, std::string& commandLine) const;
+
+    // Appends the rule as application count + 1. Refuses, with a message and the document
+    // unchanged, a rule type other than hash or path and texts a file line cannot hold.
+    bool AddApplication(const CRule& rule);
+    // Removes application app (1 to count) and renumbers the later ones; false otherwise.
+    bool DeleteApplication(int32_t app);
+
+    void SetFileName(const std::string& path) { fileName_ = path; }
+    const std::string& GetFileName() const { return fileName_; }
+
+    // The administrator's public key (raw DER RSAPublicKey), handed over before LoadFromFile.
+    void SetAdministratorPublicKey(const std::vector<uint8_t>& key) { adminPublicKey_ = key; }
+
+    // Reads, parses and verifies the file named by SetFileName. On failure the document holds
+    // no pair of that file.
+    bool LoadFromFile();
+    // Writes the signed document to path, atomically: either the whole signed file lands, or the
+    // previous file stays as it was. False (after telling the user) when it could not.
+    bool SaveToFile(const std::string& path);
+    // Parses a whole file's text into the pairs and verifies its signature.
+    bool ParseAndVerify(const std::string& text);
+    // The complete signed file for the current pairs, or false (problem says why).
+    bool BuildSignedText(std::string& signedText, std::string* problem = nullptr);
+
+    bool IsSignedWithDefaultKey() const { return signedWithDefaultKey_; }
+
+    // Pick the keys in use: the administrator's, or the default pair.
+    void SelectSigningKey();
+    void SelectVerifyingKey();
+    bool IsDefaultPrivateKeyInUse() const { return defaultPrivateKeyInUse_; }
+    bool IsDefaultPublicKeyInUse() const { return defaultPublicKeyInUse_; }
+
+    PairList& Pairs() { return pairs_; }
+    const PairList& Pairs() const { return pairs_; }
+
+private:
+    bool GetAppValue(const std::string& key, std::string& value) const;
+    void Renumber();
+
+    bool signedWithDefaultKey_ = false;
+    std::vector<uint8_t> adminPublicKey_;
+    std::string fileName_;
+    PairList pairs_;
+    bool publicKeyReady_ = false;
+    bool privateKeyReady_ = false;
+    bool defaultPublicKeyInUse_ = false;
+    bool defaultPrivateKeyInUse_ = false;
+    std::vector<uint8_t> verifyingKey_;
+    std::vector<uint8_t> signingKey_;
+    int32_t applicationCount_ = 0;
+};
+
+// "Application%d_<suffix>" and "Application%d_CommandLine%d".
+std::string AppKey(int32_t app, const char* suffix);
+std::string AppCommandLineKey(int32_t app, int32_t line);

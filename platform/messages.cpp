@@ -1,0 +1,40 @@
+#include "platform/messages.h"
+
+#include <cstdio>
+
+#include "platform/codepage.h"
+
+namespace platform {
+
+const wchar_t kAppCaption[] = L"Velmora Professional";
+
+namespace {
+class StderrPresenter final : public MessagePresenter {
+public:
+    MsgAnswer Present(const Message& message) override {
+        std::fprintf(stderr, "%s\n", WideToAnsi(message.text).c_str());
+        switch (message.buttons) {
+            case MsgButtons::Ok: return MsgAnswer::Ok;
+            case MsgButtons::YesNo: return MsgAnswer::No;
+            case MsgButtons::YesNoCancel: return MsgAnswer::Cancel;
+        }
+        return MsgAnswer::Cancel;
+    }
+};
+
+StderrPresenter g_default;
+MessagePresenter* g_presenter = nullptr;
+}  // namespace
+
+MessagePresenter* SetMessagePresenter(MessagePresenter* presenter) {
+    MessagePresenter* previous = g_presenter;
+    g_presenter = presenter;
+    return previous;
+}
+
+MsgAnswer ShowMessage(const std::wstring& text, MsgButtons buttons, MsgIcon icon) {
+    MessagePresenter* presenter = g_presenter ? g_presenter : &g_default;
+    return presenter->Present(Message{text, buttons, icon});
+}
+
+}  // namespace platform

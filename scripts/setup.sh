@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Installs what building, running and testing the console need (Debian 12 packages).
+# Safe to run again: installs only what is missing, never prompts.
+set -euo pipefail
+
+packages=(g++ cmake make pkg-config libcrypto++-dev libwxgtk3.2-dev libgtest-dev
+          xvfb xauth fonts-dejavu-core xdg-utils)
+
+missing=()
+for package in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' \
+    || missing+=("$package")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo="sudo"
+echo "Installing: ${missing[*]}"
+$sudo apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"

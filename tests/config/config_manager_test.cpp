@@ -1,0 +1,212 @@
+#include "config/config_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "config/rule.h"
+#include "tests/support/test_support.h"
+
+using testing_support::ScriptedMessages;
+
+namespace {
+std::vector<std::string> Lines(const CConfigManager& doc) {
+    std::vector<std::string> lines;
+    doc.Pairs().forEachInInsertionOrder(
+        [&](const Pair& p) { lines.push_back(p.key() + "=" + p.value()); });
+    return lines;
+}
+
+std::tm FixedTime() {
+    std::tm t{};
+    t.tm_year = 126;
+    t.tm_mon = 11;
+    t.tm_mday = 12;
+    t.tm_wday = 6;
+    t.tm_hour = 9;
+    t.tm_min = 5;
+    t.tm_sec = 7;
+    return t;
+}
+
+std::vector<std::string> Header(const std::string& count) {
+    return {"ProductName=Velmora Professional", "version=1.0",
+            "GeneratedOn=Saturday, December 12, 2026 09:05:07", "GeneratedBy=host\\admin",
+            "Applications=" + count};
+}
+
+void AddPathRule(CConfigManager& doc, const std::wstring& path,
+                 std::vector<std::wstring> commandLines = {}) {
+    CRule rule;
+    rule.SetRuleType(RULE_TYPE_PATH);
+    rule.SetPath(path);
+    rule.SetEncodedPath(L"enc:" + path);
+    for (auto& line : commandLines) rule.AddCommandLine(line);
+    ASSERT_TRUE(doc.AddApplication(rule));
+}
+
+class Document : public ::testing::Test {
+protected:
+    void SetUp() override { doc.InitNewDocument(FixedTime(), "host\\admin"); }
+    CConfigManager doc;
+};
+}  // namespace
+
+TEST_F(Document, NewDocumentHasTheFiveHeaderPairs) {
+    EXPECT_EQ(Lines(doc), Header("0"));
+    EXPECT_EQ(doc.GetApplicationCount(), 0);
+}
+
+TEST(DocumentCount, MissingOrUnreadableCountKeepsTheLastValue) {
+    CConfigManager doc;
+    EXPECT_EQ(doc.GetApplicationCount(), 0);
+    doc.Pairs().addPair("applications", "3");
+    EXPECT_EQ(doc.GetApplicationCount(), 3);
+    doc.Pairs().addPair("Applications", "x");
+    EXPECT_EQ(doc.GetApplicationCount(), 3);
+}
+
+TEST_F(Document, AppendsAHashRule) {
+    CRule rule;
+    rule.SetRuleType(RULE_TYPE_HASH);
+    rule.SetSource(L"D:\\Admin\\setup.exe");
+    rule.SetHashText("0x00112233445566778899aabbccddeeff00112233");
+    ASSERT_TRUE(doc.AddApplication(rule));
+    std::vector<std::string> expected = Header("1");
+    expected.insert(expected.end(), {"Application1_name=D:\\Admin\\setup.exe",
+                                     "Application1_ruleType=hash",
+                                     "Application1_ruleValue=0x00112233445566778899aabbccddeeff00112233",
+                                     "Application1_ruleSource=D:\\Admin\\setup.exe"});
+    EXPECT_EQ(Lines(doc), expected);
+}
+
+TEST_F(Document, AppendsPathRulesWithAndWithoutCommandLines) {
+    AddPathRule(doc, L"%ProgramFiles%\\Tool\\tool.exe", {L"tool.exe /a", L"tool.exe /b"});
+    AddPathRule(doc, L"C:\\x.exe");
+    std::vector<std::string> expected = Header("2");
+    expected.insert(expected.end(),
+                    {"Application1_name=%ProgramFiles%\\Tool\\tool.exe", "Application1_ruleType=path",
+                     "Application1_ruleValue=enc:%ProgramFiles%\\Tool\\tool.exe",
+                     "Application1_CommandLine1=tool.exe /a", "Application1_CommandLine2=tool.exe /b",
+                     "Application1_CommandLines=2", "Application2_name=C:\\x.exe",
+                     "Application2_ruleType=path", "Application2_ruleValue=enc:C:\\x.exe"});
+    EXPECT_EQ(Lines(doc), expected);
+
+    std::string value;
+    EXPECT_TRUE(doc.GetAppRuleType(value, 1));
+    EXPECT_EQ(value, "path");
+    EXPECT_EQ(doc.GetAppCommandLineCount(1), 2);
+    EXPECT_EQ(doc.GetAppCommandLineCount(2), 0);
+    EXPECT_TRUE(doc.GetAppCommandLine(1, 2, value));
+    EXPECT_EQ(value, "tool.exe /b");
+    EXPECT_FALSE(doc.GetAppCommandLine(1, 3, value));
+    EXPECT_FALSE(doc.GetAppRuleSource(1, value));
+}
+
+TEST_F(Document, RefusesRulesItCannotWrite) {
+    ScriptedMessages messages;
+    CRule none;
+    EXPECT_FALSE(doc.AddApplication(none));
+    CRule broken;
+    broken.SetRuleType(RULE_TYPE_PATH);
+    broken.SetPath(L"C:\\x.exe");
+    broken.AddCommandLine(L"first line\nsecond line");
+    EXPECT_FALSE(doc.AddApplication(broken));
+
+    EXPECT_EQ(Lines(doc), Header("0"));
+    ASSERT_EQ(messages.Shown().size(), 2u);
+    EXPECT_EQ(messages.Shown()[0].text, L"Developer error: rule type is neither Hash nor Path.");
+    EXPECT_EQ(messages.Shown()[0].icon, platform::MsgIcon::Stop);
+    EXPECT_NE(messages.Shown()[1].text.find(L"line break"), std::wstring::npos);
+}
+
+TEST_F(Document, RuleTypeOfSixteenCharactersIsUnreadable) {
+    doc.Pairs().addPair("Application1_ruleType", "123456789012345");
+    std::string type;
+    EXPECT_TRUE(doc.GetAppRuleType(type, 1));
+    testing_support::TraceRecorder trace;
+    doc.Pairs().addPair("Application1_ruleType", "1234567890123456");
+    EXPECT_FALSE(doc.GetAppRuleType(type, 1));
+    EXPECT_EQ(trace.Text(), "GetConfig::Key type length is greater than 16!!. Application "
+                            "Application1_ruleType ignored.\n");
+}
+
+TEST_F(Document, DeletingTheThirdOfTwelveRenumbersTheRest) {
+    for (int i = 1; i <= 12; ++i)
+        AddPathRule(doc, L"C:\\app" + std::to_wstring(i) + L".exe", {L"cmd" + std::to_wstring(i)});
+    ASSERT_TRUE(doc.DeleteApplication(3));
+
+    EXPECT_EQ(doc.GetApplicationCount(), 11);
+    std::string name, line;
+    for (int i = 1; i <= 11; ++i) {
+        const int was = i < 3 ? i : i + 1;
+        ASSERT_TRUE(doc.GetAppName(i, name));
+        EXPECT_EQ(name, "C:\\app" + std::to_string(was) + ".exe");
+        ASSERT_TRUE(doc.GetAppCommandLine(i, 1, line));
+        EXPECT_EQ(line, "cmd" + std::to_string(was));
+        EXPECT_EQ(doc.GetAppCommandLineCount(i), 1);
+    }
+    EXPECT_FALSE(doc.GetAppName(12, name));
+    EXPECT_EQ(doc.Pairs().size(), 5u + 11u * 5u);
+}
+
+TEST_F(Document, DeletingTheOnlyApplicationLeavesTheHeader) {
+    AddPathRule(doc, L"C:\\x.exe", {L"a"});
+    ASSERT_TRUE(doc.DeleteApplication(1));
+    EXPECT_EQ(Lines(doc), Header("0"));
+}
+
+TEST_F(Document, DeleteOutOfRangeChangesNothing) {
+    AddPathRule(doc, L"C:\\x.exe");
+    const auto before = Lines(doc);
+    EXPECT_FALSE(doc.DeleteApplication(0));
+    EXPECT_FALSE(doc.DeleteApplication(-1));
+    EXPECT_FALSE(doc.DeleteApplication(2));
+    EXPECT_EQ(Lines(doc), before);
+    EXPECT_EQ(doc.GetApplicationCount(), 1);
+}
+
+TEST_F(Document, Sid2addAndUnknownPairsMoveWithTheirApplication) {
+    for (int i = 1; i <= 4; ++i) AddPathRule(doc, L"C:\\app" + std::to_wstring(i) + L".exe");
+    doc.Pairs().addPair("Application4_sid2add", "S-1-5-32-544");
+    doc.Pairs().addPair("Application4_custom", "kept");
+
+    CConfigManager second;
+    second.InitNewDocument(FixedTime(), "host\\admin");
+    for (int i = 1; i <= 4; ++i) AddPathRule(second, L"C:\\app" + std::to_wstring(i) + L".exe");
+    second.Pairs().addPair("Application4_sid2add", "S-1-5-32-544");
+    second.Pairs().addPair("Application4_custom", "kept");
+
+    ASSERT_TRUE(doc.DeleteApplication(2));
+    EXPECT_EQ(doc.Pairs().findPair("Application3_sid2add")->value(), "S-1-5-32-544");
+    EXPECT_EQ(doc.Pairs().findPair("Application3_custom")->value(), "kept");
+    EXPECT_EQ(doc.Pairs().findPair("Application4_custom"), nullptr);
+
+    ASSERT_TRUE(second.DeleteApplication(4));
+    EXPECT_EQ(second.Pairs().findPair("Application4_sid2add"), nullptr);
+    EXPECT_EQ(second.Pairs().findPair("Application3_sid2add"), nullptr);
+    // The unknown pair stays and takes the number of the application before it.
+    EXPECT_EQ(second.Pairs().findPair("Application3_custom")->value(), "kept");
+}
+
+TEST(RuleRecord, HashText) {
+    CRule rule;
+    EXPECT_EQ(rule.GetHashText(), "");
+    rule.SetHashText("0X00112233445566778899AABBCCDDEEFF00112233");
+    EXPECT_EQ(rule.GetHashText(), "0x00112233445566778899aabbccddeeff00112233");
+    rule.SetHashText("0x00112233445566778899aabbccddeeff0011223");  // 41
+    EXPECT_EQ(rule.GetHashText(), "");
+    rule.SetHashText("0x00112233445566778899aabbccddeeff001122334");  // 43
+    EXPECT_EQ(rule.GetHashText(), "");
+    // Decoding stops at the first pair that is not hexadecimal; later bytes stay.
+    rule.SetHashText("0xffffzz33445566778899aabbccddeeff00112233");
+    EXPECT_EQ(rule.GetHashText(), "0xffff2233445566778899aabbccddeeff00112233");
+}
+
+TEST(RuleRecord, CommandLineOutOfRangeIsEmpty) {
+    CRule rule;
+    rule.AddCommandLine(L"a");
+    EXPECT_EQ(rule.GetCommandLine(0), L"a");
+    EXPECT_EQ(rule.GetCommandLine(1), L"");
+    EXPECT_EQ(rule.GetCommandLine(-1), L"");
+}

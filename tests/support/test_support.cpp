@@ -1,0 +1,75 @@
+#include "tests/support/test_support.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "platform/codepage.h"
+
+namespace testing_support {
+
+ScriptedMessages::ScriptedMessages() : previous_(platform::SetMessagePresenter(this)) {}
+
+ScriptedMessages::~ScriptedMessages() {
+    platform::SetMessagePresenter(previous_);
+    EXPECT_TRUE(answers_.empty()) << answers_.size() << " scripted answer(s) were not asked for";
+}
+
+std::vector<std::wstring> ScriptedMessages::Texts() const {
+    std::vector<std::wstring> texts;
+    for (const auto& message : shown_) texts.push_back(message.text);
+    return texts;
+}
+
+platform::MsgAnswer ScriptedMessages::Present(const platform::Message& message) {
+    shown_.push_back(message);
+    if (message.buttons == platform::MsgButtons::Ok) return platform::MsgAnswer::Ok;
+    if (answers_.empty()) {
+        ADD_FAILURE() << "unscripted question: " << platform::WideToAnsi(message.text);
+        return message.buttons == platform::MsgButtons::YesNo ? platform::MsgAnswer::No
+                                                              : platform::MsgAnswer::Cancel;
+    }
+    const platform::MsgAnswer answer = answers_.front();
+    answers_.pop_front();
+    return answer;
+}
+
+TraceRecorder::TraceRecorder()
+    : previous_(platform::SetTraceSink([this](const std::string& text) { text_ += text; })) {}
+
+TraceRecorder::~TraceRecorder() { platform::SetTraceSink(std::move(previous_)); }
+
+TempDir::TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "velmora-test-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) std::abort();
+    path_ = pattern;
+}
+
+TempDir::~TempDir() {
+    std::error_code ignored;
+    // Tests may leave read-only folders behind; make them writable so they can go.
+    for (auto it = std::filesystem::recursive_directory_iterator(path_, ignored);
+         it != std::filesystem::recursive_directory_iterator(); it.increment(ignored))
+        std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, ignored);
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ignored);
+    std::filesystem::remove_all(path_, ignored);
+}
+
+std::string ReadFileBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+}  // namespace testing_support

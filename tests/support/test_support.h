@@ -1,0 +1,57 @@
+#pragma once
+// Helpers shared by the tests.
+#include <deque>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/messages.h"
+#include "platform/trace.h"
+
+namespace testing_support {
+
+// Records every message the core shows and answers questions from a script. While it lives it
+// is the installed presenter. An unscripted question fails the test and answers Cancel/No.
+class ScriptedMessages final : public platform::MessagePresenter {
+public:
+    ScriptedMessages();
+    ~ScriptedMessages() override;
+    void Answer(platform::MsgAnswer answer) { answers_.push_back(answer); }
+    const std::vector<platform::Message>& Shown() const { return shown_; }
+    std::vector<std::wstring> Texts() const;
+    platform::MsgAnswer Present(const platform::Message& message) override;
+
+private:
+    platform::MessagePresenter* previous_;
+    std::deque<platform::MsgAnswer> answers_;
+    std::vector<platform::Message> shown_;
+};
+
+// Collects the trace texts while it lives.
+class TraceRecorder {
+public:
+    TraceRecorder();
+    ~TraceRecorder();
+    const std::string& Text() const { return text_; }
+
+private:
+    std::string text_;
+    platform::TraceSink previous_;
+};
+
+// A fresh directory under the system's temporary directory, removed with its contents.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    const std::filesystem::path& Path() const { return path_; }
+    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+private:
+    std::filesystem::path path_;
+};
+
+std::string ReadFileBytes(const std::filesystem::path& path);
+void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes);
+
+}  // namespace testing_support
