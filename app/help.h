@@ -1,0 +1,23 @@
+#pragma once
+// The online help: the user guide, opened in the browser at the anchor that fits the window.
+#include <functional>
+#include <string>
+
+constexpr char kHelpGettingStarted[] = "#Getting_Started_";
+constexpr char kHelpPathRule[] = "#Creating_a_Path_Rule";
+constexpr char kHelpCommandLines[] = "#Command_Lines";
+
+// The help site's address (a file URL to the installed guide), without a trailing '/'.
+std::string HelpSite();
+// The help site followed by "/docs/adminguide.htm" and anchor.
+std::string HelpAddress(const std::string& anchor);
+// The help site's home page.
+std::string HelpHomeAddress();
+
+// Opens url in the user's browser. The result is not examined: no browser is not an error.
+void OpenInBrowser(const std::string& url);
+void OpenHelpPage(const std::string& anchor);
+
+// Tests capture what would be opened instead of starting a browser; returns the previous opener.
+using UrlOpener = std::function<void(const std::string&)>;
+UrlOpener SetUrlOpener(UrlOpener opener);

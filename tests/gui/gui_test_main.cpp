@@ -1,0 +1,47 @@
+// One wxApp for the whole test binary. Test discovery (--gtest_list_tests) runs without a
+// display, so it returns before wx starts.
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/image.h>
+#include <wx/init.h>
+#include <wx/log.h>
+
+#include <clocale>
+
+#include "app/wx_messages.h"
+
+namespace {
+void FailOnAssert(const wxString& file, int line, const wxString& func, const wxString& cond,
+                  const wxString& msg) {
+    ADD_FAILURE_AT(file.utf8_string().c_str(), line)
+        << "wx assertion in " << func.utf8_string() << ": " << cond.utf8_string() << " "
+        << msg.utf8_string();
+}
+
+WxMessagePresenter g_presenter;
+
+class TestApp : public wxApp {
+public:
+    bool OnInit() override { return true; }
+};
+}  // namespace
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
+
+    wxApp::SetInstance(new TestApp);
+    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
+        std::fprintf(stderr, "Cannot start wxWidgets: is there a display (DISPLAY)?\n");
+        return 1;
+    }
+    std::setlocale(LC_ALL, "C.UTF-8");
+    wxSetAssertHandler(FailOnAssert);
+    delete wxLog::SetActiveTarget(new wxLogStderr);
+    wxInitAllImageHandlers();
+    platform::SetMessagePresenter(&g_presenter);
+
+    const int result = RUN_ALL_TESTS();
+    wxEntryCleanup();
+    return result;
+}

@@ -1,0 +1,32 @@
+#include "tests/gui/gui_test_support.h"
+
+#include <wx/app.h>
+#include <wx/evtloop.h>
+#include <wx/utils.h>
+
+#include <thread>
+
+#include "app/help.h"
+
+void PumpEvents() {
+    for (int round = 0; round < 5; ++round) {
+        wxTheApp->ProcessPendingEvents();
+        wxYield();
+    }
+}
+
+bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        PumpEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+CapturedUrls::CapturedUrls() {
+    SetUrlOpener([this](const std::string& url) { urls_.push_back(url); });
+}
+
+CapturedUrls::~CapturedUrls() { SetUrlOpener(nullptr); }

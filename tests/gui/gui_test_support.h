@@ -1,0 +1,64 @@
+#pragma once
+// Helpers for window tests. Include this header instead of <wx/testing.h>: it points
+// wxTEST_DIALOG at a hook that turns an unexpected dialog into a test failure answered Cancel,
+// so a headless run never hangs on a modal window.
+#include <gtest/gtest.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+class GTestModalHook;
+#define wxTEST_DIALOG_HOOK_CLASS GTestModalHook
+#include <wx/testing.h>
+
+class GTestModalHook : public wxTestingModalHook {
+public:
+    GTestModalHook(const char* file, int line, const char* func)
+        : wxTestingModalHook(file, line, func) {}
+
+protected:
+    int Enter(wxDialog* dialog) override {
+        const int result = wxTestingModalHook::Enter(dialog);
+        return result == wxID_NONE ? wxID_CANCEL : result;
+    }
+    void ReportFailure(const wxString& message) override { ADD_FAILURE() << message.utf8_string(); }
+};
+
+// Expects a message box with exactly this text, and answers it with answer (wxID_OK, wxID_YES,
+// wxID_NO, wxID_CANCEL).
+class ExpectMessage : public wxExpectModalBase<wxMessageDialog, ExpectMessage> {
+public:
+    ExpectMessage(const wxString& text, int answer = wxID_OK) : text_(text), answer_(answer) {}
+
+protected:
+    int OnInvoked(wxMessageDialog* dialog) const override {
+        EXPECT_EQ(dialog->GetMessage().utf8_string(), text_.utf8_string());
+        EXPECT_EQ(dialog->GetTitle().utf8_string(), "Velmora Professional");
+        return answer_;
+    }
+
+private:
+    wxString text_;
+    int answer_;
+};
+
+// Runs wx events until done() is true or timeout passes; returns done().
+bool PumpUntil(const std::function<bool()>& done,
+               std::chrono::milliseconds timeout = std::chrono::milliseconds(3000));
+// Runs the pending wx events (a few rounds, so posted events that post again also run).
+void PumpEvents();
+
+// Captures the addresses the program would open in a browser while it lives.
+class CapturedUrls {
+public:
+    CapturedUrls();
+    ~CapturedUrls();
+    const std::vector<std::string>& Urls() const { return urls_; }
+
+private:
+    std::vector<std::string> urls_;
+};
