@@ -1,1 +1,136 @@
-// Placeholder: being written.
+// Saving and opening the signed configuration file.
+#include <cstdio>
+#include <string>
+
+#include "config/config_manager.h"
+#include "config/config_text.h"
+#include "config/envelope.h"
+#include "keys/default_key.h"
+#include "keys/signature.h"
+#include "platform/codepage.h"
+#include "platform/file_io.h"
+#include "platform/messages.h"
+#include "platform/trace.h"
+
+namespace {
+constexpr size_t kSignatureCapacity = 1024;
+
+void ShowError(const std::wstring& text) {
+    platform::ShowMessage(text, platform::MsgButtons::Ok, platform::MsgIcon::Stop);
+}
+
+// The signing step reports its progress on standard output, as the workstations' tools do.
+void Progress(const char* format, const std::string& argument) {
+    std::printf(format, argument.c_str());
+    std::fflush(stdout);
+}
+}  // namespace
+
+bool CConfigManager::BuildSignedText(std::string& signedText, std::string* problem) {
+    std::string text;
+    if (!FormatPairLines(pairs_, text, problem)) return false;
+    SelectSigningKey();
+    RemoveSignatureLines(text);
+    AppendSeparator(text);
+
+    uint8_t signature[kSignatureCapacity];
+    size_t length = sizeof signature;
+    if (!SignMessage(signature, length, reinterpret_cast<const uint8_t*>(text.data()), text.size(),
+                     signingKey_.data(), signingKey_.size())) {
+        if (problem) *problem = "signature creation failed";
+        return false;
+    }
+    signedText = std::move(text) + FormatSignatureLine(signature, length);
+    return true;
+}
+
+bool CConfigManager::SaveToFile(const std::string& path) {
+    Progress("%s: ", path);
+    std::string signedText, problem;
+    if (!BuildSignedText(signedText, &problem)) {
+        Progress("%s\n", problem);
+        ShowError(L"Could not save file: " + platform::AnsiToWide(problem) +
+                  L". The file on disk was not changed.");
+        return false;
+    }
+
+    const platform::WriteResult result = platform::WriteFileAtomically(path, signedText);
+    if (result.status != platform::WriteResult::Ok) {
+        std::printf("cannot open for write, gle = %d\n", result.error);
+        ShowError(result.status == platform::WriteResult::AccessDenied
+                      ? L"Access Denied: could not save file. You may want to change the default "
+                        L"security settings of the directory."
+                      : L"Could not save file.");
+        return false;
+    }
+    std::printf("done.\n");
+    return true;
+}
+
+bool CConfigManager::LoadFromFile() {
+    std::string text;
+    const platform::ReadStatus status =
+        platform::ReadWholeFile(fileName_, kMaxConfigFileSize, text);
+    const bool loaded = status == platform::ReadStatus::Ok && ParseAndVerify(text);
+    if (!loaded)
+        Trace("Config manager: %s is inaccessible\nor failed verification.\n", fileName_.c_str());
+    return loaded;
+}
+
+bool CConfigManager::ParseAndVerify(const std::string& fileText) {
+    // The text ends at its first zero byte, as the workstations read it.
+    const char* const text = fileText.c_str();
+    const char* cursor = text;
+    bool holdingSignature = false;
+    bool afterSignature = false;  // the held signature must be the last line of the file
+    std::string signature;
+    size_t signatureStart = 0;
+    std::string key, value;
+
+    for (;;) {
+        const char* lineStart = cursor;
+        const int status = NextPair(cursor, key, value);
+        if (status == PAIR_END) break;
+        if (status == PAIR_SIGNATURE) {
+            if (holdingSignature) {  // two signature lines: neither counts
+                holdingSignature = false;
+                signature.clear();
+            } else {
+                holdingSignature = true;
+                signature = std::move(value);
+                signatureStart = static_cast<size_t>(lineStart - text);
+            }
+            afterSignature = holdingSignature;
+            continue;
+        }
+        // Lines after the signature are not covered by it: such a file does not load.
+        if (afterSignature) {
+            holdingSignature = false;
+            break;
+        }
+        if (status == PAIR_FOUND) pairs_.addPair(std::move(key), std::move(value));
+    }
+
+    bool verified = false;
+    if (holdingSignature) {
+        const auto* signed_ = reinterpret_cast<const uint8_t*>(text);
+        if (!publicKeyReady_) SelectVerifyingKey();
+        if (VerifySignature(signed_, signatureStart, signature.c_str(), verifyingKey_.data(),
+                            verifyingKey_.size())) {
+            signedWithDefaultKey_ = false;
+            verified = true;
+        } else if (!defaultPublicKeyInUse_ &&
+                   VerifySignature(signed_, signatureStart, signature.c_str(), DefaultPublicKey,
+                                   DefaultPublicKeyLength)) {
+            platform::ShowMessage(
+                L"This configuration file was signed with the default key, not with your "
+                L"private key. When you save it, it will be signed with your private key.",
+                platform::MsgButtons::Ok, platform::MsgIcon::Stop);
+            signedWithDefaultKey_ = true;
+            verified = true;
+        }
+    }
+    // Nothing of a file that did not verify may stay, or a later save would sign it.
+    if (!verified) pairs_.clearPairs();
+    return verified;
+}

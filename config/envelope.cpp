@@ -1,0 +1,58 @@
+#include "config/envelope.h"
+
+namespace {
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// Length of the signature line starting at start, or 0 when that line is not one.
+size_t SignatureLineLength(const std::string& text, size_t start) {
+    size_t p = start;
+    while (p < text.size() && IsBlank(text[p])) ++p;
+    if (p == text.size() || text[p] != '-') return 0;
+    ++p;
+    while (p < text.size() && IsBlank(text[p])) ++p;
+    if (p == text.size() || text[p] != '=') return 0;
+    while (p < text.size() && text[p] != '\r' && text[p] != '\n') ++p;
+    if (p < text.size() && text[p] == '\r') ++p;
+    if (p < text.size() && text[p] == '\n') ++p;
+    return p - start;
+}
+}  // namespace
+
+void RemoveSignatureLines(std::string& text) {
+    std::string kept;
+    kept.reserve(text.size());
+    size_t start = 0;
+    while (start < text.size()) {
+        if (const size_t length = SignatureLineLength(text, start)) {
+            start += length;  // the line that moves up is examined in its turn
+            continue;
+        }
+        size_t end = text.find('\n', start);
+        end = end == std::string::npos ? text.size() : end + 1;
+        // A line is only examined from its start: a lone CR inside it is part of it.
+        kept.append(text, start, end - start);
+        start = end;
+    }
+    text = std::move(kept);
+}
+
+void AppendSeparator(std::string& text) {
+    const size_t length = text.size();
+    if (length < 3) return;
+    if (text[length - 1] != '\n') {
+        text += "\r\n\r\n";
+    } else if (text[length - 2] != '\n' && text[length - 3] != '\n') {
+        text += "\r\n";
+    }
+}
+
+std::string FormatSignatureLine(const uint8_t* signature, size_t length) {
+    static const char kDigits[] = "0123456789abcdef";
+    std::string line = "-=";
+    line.reserve(2 + 2 * length + 2);
+    for (size_t i = 0; i < length; ++i) {
+        line.push_back(kDigits[signature[i] >> 4]);
+        line.push_back(kDigits[signature[i] & 0xF]);
+    }
+    return line + "\r\n";
+}

@@ -1,0 +1,277 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <filesystem>
+
+#include "config/config_manager.h"
+#include "config/envelope.h"
+#include "config/rule.h"
+#include "keys/key_state.h"
+#include "tests/support/test_support.h"
+
+using testing_support::ReadFileBytes;
+using testing_support::ScriptedMessages;
+using testing_support::TempDir;
+using testing_support::WriteFileBytes;
+
+namespace {
+const std::wstring kDefaultKeyMessage =
+    L"This configuration file was signed with the default key, not with your private key. "
+    L"When you save it, it will be signed with your private key.";
+
+std::vector<uint8_t> ReadKey(const std::string& name) {
+    const std::string bytes = ReadFileBytes(std::string(VELMORA_TEST_DATA) + "/keys/" + name);
+    return {bytes.begin(), bytes.end()};
+}
+
+// Puts the test pair's private key into the key state, as key discovery would.
+class AdministratorKey {
+public:
+    AdministratorKey() {
+        const auto key = ReadKey("test-private.der");
+        KeyState& state = GetKeyState();
+        std::copy(key.begin(), key.end(), state.privateKey.begin());
+        state.privateKeyLength = static_cast<uint32_t>(key.size());
+    }
+    ~AdministratorKey() { GetKeyState().privateKeyLength = 0; }
+};
+
+std::tm FixedTime() {
+    std::tm t{};
+    t.tm_year = 126;
+    t.tm_mon = 11;
+    t.tm_mday = 12;
+    t.tm_wday = 6;
+    return t;
+}
+
+void AddPathRule(CConfigManager& doc, const std::wstring& path) {
+    CRule rule;
+    rule.SetRuleType(RULE_TYPE_PATH);
+    rule.SetPath(path);
+    rule.SetEncodedPath(path);
+    rule.AddCommandLine(L"app.exe /quiet");
+    ASSERT_TRUE(doc.AddApplication(rule));
+}
+
+bool Load(const std::string& path, const std::vector<uint8_t>& adminPublicKey = {},
+          bool* signedWithDefault = nullptr, size_t* pairs = nullptr) {
+    CConfigManager doc;
+    doc.SetFileName(path);
+    doc.SetAdministratorPublicKey(adminPublicKey);
+    const bool ok = doc.LoadFromFile();
+    if (signedWithDefault) *signedWithDefault = doc.IsSignedWithDefaultKey();
+    if (pairs) *pairs = doc.Pairs().size();
+    return ok;
+}
+
+class SignedFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        doc.InitNewDocument(FixedTime(), "host\\admin");
+        path = (dir / "site.cfg").string();
+    }
+    std::string SavedText() {
+        EXPECT_TRUE(doc.SaveToFile(path));
+        return ReadFileBytes(path);
+    }
+    TempDir dir;
+    CConfigManager doc;
+    std::string path;
+};
+}  // namespace
+
+TEST_F(SignedFile, NewDocumentSavesAsPairsEmptyLineAndSignature) {
+    const std::string text = SavedText();
+    const size_t separator = text.find("\r\n\r\n");
+    ASSERT_NE(separator, std::string::npos);
+    const std::string body = text.substr(0, separator + 2);
+    EXPECT_EQ(body.substr(0, 57), "ProductName=Velmora Professional\r\nversion=1.0\r\nGeneratedOn=");
+    EXPECT_EQ(body.substr(body.size() - 16), "Applications=0\r\n");
+    const std::string signature = text.substr(separator + 4);
+    ASSERT_EQ(signature.size(), 2u + 512u + 2u);
+    EXPECT_EQ(signature.substr(0, 2), "-=");
+    EXPECT_EQ(signature.substr(514), "\r\n");
+    for (const char c : signature.substr(2, 512)) EXPECT_TRUE(std::isxdigit(c) && !std::isupper(c));
+
+    size_t pairs = 0;
+    EXPECT_TRUE(Load(path, {}, nullptr, &pairs));
+    EXPECT_EQ(pairs, 5u);
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+}
+
+TEST_F(SignedFile, LoadedDocumentSavesBackWithOneSeparatorAndOneSignature) {
+    AddPathRule(doc, L"C:\\Tools\\app.exe");
+    const std::string first = SavedText();
+
+    CConfigManager reopened;
+    reopened.SetFileName(path);
+    ASSERT_TRUE(reopened.LoadFromFile());
+    EXPECT_EQ(reopened.GetApplicationCount(), 1);
+    ASSERT_TRUE(reopened.SaveToFile(path));
+    EXPECT_EQ(ReadFileBytes(path), first);  // deterministic signature, same pairs
+}
+
+TEST_F(SignedFile, AnyChangedByteOfBodyOrSeparatorFails) {
+    const std::string text = SavedText();
+    const size_t signatureStart = text.find("-=");
+    for (size_t i = 0; i < signatureStart; ++i) {
+        std::string tampered = text;
+        tampered[i] = tampered[i] == 'x' ? 'y' : 'x';
+        WriteFileBytes(path, tampered);
+        EXPECT_FALSE(Load(path)) << "byte " << i;
+    }
+}
+
+TEST_F(SignedFile, SignatureLineVariantsThatStillVerify) {
+    const std::string text = SavedText();
+    const size_t start = text.find("-=");
+    const std::string body = text.substr(0, start);
+    std::string hex = text.substr(start + 2, 512);
+    std::string upper = hex;
+    for (char& c : upper) c = static_cast<char>(std::toupper(c));
+
+    const std::string variants[] = {
+        body + "-=" + upper + "\r\n",
+        body + "  -  = " + hex + "  \r\n",
+        body + "-=" + hex,                       // no final line end
+        body + "-=" + hex + "\r\n\r\n  \r\n",    // only line ends and blanks after it
+        body + "-=" + hex + "\r\n-=" + hex + "\r\n-=" + hex + "\r\n",  // third one counts
+    };
+    for (const std::string& variant : variants) {
+        WriteFileBytes(path, variant);
+        EXPECT_TRUE(Load(path)) << variant.substr(start);
+    }
+}
+
+TEST_F(SignedFile, FilesThatDoNotLoadKeepNothing) {
+    const std::string text = SavedText();
+    const size_t start = text.find("-=");
+    const std::string body = text.substr(0, start);
+    const std::string line = text.substr(start);
+    const std::string refused[] = {
+        body,                                    // no signature line
+        body + line + line,                      // two signature lines
+        body + line + "Extra=1\r\n",             // a pair the signature does not cover
+        body + line + "# comment\r\n",
+        body + "-=" + line.substr(2, 510) + "\r\n",  // signature too short
+        "",                                      // empty file
+    };
+    for (const std::string& bad : refused) {
+        WriteFileBytes(path, bad);
+        size_t pairs = 99;
+        EXPECT_FALSE(Load(path, {}, nullptr, &pairs));
+        EXPECT_EQ(pairs, 0u);
+    }
+    EXPECT_FALSE(Load((dir / "missing.cfg").string()));
+}
+
+TEST_F(SignedFile, FileSignedWithTheDefaultKeyLoadsWithAWarningWhenTheAdministratorsKeyIsInUse) {
+    SavedText();  // no private key loaded: signed with the default key
+    ScriptedMessages messages;
+    bool signedWithDefault = false;
+    EXPECT_TRUE(Load(path, ReadKey("test-public.der"), &signedWithDefault));
+    EXPECT_TRUE(signedWithDefault);
+    ASSERT_EQ(messages.Texts(), std::vector<std::wstring>{kDefaultKeyMessage});
+
+    // Without an administrator's key the default key is the key in use: no message.
+    ScriptedMessages quiet;
+    EXPECT_TRUE(Load(path, {}, &signedWithDefault));
+    EXPECT_FALSE(signedWithDefault);
+    EXPECT_TRUE(quiet.Shown().empty());
+}
+
+TEST_F(SignedFile, AdministratorsKeySignsAndOnlyItsPublicKeyOrNoneDecidesTheLoad) {
+    {
+        AdministratorKey key;
+        SavedText();
+    }
+    bool signedWithDefault = true;
+    EXPECT_TRUE(Load(path, ReadKey("test-public.der"), &signedWithDefault));
+    EXPECT_FALSE(signedWithDefault);
+    EXPECT_FALSE(Load(path));  // the default public key does not verify it
+    EXPECT_FALSE(Load(path, ReadKey("other-public.der")));
+    // An administrator's public key that cannot be decoded simply does not verify.
+    EXPECT_FALSE(Load(path, {'n', 'o', 't', ' ', 'a', ' ', 'k', 'e', 'y'}));
+}
+
+TEST_F(SignedFile, SizeLimitIsSixteenMebibytes) {
+    // Pad one value so that the signed file is exactly the limit.
+    const size_t fixed = SavedText().size();
+    doc.Pairs().addPair("Padding", std::string(kMaxConfigFileSize - fixed - 10, 'p'));
+    ASSERT_EQ(SavedText().size(), kMaxConfigFileSize);
+    EXPECT_TRUE(Load(path));
+
+    std::string larger = ReadFileBytes(path) + "\n";
+    WriteFileBytes(path, larger);
+    EXPECT_FALSE(Load(path));
+}
+
+TEST_F(SignedFile, SaveThatCannotCreateTheFileTellsWhy) {
+    ScriptedMessages messages;
+    EXPECT_FALSE(doc.SaveToFile((dir / "missing" / "site.cfg").string()));
+
+    // The system refuses new files in /sys to everyone, root included.
+    std::string readOnly = "/sys/velmora-test.cfg";
+    if (geteuid() != 0) {
+        std::filesystem::create_directory(dir / "ro");
+        chmod((dir / "ro").c_str(), 0555);
+        readOnly = (dir / "ro" / "site.cfg").string();
+    }
+    EXPECT_FALSE(doc.SaveToFile(readOnly));
+    EXPECT_EQ(messages.Texts(),
+              (std::vector<std::wstring>{
+                  L"Could not save file.",
+                  L"Access Denied: could not save file. You may want to change the default "
+                  L"security settings of the directory."}));
+    for (const auto& m : messages.Shown()) EXPECT_EQ(m.icon, platform::MsgIcon::Stop);
+}
+
+TEST_F(SignedFile, FailedSaveLeavesThePreviousFileAsItWas) {
+    const std::string before = SavedText();
+    ScriptedMessages messages;
+
+    doc.Pairs().addPair("Broken", "two\nlines");  // cannot stand on one line
+    EXPECT_FALSE(doc.SaveToFile(path));
+    doc.Pairs().removePair("Broken");
+
+    {  // a private key that cannot sign
+        KeyState& state = GetKeyState();
+        state.privateKey.fill(0x30);
+        state.privateKeyLength = 100;
+        EXPECT_FALSE(doc.SaveToFile(path));
+        state.privateKeyLength = 0;
+    }
+    EXPECT_EQ(ReadFileBytes(path), before);
+    EXPECT_EQ(messages.Shown().size(), 2u);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()),
+                            std::filesystem::directory_iterator()),
+              1);  // no temporary file left behind
+}
+
+TEST(Envelope, SeparatorRule) {
+    struct Case {
+        std::string body, expected;
+    };
+    const Case cases[] = {
+        {"", ""},
+        {"a\n", "a\n"},                // below three bytes: nothing
+        {"k=v", "k=v\r\n\r\n"},        // last byte not LF
+        {"k=v\r\n", "k=v\r\n\r\n"},    // the normal case
+        {"k=v\r\n\r\n", "k=v\r\n\r\n"},
+        {"k=v\n\n", "k=v\n\n"},
+    };
+    for (const Case& c : cases) {
+        std::string text = c.body;
+        AppendSeparator(text);
+        EXPECT_EQ(text, c.expected) << c.body;
+    }
+}
+
+TEST(Envelope, RemovesOldSignatureLines) {
+    std::string text = "a=1\r\n - = 00ff\r\n-=\r\n-x=2\r\nb=3\r\n";
+    RemoveSignatureLines(text);
+    EXPECT_EQ(text, "a=1\r\n-x=2\r\nb=3\r\n");
+}
