@@ -1,7 +1,66 @@
-// Placeholder until file hashing lands.
-#include "config/rule.h"
+// The SHA-1 digest of an executable for a hash rule, read in one streaming pass so that a file
+// of any size takes the same small, fixed amount of memory.
+#include <cryptopp/sha.h>
+#include <fcntl.h>
+#include <unistd.h>
 
-bool CRule::ComputeHash(const std::wstring&) {
-    hashValid_ = false;
-    return false;
+#include <cerrno>
+#include <vector>
+
+#include "config/rule.h"
+#include "platform/codepage.h"
+
+namespace {
+constexpr size_t kReadChunk = 65536;
+
+class FileDescriptor {
+  public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    ~FileDescriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    int get() const { return fd_; }
+
+  private:
+    int fd_;
+};
+
+int OpenForSequentialRead(const std::wstring& path) {
+    const std::string name = platform::WideToAnsi(path);
+    // A zero character would cut the name short and open some other file.
+    if (name.find('\0') != std::string::npos) return -1;
+    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    return fd;
+}
+
+// Feeds the whole file to digest; false when a read fails (a directory fails here too).
+bool DigestFile(int fd, CryptoPP::SHA1& digest) {
+    std::vector<CryptoPP::byte> buffer(kReadChunk);
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer.data(), buffer.size());
+        if (got == 0) return true;
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        digest.Update(buffer.data(), static_cast<size_t>(got));
+    }
+}
+}  // namespace
+
+bool CRule::ComputeHash(const std::wstring& fullPath) {
+    CryptoPP::SHA1 digest;
+    const FileDescriptor file(OpenForSequentialRead(fullPath));
+    if (file.get() < 0 || !DigestFile(file.get(), digest)) {
+        hashValid_ = false;
+        return false;
+    }
+    static_assert(CryptoPP::SHA1::DIGESTSIZE == std::tuple_size_v<decltype(hash_)>);
+    digest.Final(hash_.data());
+    hashValid_ = true;
+    path_ = fullPath;
+    return true;
 }
