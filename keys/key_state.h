@@ -29,10 +29,10 @@ KeyState& GetKeyState();
 // Where key discovery looks. The defaults read the real system; tests point them at a fake
 // tree holding a mount table and sysfs.
 struct KeyDiscoveryRoots {
-    std::string programDirectory;        // "" means: the running program's directory
+    std::string programDirectory;  // "" means: the running program's directory
     std::string mountInfo = "/proc/self/mountinfo";
     std::string sysBlock = "/sys/class/block";
-    std::string devRoot;                 // prefix in front of mount points ("" on a real system)
+    std::string devRoot;  // prefix in front of mount points ("" on a real system)
 };
 
 // Candidate directories in search order, each with its trailing '/': the program's directory,

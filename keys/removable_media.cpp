@@ -68,7 +68,8 @@ std::string BlockDeviceName(const std::string& source) {
 // sr0, sr1...: SCSI and ATAPI CD, DVD and Blu-ray drives.
 bool IsOpticalDrive(const std::string& device) {
     return device.size() > 2 && device.rfind("sr", 0) == 0 &&
-           std::all_of(device.begin() + 2, device.end(), [](char c) { return c >= '0' && c <= '9'; });
+           std::all_of(device.begin() + 2, device.end(),
+                       [](char c) { return c >= '0' && c <= '9'; });
 }
 
 bool IsRemovableOrOptical(const std::string& device, const fs::path& sysBlock) {

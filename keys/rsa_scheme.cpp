@@ -35,9 +35,10 @@ std::string Sign(const Signer& signer, const uint8_t* message, size_t messageLen
 
 bool Verify(const Verifier& verifier, const uint8_t* signature, const uint8_t* message,
             size_t messageLength) {
-    CryptoPP::SignatureVerificationFilter filter(verifier, nullptr,
-                                    CryptoPP::SignatureVerificationFilter::SIGNATURE_AT_BEGIN |
-                                        CryptoPP::SignatureVerificationFilter::PUT_RESULT);
+    CryptoPP::SignatureVerificationFilter filter(
+        verifier, nullptr,
+        CryptoPP::SignatureVerificationFilter::SIGNATURE_AT_BEGIN |
+            CryptoPP::SignatureVerificationFilter::PUT_RESULT);
     filter.Put(signature, verifier.SignatureLength());
     filter.Put(message, messageLength);
     filter.MessageEnd();
