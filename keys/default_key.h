@@ -4,6 +4,6 @@
 #include <cstdint>
 
 extern const uint8_t DefaultPrivateKey[];
-extern const size_t DefaultPrivateKeyLength;
+extern const size_t DefaultPrivateKeyLength;  // 1190
 extern const uint8_t DefaultPublicKey[];
 extern const size_t DefaultPublicKeyLength;  // 268

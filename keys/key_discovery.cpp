@@ -1,15 +1,90 @@
-// Placeholder until key discovery lands: no administrator key is ever found.
+#include <cryptopp/misc.h>
+
+#include <algorithm>
+
 #include "keys/key_state.h"
+#include "keys/removable_media.h"
+#include "platform/codepage.h"
+#include "platform/program_dir.h"
+#include "platform/trace.h"
 
 KeyState& GetKeyState() {
     static KeyState state;
     return state;
 }
-void LoadKeys(KeyRecord&, const KeyDiscoveryRoots&) {}
+
+namespace {
+
+void ForgetKeys(KeyState& state) {
+    CryptoPP::SecureWipeBuffer(state.privateKey.data(), state.privateKey.size());
+    state.privateKeyLength = 0;
+    state.publicKey.fill(0);
+    state.publicKeyLength = 0;
+    state.KeyLocation.clear();
+}
+
+void TakePublicKey(const KeyRecord& record, KeyState& state) {
+    if (!record.PublicKeyPresent) return;
+    if (record.publicKey.size() > state.publicKey.size()) {
+        // Larger than any 2048-bit public key: not one, so no private key can pair with it.
+        Trace("LoadKeys(): public key of %zu bytes ignored\n", record.publicKey.size());
+        return;
+    }
+    std::copy(record.publicKey.begin(), record.publicKey.end(), state.publicKey.begin());
+    state.publicKeyLength = static_cast<uint32_t>(record.publicKey.size());
+}
+
+// Loads the private key of directory into the state and keeps it only when it pairs with the
+// public key.
+bool AcceptPrivateKeyFrom(const std::string& directory, KeyState& state) {
+    if (LoadKeyFromLocation(state.privateKey.data(), static_cast<uint32_t>(state.privateKey.size()),
+                            state.privateKeyLength, directory, KeyKind::Private) != 0)
+        return false;
+    if (CheckKeyPair()) return true;
+    CryptoPP::SecureWipeBuffer(state.privateKey.data(), state.privateKey.size());
+    state.privateKeyLength = 0;
+    return false;
+}
+
+}  // namespace
+
+std::vector<std::string> KeyCandidateDirectories(const KeyDiscoveryRoots& roots) {
+    std::vector<std::string> candidates;
+    const std::string programDirectory =
+        roots.programDirectory.empty() ? platform::ProgramDirectory() : roots.programDirectory;
+    if (programDirectory.empty())
+        Trace("LoadKeys(): the program's directory is unknown\n");
+    else
+        candidates.push_back(programDirectory);
+    for (const std::string& mountPoint : RemovableMountPoints(roots.mountInfo, roots.sysBlock))
+        candidates.push_back(roots.devRoot + mountPoint);
+    for (std::string& candidate : candidates)
+        if (!candidate.empty() && candidate.back() != '/') candidate += '/';
+    return candidates;
+}
+
+void LoadKeys(KeyRecord& record, const KeyDiscoveryRoots& roots) {
+    KeyState& state = GetKeyState();
+    ForgetKeys(state);
+    TakePublicKey(record, state);
+    for (const std::string& candidate : KeyCandidateDirectories(roots)) {
+        Trace("Checking for keys in %s", candidate.c_str());
+        if (AcceptPrivateKeyFrom(candidate, state)) {
+            record.PrivateKeyFound = true;
+            state.KeyLocation = candidate;
+            return;
+        }
+    }
+}
+
 void GetLoadedPrivateKey(const uint8_t*& key, uint32_t& length) {
     key = GetKeyState().privateKey.data();
     length = GetKeyState().privateKeyLength;
 }
+
 std::string GetKeyLocation() { return GetKeyState().KeyLocation; }
-std::wstring KeyStatusText(bool) { return L" [ WARNING: Private Key not found. Using default key pair ]"; }
-bool LoadAdministratorPublicKey(KeyRecord&, const std::string&, const std::string&) { return false; }
+
+std::wstring KeyStatusText(bool privateKeyFound) {
+    if (!privateKeyFound) return L" [ WARNING: Private Key not found. Using default key pair ]";
+    return L" [ using private key found on " + platform::AnsiToWide(GetKeyLocation()) + L" ]";
+}

@@ -29,21 +29,26 @@ KeyState& GetKeyState();
 // Where key discovery looks. The defaults read the real system; tests point them at a fake
 // tree holding a mount table and sysfs.
 struct KeyDiscoveryRoots {
-    std::string programDirectory;        // "" means: the running program's directory
+    std::string programDirectory;  // "" means: the running program's directory
     std::string mountInfo = "/proc/self/mountinfo";
     std::string sysBlock = "/sys/class/block";
-    std::string devRoot;                 // prefix in front of mount points ("" on a real system)
+    std::string devRoot;  // prefix in front of mount points ("" on a real system)
 };
 
-// Candidate directories in search order: the program's directory, then the mount points of
-// removable and optical drives in mount-point order.
+// Candidate directories in search order, each with its trailing '/': the program's directory,
+// then the mount points of removable and optical drives in mount-point order.
 std::vector<std::string> KeyCandidateDirectories(const KeyDiscoveryRoots& roots = {});
 
+// Starts the key state afresh from record's public key, then accepts the first private key of
+// the candidates that pairs with it. Sets record.PrivateKeyFound then; never clears it.
 void LoadKeys(KeyRecord& record, const KeyDiscoveryRoots& roots = {});
 
 enum class KeyKind { Private, Public };
 // Reads "vm-private.key" or "vm-public.key" from directory (which ends in its separator) into
-// buffer. 0 when read, otherwise an error code (2 not found, 3 no directory, 122 too large...).
+// buffer. 0 when read; otherwise length is 0 and the result is an error code in the numbering
+// of the workstations' system: 2 no such file, 3 no such directory, 21 no medium, 1 medium not
+// accessible, 5 not a readable regular file, 122 the file fills the buffer (too large)...
+// A file is read only when it is smaller than the buffer.
 uint32_t LoadKeyFromLocation(uint8_t* buffer, uint32_t bufferSize, uint32_t& length,
                              const std::string& directory, KeyKind kind);
 
@@ -54,6 +59,7 @@ std::string GetKeyLocation();
 std::wstring KeyStatusText(bool privateKeyFound);
 
 // The administrator's public key: "vm-public.key" beside the program, else in
-// /etc/velmora/. Fills record.publicKey and PublicKeyPresent; false when there is none.
+// /etc/velmora/ (an empty file or one of 1024 bytes or more is no key). Fills record.publicKey
+// and PublicKeyPresent; false when there is none.
 bool LoadAdministratorPublicKey(KeyRecord& record, const std::string& programDirectory = "",
                                 const std::string& systemDirectory = "/etc/velmora/");

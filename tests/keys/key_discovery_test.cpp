@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "keys/default_key.h"
+#include "keys/key_state.h"
+#include "platform/codepage.h"
+#include "tests/keys/fake_system.h"
+#include "tests/keys/key_fixtures.h"
+
+using key_fixtures::Read;
+
+namespace {
+
+class KeyDiscoveryTest : public testing::Test {
+  protected:
+    KeyDiscoveryTest() {
+        record.PublicKeyPresent = true;
+        const std::string key = Read("rsa2048-public.der");
+        record.publicKey.assign(key.begin(), key.end());
+    }
+
+    static void PutPrivateKey(const std::string& directory,
+                              const std::string& fixture = "rsa2048-private.der") {
+        testing_support::WriteFileBytes(directory + "vm-private.key", Read(fixture));
+    }
+
+    // Runs key discovery and gives the directories it looked in, in order, from its traces.
+    std::vector<std::string> Discover() {
+        const std::string marker = "Checking for keys in ";
+        std::vector<std::string> searched;
+        platform::TraceSink previous = platform::SetTraceSink([&](const std::string& text) {
+            if (text.rfind(marker, 0) == 0) searched.push_back(text.substr(marker.size()));
+        });
+        LoadKeys(record, system.Roots());
+        platform::SetTraceSink(std::move(previous));
+        return searched;
+    }
+
+    void ExpectDefaultPair() {
+        EXPECT_FALSE(record.PrivateKeyFound);
+        EXPECT_EQ(GetKeyLocation(), "");
+        const uint8_t* key = nullptr;
+        uint32_t length = 99;
+        GetLoadedPrivateKey(key, length);
+        EXPECT_EQ(length, 0u);
+        EXPECT_EQ(KeyStatusText(record.PrivateKeyFound),
+                  L" [ WARNING: Private Key not found. Using default key pair ]");
+    }
+
+    void ExpectFoundIn(const std::string& directory) {
+        EXPECT_TRUE(record.PrivateKeyFound);
+        EXPECT_EQ(GetKeyLocation(), directory);
+        const uint8_t* key = nullptr;
+        uint32_t length = 0;
+        GetLoadedPrivateKey(key, length);
+        EXPECT_EQ(key_fixtures::AsText(key, length), Read("rsa2048-private.der"));
+    }
+
+    FakeSystem system;
+    KeyRecord record;
+};
+
+}  // namespace
+
+TEST_F(KeyDiscoveryTest, LooksBesideTheProgramThenOnRemovableAndOpticalMediaInOrder) {
+    const std::vector<std::string> expected = {system.ProgramDirectory(), system.Card(),
+                                               system.Cd(), system.Stick()};
+    EXPECT_EQ(KeyCandidateDirectories(system.Roots()), expected);
+    EXPECT_EQ(Discover(), expected) << "nothing found: every candidate is searched";
+    ExpectDefaultPair();
+}
+
+TEST_F(KeyDiscoveryTest, NeverSearchesFixedDisks) {
+    PutPrivateKey(system.FixedRoot());
+    PutPrivateKey(system.FixedData());
+    PutPrivateKey(system.Root() + "/run/user/1000/");
+    Discover();
+    ExpectDefaultPair();
+}
+
+TEST_F(KeyDiscoveryTest, TheProgramsDirectoryWinsOverMedia) {
+    PutPrivateKey(system.ProgramDirectory());
+    PutPrivateKey(system.Card());
+    EXPECT_EQ(Discover(), std::vector<std::string>{system.ProgramDirectory()});
+    ExpectFoundIn(system.ProgramDirectory());
+    EXPECT_EQ(KeyStatusText(record.PrivateKeyFound),
+              L" [ using private key found on " + platform::AnsiToWide(system.ProgramDirectory()) +
+                  L" ]");
+}
+
+TEST_F(KeyDiscoveryTest, TheFirstMediumInMountPointOrderWins) {
+    PutPrivateKey(system.Stick());
+    PutPrivateKey(system.Cd());
+    EXPECT_EQ(Discover(),
+              (std::vector<std::string>{system.ProgramDirectory(), system.Card(), system.Cd()}));
+    ExpectFoundIn(system.Cd());
+}
+
+TEST_F(KeyDiscoveryTest, KeysThatDoNotPairAreSkipped) {
+    PutPrivateKey(system.ProgramDirectory(), "rsa1024-private.der");
+    testing_support::WriteFileBytes(system.Card() + "vm-private.key", "");
+    PutPrivateKey(system.Cd(), "rsa4096-private.der");  // too large to load
+    PutPrivateKey(system.Stick());
+    Discover();
+    ExpectFoundIn(system.Stick());
+}
+
+TEST_F(KeyDiscoveryTest, AKeyOfAnotherPairOnTheLastMediumLeavesTheDefaultPair) {
+    testing_support::WriteFileBytes(
+        system.Stick() + "vm-private.key",
+        key_fixtures::AsText(DefaultPrivateKey, DefaultPrivateKeyLength));
+    Discover();
+    ExpectDefaultPair();
+}
+
+TEST_F(KeyDiscoveryTest, WithoutAPublicKeyNoPrivateKeyIsAccepted) {
+    PutPrivateKey(system.ProgramDirectory());
+    PutPrivateKey(system.Stick());
+    record.PublicKeyPresent = false;
+    Discover();
+    ExpectDefaultPair();
+
+    // A "public key" too large for its buffer is no key either.
+    record.PublicKeyPresent = true;
+    record.publicKey.resize(PUBLIC_KEY_CAPACITY + 1);
+    Discover();
+    ExpectDefaultPair();
+}
+
+TEST_F(KeyDiscoveryTest, StartsAfreshEachTime) {
+    PutPrivateKey(system.Card());
+    Discover();
+    ExpectFoundIn(system.Card());
+    std::filesystem::remove(system.Card() + "vm-private.key");
+    record.PrivateKeyFound = false;
+    Discover();
+    ExpectDefaultPair();
+}
+
+TEST_F(KeyDiscoveryTest, WithoutAMountTableOnlyTheProgramsDirectoryIsSearched) {
+    KeyDiscoveryRoots roots = system.Roots();
+    roots.mountInfo = system.Root() + "/no-such-table";
+    EXPECT_EQ(KeyCandidateDirectories(roots), std::vector<std::string>{system.ProgramDirectory()});
+}
+
+TEST_F(KeyDiscoveryTest, AddsTheSeparatorToTheProgramsDirectory) {
+    KeyDiscoveryRoots roots = system.Roots();
+    roots.programDirectory = system.Root() + "/program";
+    PutPrivateKey(system.ProgramDirectory());
+    LoadKeys(record, roots);
+    ExpectFoundIn(system.ProgramDirectory());
+}

@@ -1,0 +1,135 @@
+#include "keys/signature.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "keys/default_key.h"
+#include "tests/keys/key_fixtures.h"
+
+using key_fixtures::Bytes;
+using key_fixtures::Read;
+
+namespace {
+
+std::string SignToHex(const std::string& message, const std::string& privateKey) {
+    std::array<uint8_t, 1024> signature{};
+    size_t length = signature.size();
+    if (!SignMessage(signature.data(), length, Bytes(message), message.size(), Bytes(privateKey),
+                     privateKey.size()))
+        return "(signing failed)";
+    return key_fixtures::ToHex(signature.data(), length);
+}
+
+bool Verifies(const std::string& message, const std::string& hex, const std::string& publicKey) {
+    return VerifySignature(Bytes(message), message.size(), hex.c_str(), Bytes(publicKey),
+                           publicKey.size());
+}
+
+class SignatureTest : public testing::Test {
+  protected:
+    const std::string message = Read("message.txt");
+    const std::string tampered = Read("message-tampered.txt");
+    const std::string expected = Read("message.sig");
+    const std::string privateKey = Read("rsa2048-private.der");
+    const std::string publicKey = Read("rsa2048-public.der");
+};
+
+}  // namespace
+
+TEST_F(SignatureTest, SignsTheCommittedMessageExactlyAsOtherImplementationsDo) {
+    ASSERT_EQ(expected.size(), 2 * SIGNATURE_LENGTH);
+    EXPECT_EQ(SignToHex(message, privateKey), expected);
+    EXPECT_EQ(SignToHex(message, privateKey), expected) << "signing is deterministic";
+}
+
+TEST_F(SignatureTest, VerifiesTheCommittedSignatureOnlyOverTheUntouchedMessage) {
+    EXPECT_TRUE(Verifies(message, expected, publicKey));
+    EXPECT_FALSE(Verifies(tampered, expected, publicKey));
+    EXPECT_FALSE(
+        Verifies(message, expected, key_fixtures::AsText(DefaultPublicKey, DefaultPublicKeyLength)))
+        << "another pair's public key";
+}
+
+TEST_F(SignatureTest, ReadsHexDigitsOfEitherCase) {
+    std::string upper = expected;
+    std::transform(upper.begin(), upper.end(), upper.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    ASSERT_NE(upper, expected);
+    EXPECT_TRUE(Verifies(message, upper, publicKey));
+}
+
+TEST_F(SignatureTest, RefusesASignatureTextShorterThanTheModulus) {
+    for (size_t digits : {size_t{0}, size_t{2}, size_t{510}, size_t{511}})
+        EXPECT_FALSE(Verifies(message, expected.substr(0, digits), publicKey)) << digits;
+    EXPECT_FALSE(VerifySignature(Bytes(message), message.size(), nullptr, Bytes(publicKey),
+                                 publicKey.size()));
+}
+
+TEST_F(SignatureTest, IgnoresWhatFollowsThePublicKey) {
+    // The verifying key travels in a 1024-byte buffer: zero padding must not change anything.
+    std::string padded = publicKey;
+    padded.resize(PUBLIC_KEY_CAPACITY, '\0');
+    EXPECT_TRUE(Verifies(message, expected, padded));
+    EXPECT_FALSE(Verifies(tampered, expected, padded));
+}
+
+TEST_F(SignatureTest, AKeyThatCannotBeDecodedVerifiesNothingAndSaysWhy) {
+    const std::vector<std::string> badKeys = {"", "not a key", Read("rsa2048-private.pem"),
+                                              publicKey.substr(0, 100)};
+    for (const std::string& key : badKeys) {
+        testing_support::TraceRecorder trace;
+        EXPECT_FALSE(Verifies(message, expected, key)) << key;
+        EXPECT_EQ(trace.Text().rfind("VerifySignature(): ", 0), 0u) << trace.Text();
+    }
+}
+
+TEST_F(SignatureTest, AKeyThatCannotSignLeavesTheOutputUntouchedAndSaysWhy) {
+    const std::vector<std::string> badKeys = {"", Read("rsa2048-private.pem"), publicKey,
+                                              privateKey.substr(0, 600)};
+    for (const std::string& key : badKeys) {
+        testing_support::TraceRecorder trace;
+        std::array<uint8_t, SIGNATURE_LENGTH> signature;
+        signature.fill(0xAA);
+        size_t length = signature.size();
+        EXPECT_FALSE(SignMessage(signature.data(), length, Bytes(message), message.size(),
+                                 Bytes(key), key.size()));
+        EXPECT_EQ(length, SIGNATURE_LENGTH);
+        EXPECT_TRUE(
+            std::all_of(signature.begin(), signature.end(), [](uint8_t b) { return b == 0xAA; }));
+        EXPECT_EQ(trace.Text().rfind("SignMessage(): ", 0), 0u) << trace.Text();
+    }
+}
+
+TEST_F(SignatureTest, SignsOnlyIntoABufferLargeEnough) {
+    struct Case {
+        const char* key;
+        size_t capacity;
+        bool signs;
+        size_t lengthAfter;
+    };
+    const Case cases[] = {
+        {"rsa2048-private.der", 255, false, 255}, {"rsa2048-private.der", 256, true, 256},
+        {"rsa2048-private.der", 1024, true, 256}, {"rsa4096-private.der", 256, false, 256},
+        {"rsa4096-private.der", 1024, true, 512},
+    };
+    for (const Case& c : cases) {
+        const std::string key = Read(c.key);
+        std::vector<uint8_t> signature(c.capacity, 0xAA);
+        size_t length = c.capacity;
+        EXPECT_EQ(SignMessage(signature.data(), length, Bytes(message), message.size(), Bytes(key),
+                              key.size()),
+                  c.signs)
+            << c.key << " into " << c.capacity;
+        EXPECT_EQ(length, c.lengthAfter) << c.key << " into " << c.capacity;
+        if (!c.signs) {
+            EXPECT_TRUE(std::all_of(signature.begin(), signature.end(),
+                                    [](uint8_t b) { return b == 0xAA; }))
+                << "output touched: " << c.key << " into " << c.capacity;
+        }
+    }
+}
