@@ -61,6 +61,8 @@ int NextPair(const char*& cursor, std::string& key, std::string& value) {
 }
 
 void ReadPairs(const char* text, PairList& pairs) {
+    // A pair line is rarely shorter than 24 bytes; reserving for that avoids rehashing.
+    pairs.reserve(pairs.size() + std::strlen(text) / 24);
     std::string key, value;
     for (;;) {
         const int status = NextPair(text, key, value);

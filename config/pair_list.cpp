@@ -54,16 +54,6 @@ void Pair::setValue(std::string value) {
     intState_ = IntState::NotParsed;
 }
 
-size_t PairList::KeyHash::operator()(std::string_view key) const {
-    size_t hash = 14695981039346656037ull;  // FNV-1a over the case-folded key
-    for (const char c : key) hash = (hash ^ static_cast<unsigned char>(FoldAscii(c))) * 1099511628211ull;
-    return hash;
-}
-
-bool PairList::KeyEqual::operator()(std::string_view a, std::string_view b) const {
-    return KeysEqual(a, b);
-}
-
 void PairList::addPair(std::string key, std::string value) {
     if (Pair* existing = findPair(key)) {
         existing->setValue(std::move(value));
@@ -74,13 +64,10 @@ void PairList::addPair(std::string key, std::string value) {
     if (newest_) newest_->newer_ = pair;
     newest_ = pair;
     if (!oldest_) oldest_ = pair;
-    index_.emplace(pair->key(), pair);
+    index_.Insert(pair);
 }
 
-Pair* PairList::findPair(std::string_view key) const {
-    const auto found = index_.find(key);
-    return found == index_.end() ? nullptr : found->second;
-}
+Pair* PairList::findPair(std::string_view key) const { return index_.Find(key); }
 
 void PairList::unlink(Pair* pair) {
     (pair->newer_ ? pair->newer_->older_ : newest_) = pair->older_;
@@ -88,17 +75,16 @@ void PairList::unlink(Pair* pair) {
 }
 
 bool PairList::removePair(std::string_view key) {
-    const auto found = index_.find(key);
-    if (found == index_.end()) return false;
-    Pair* pair = found->second;
-    index_.erase(found);
+    Pair* pair = index_.Find(key);
+    if (!pair) return false;
+    index_.Erase(key);
     unlink(pair);
     delete pair;
     return true;
 }
 
 void PairList::clearPairs() {
-    index_.clear();
+    index_.Clear();
     while (newest_) {
         Pair* older = newest_->older_;
         delete newest_;

@@ -9,7 +9,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+
+#include "config/key_index.h"
 
 class Pair {
 public:
@@ -54,9 +55,12 @@ public:
     bool removePair(std::string_view key);
     void clearPairs();
 
+    // Prepares the index for about count pairs, so loading a large file does not rehash.
+    void reserve(size_t count) { index_.Reserve(count); }
+
     Pair* firstPair() const { return newest_; }
     Pair* oldestPair() const { return oldest_; }
-    size_t size() const { return index_.size(); }
+    size_t size() const { return index_.Size(); }
 
     // Calls f(pair) for every pair in insertion order (oldest first).
     template <typename F>
@@ -65,21 +69,11 @@ public:
     }
 
 private:
-    struct KeyHash {
-        using is_transparent = void;
-        size_t operator()(std::string_view key) const;
-    };
-    struct KeyEqual {
-        using is_transparent = void;
-        bool operator()(std::string_view a, std::string_view b) const;
-    };
-
     void unlink(Pair* pair);
 
     Pair* newest_ = nullptr;
     Pair* oldest_ = nullptr;
-    // Views into the pairs' own keys, which never change while a pair is in the list.
-    std::unordered_map<std::string_view, Pair*, KeyHash, KeyEqual> index_;
+    KeyIndex index_;
 };
 
 // True when a and b are equal ignoring the case of the ASCII letters A to Z.

@@ -8,7 +8,9 @@
 #include "config/config_manager.h"
 #include "config/envelope.h"
 #include "config/rule.h"
+#include "keys/default_key.h"
 #include "keys/key_state.h"
+#include "keys/signature.h"
 #include "tests/support/test_support.h"
 
 using testing_support::ReadFileBytes;
@@ -30,7 +32,7 @@ std::vector<uint8_t> ReadKey(const std::string& name) {
 class AdministratorKey {
 public:
     AdministratorKey() {
-        const auto key = ReadKey("test-private.der");
+        const auto key = ReadKey("rsa2048-private.der");
         KeyState& state = GetKeyState();
         std::copy(key.begin(), key.end(), state.privateKey.begin());
         state.privateKeyLength = static_cast<uint32_t>(key.size());
@@ -88,7 +90,7 @@ TEST_F(SignedFile, NewDocumentSavesAsPairsEmptyLineAndSignature) {
     const size_t separator = text.find("\r\n\r\n");
     ASSERT_NE(separator, std::string::npos);
     const std::string body = text.substr(0, separator + 2);
-    EXPECT_EQ(body.substr(0, 57), "ProductName=Velmora Professional\r\nversion=1.0\r\nGeneratedOn=");
+    EXPECT_TRUE(body.starts_with("ProductName=Velmora Professional\r\nversion=1.0\r\nGeneratedOn="));
     EXPECT_EQ(body.substr(body.size() - 16), "Applications=0\r\n");
     const std::string signature = text.substr(separator + 4);
     ASSERT_EQ(signature.size(), 2u + 512u + 2u);
@@ -138,12 +140,20 @@ TEST_F(SignedFile, SignatureLineVariantsThatStillVerify) {
         body + "  -  = " + hex + "  \r\n",
         body + "-=" + hex,                       // no final line end
         body + "-=" + hex + "\r\n\r\n  \r\n",    // only line ends and blanks after it
-        body + "-=" + hex + "\r\n-=" + hex + "\r\n-=" + hex + "\r\n",  // third one counts
     };
     for (const std::string& variant : variants) {
         WriteFileBytes(path, variant);
         EXPECT_TRUE(Load(path)) << variant.substr(start);
     }
+
+    // Two signature lines cancel each other; a third is the signature of all before it.
+    const std::string twoLines = body + "-=" + hex + "\r\n-=" + hex + "\r\n";
+    uint8_t third[SIGNATURE_LENGTH];
+    size_t length = sizeof third;
+    ASSERT_TRUE(SignMessage(third, length, reinterpret_cast<const uint8_t*>(twoLines.data()),
+                            twoLines.size(), DefaultPrivateKey, DefaultPrivateKeyLength));
+    WriteFileBytes(path, twoLines + FormatSignatureLine(third, length));
+    EXPECT_TRUE(Load(path));
 }
 
 TEST_F(SignedFile, FilesThatDoNotLoadKeepNothing) {
@@ -172,7 +182,7 @@ TEST_F(SignedFile, FileSignedWithTheDefaultKeyLoadsWithAWarningWhenTheAdministra
     SavedText();  // no private key loaded: signed with the default key
     ScriptedMessages messages;
     bool signedWithDefault = false;
-    EXPECT_TRUE(Load(path, ReadKey("test-public.der"), &signedWithDefault));
+    EXPECT_TRUE(Load(path, ReadKey("rsa2048-public.der"), &signedWithDefault));
     EXPECT_TRUE(signedWithDefault);
     ASSERT_EQ(messages.Texts(), std::vector<std::wstring>{kDefaultKeyMessage});
 
@@ -189,10 +199,10 @@ TEST_F(SignedFile, AdministratorsKeySignsAndOnlyItsPublicKeyOrNoneDecidesTheLoad
         SavedText();
     }
     bool signedWithDefault = true;
-    EXPECT_TRUE(Load(path, ReadKey("test-public.der"), &signedWithDefault));
+    EXPECT_TRUE(Load(path, ReadKey("rsa2048-public.der"), &signedWithDefault));
     EXPECT_FALSE(signedWithDefault);
     EXPECT_FALSE(Load(path));  // the default public key does not verify it
-    EXPECT_FALSE(Load(path, ReadKey("other-public.der")));
+    EXPECT_FALSE(Load(path, ReadKey("rsa3072-public.der")));
     // An administrator's public key that cannot be decoded simply does not verify.
     EXPECT_FALSE(Load(path, {'n', 'o', 't', ' ', 'a', ' ', 'k', 'e', 'y'}));
 }
