@@ -179,28 +179,28 @@ inline RuleScript EnterPathRule(const wxString& path, bool ownershipCheck = fals
 // The picker run from wxTEST_DIALOG: script drives it and returns what ShowModal returns.
 template <>
 class wxExpectModal<CProcDlg> : public wxExpectModalBase<CProcDlg> {
-public:
+  public:
     explicit wxExpectModal(dlg_testing::ProcScript script) : script_(std::move(script)) {}
     // Shorthand: types commandLine and presses OK.
     explicit wxExpectModal(const wxString& commandLine)
         : script_(dlg_testing::EnterCommandLine(commandLine)) {}
 
-protected:
+  protected:
     int OnInvoked(CProcDlg* picker) const override { return script_(*picker); }
 
-private:
+  private:
     dlg_testing::ProcScript script_;
 };
 
 // The rule editor run from wxTEST_DIALOG: script drives it and returns what ShowModal returns.
 template <>
 class wxExpectModal<CRuleDlg> : public wxExpectModalBase<CRuleDlg> {
-public:
+  public:
     explicit wxExpectModal(dlg_testing::RuleScript script) : script_(std::move(script)) {}
 
-protected:
+  protected:
     int OnInvoked(CRuleDlg* editor) const override { return script_(*editor); }
 
-private:
+  private:
     dlg_testing::RuleScript script_;
 };

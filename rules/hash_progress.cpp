@@ -16,7 +16,7 @@ namespace {
 constexpr size_t kReadChunk = 65536;
 
 class ReadOnlyFile {
-public:
+  public:
     explicit ReadOnlyFile(const std::wstring& path) {
         const std::string name = platform::WideToAnsi(path);
         // A zero character would cut the name short and open some other file.
@@ -29,7 +29,7 @@ public:
     }
     int Descriptor() const { return fd_; }
 
-private:
+  private:
     int fd_ = -1;
 };
 

@@ -77,8 +77,7 @@ void CProcDlg::CreateControls() {
     okButton_ = new wxButton(this, IDC_OK, "OK", okAt, okSize);
     okButton_->SetDefault();
     auto [listAt, listSize] = place(7, 54, 357, 150);
-    processList_ =
-        new wxListBox(this, IDC_PROCESS_LIST, listAt, listSize, 0, nullptr, wxLB_SINGLE);
+    processList_ = new wxListBox(this, IDC_PROCESS_LIST, listAt, listSize, 0, nullptr, wxLB_SINGLE);
     auto [runningAt, runningSize] = place(7, 43, 64, 8);
     new wxStaticText(this, wxID_ANY, "Running processes:", runningAt, runningSize);
     auto [copyAt, copySize] = place(7, 212, 126, 14);
@@ -114,8 +113,7 @@ void CProcDlg::PrepareToOpen() {
     CentreOnParent();
     std::unique_ptr<CProc> proc = MakeProc();
     if (!proc->EnablePrivilege(L"SeDebugPrivilege")) {
-        platform::ShowMessage(kPrivilegeMessage, platform::MsgButtons::Ok,
-                              platform::MsgIcon::Stop);
+        platform::ShowMessage(kPrivilegeMessage, platform::MsgButtons::Ok, platform::MsgIcon::Stop);
     }
     FillProcessList(*proc);
     openingCommandLine_ = m_strCommandLine;

@@ -15,7 +15,7 @@ class wxListBox;
 class wxTextCtrl;
 
 class CProcDlg : public wxDialog {
-public:
+  public:
     enum { IDD = 302 };
     enum ControlId {
         IDC_OK = 1,
@@ -43,7 +43,7 @@ public:
     using ProcFactory = std::function<std::unique_ptr<CProc>()>;
     static ProcFactory SetProcFactory(ProcFactory factory);
 
-private:
+  private:
     void CreateControls();
     void SetUpResizing();
     void PrepareToOpen();

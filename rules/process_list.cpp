@@ -197,8 +197,7 @@ bool CProcImpl::GetProcessCommandLine(uint32_t processId, std::wstring& commandL
     // A Linux argument may hold a line break; a command line of the configuration file cannot.
     if (!raw || raw->find_first_of("\r\n") != std::string::npos) return false;
     std::wstring joined = JoinCommandLine(*raw);
-    if (joined.empty() || capacityUnits == 0 ||
-        platform::Utf16Length(joined) > capacityUnits - 1)
+    if (joined.empty() || capacityUnits == 0 || platform::Utf16Length(joined) > capacityUnits - 1)
         return false;
     commandLine = std::move(joined);
     return true;

@@ -17,7 +17,7 @@ using ProcessCallback = bool (*)(uint32_t processId, const std::wstring& exeName
 // The process enumerator behind the picker. Abstract so that the picker can be given a fake
 // process table.
 class CProc {
-public:
+  public:
     virtual ~CProc() = default;
 
     // Makes the named privilege effective for this process; true only when it is. The one
@@ -32,7 +32,7 @@ public:
 };
 
 class CProcImpl final : public CProc {
-public:
+  public:
     // procRoot: where the proc file system is mounted (tests point it at a fake tree).
     explicit CProcImpl(std::filesystem::path procRoot = "/proc");
 
@@ -43,7 +43,7 @@ public:
     bool GetProcessCommandLine(uint32_t processId, std::wstring& commandLine,
                                size_t capacityUnits) override;
 
-private:
+  private:
     std::filesystem::path procRoot_;
 };
 

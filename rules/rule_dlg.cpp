@@ -93,13 +93,13 @@ void CRuleDlg::CreateControls() {
     ok->SetDefault();
     new wxButton(this, IDC_CANCEL, "Cancel", at(253, 212), size(50, 14));
     new wxButton(this, IDC_HELP, "Help", at(8, 212), size(50, 14));
-    commandLines_ = new wxListBox(this, IDC_COMMAND_LINES, at(15, 124), size(283, 74), 0,
-                                  nullptr, wxLB_SINGLE);
+    commandLines_ =
+        new wxListBox(this, IDC_COMMAND_LINES, at(15, 124), size(283, 74), 0, nullptr, wxLB_SINGLE);
     new wxButton(this, IDC_ADD_COMMAND_LINE, "Add ...", at(308, 124), size(50, 14));
     new wxButton(this, IDC_DELETE_COMMAND_LINE, "Delete", at(308, 143), size(50, 14));
     new wxButton(this, IDC_EDIT_COMMAND_LINE, "Edit ...", at(308, 161), size(50, 14));
-    hashRule_ = new wxRadioButton(this, IDC_HASH_RULE, "Hash Rule", at(119, 17), size(55, 10),
-                                  wxRB_GROUP);
+    hashRule_ =
+        new wxRadioButton(this, IDC_HASH_RULE, "Hash Rule", at(119, 17), size(55, 10), wxRB_GROUP);
     pathRule_ = new wxRadioButton(this, IDC_PATH_RULE, "Path Rule", at(195, 17), size(47, 10));
     noRuleType_ = new wxRadioButton(this, wxID_ANY, wxEmptyString, at(250, 17), size(10, 10));
     noRuleType_->Hide();
@@ -115,12 +115,13 @@ void CRuleDlg::CreateControls() {
 void CRuleDlg::SetUpResizing() {
     resizer_.Start(this);
     resizer_.AddWidthGroup({IDC_RULE_TYPE_GROUP, IDC_HASH_RULE, IDC_PATH_RULE});
-    resizer_.AddWidthGroup({IDC_DETAILS_GROUP, IDC_VALUE_LABEL, IDC_OWNERSHIP_CHECK, IDC_RECURSIVE});
+    resizer_.AddWidthGroup(
+        {IDC_DETAILS_GROUP, IDC_VALUE_LABEL, IDC_OWNERSHIP_CHECK, IDC_RECURSIVE});
     resizer_.Add(IDC_VALUE, DialogResizer::kSizeX);
     resizer_.Add(IDC_COMMAND_LINES_GROUP, DialogResizer::kSizeX | DialogResizer::kSizeY);
     resizer_.Add(IDC_COMMAND_LINES, DialogResizer::kSizeX | DialogResizer::kSizeY);
-    for (const int id : {IDC_EDIT_COMMAND_LINE, IDC_ADD_COMMAND_LINE, IDC_DELETE_COMMAND_LINE,
-                         IDC_BROWSE}) {
+    for (const int id :
+         {IDC_EDIT_COMMAND_LINE, IDC_ADD_COMMAND_LINE, IDC_DELETE_COMMAND_LINE, IDC_BROWSE}) {
         resizer_.Add(id, DialogResizer::kMoveX);
     }
     resizer_.Add(IDC_OK, DialogResizer::kMoveX | DialogResizer::kMoveY);
@@ -158,8 +159,7 @@ void CRuleDlg::PrepareToOpen() {
             break;
         default:
             EnableControls({IDC_BROWSE, IDC_OWNERSHIP_CHECK, IDC_RECURSIVE, IDC_COMMAND_LINES,
-                            IDC_ADD_COMMAND_LINE, IDC_EDIT_COMMAND_LINE,
-                            IDC_DELETE_COMMAND_LINE},
+                            IDC_ADD_COMMAND_LINE, IDC_EDIT_COMMAND_LINE, IDC_DELETE_COMMAND_LINE},
                            false);
             break;
     }
@@ -249,9 +249,9 @@ void CRuleDlg::OnBrowse(wxCommandEvent&) {
     LoadControls();
     // The type is fixed once a file was chosen, also when its hash failed.
     EnableControls({IDC_HASH_RULE, IDC_PATH_RULE}, false);
-    EnableControls({IDC_COMMAND_LINES, IDC_ADD_COMMAND_LINE, IDC_EDIT_COMMAND_LINE,
-                    IDC_DELETE_COMMAND_LINE},
-                   true);
+    EnableControls(
+        {IDC_COMMAND_LINES, IDC_ADD_COMMAND_LINE, IDC_EDIT_COMMAND_LINE, IDC_DELETE_COMMAND_LINE},
+        true);
 }
 
 void CRuleDlg::HashChosenFile(const std::wstring& path) {
@@ -259,7 +259,7 @@ void CRuleDlg::HashChosenFile(const std::wstring& path) {
     {
         wxBusyCursor wait;
         hashed = FileSize(path) > largeFileBytes_ ? HashWithProgressWindow(path)
-                                                   : m_rule.ComputeHash(path);
+                                                  : m_rule.ComputeHash(path);
     }
     if (!hashed) {
         platform::ShowMessage(kHashFailed);
@@ -270,17 +270,16 @@ void CRuleDlg::HashChosenFile(const std::wstring& path) {
 }
 
 bool CRuleDlg::HashWithProgressWindow(const std::wstring& path) {
-    wxProgressDialog progress(wxString(platform::kAppCaption), "Calculating the file signature ...",
-                              1000, this,
-                              wxPD_APP_MODAL | wxPD_CAN_ABORT | wxPD_ELAPSED_TIME |
-                                  wxPD_REMAINING_TIME);
+    wxProgressDialog progress(
+        wxString(platform::kAppCaption), "Calculating the file signature ...", 1000, this,
+        wxPD_APP_MODAL | wxPD_CAN_ABORT | wxPD_ELAPSED_TIME | wxPD_REMAINING_TIME);
     int shown = 0;
     return ComputeHashWithProgress(m_rule, path, [&](uint64_t done, uint64_t total) {
         if (progressObserver_ && !progressObserver_(done, total)) return false;
         // The window shows whole thousandths; updating it for every chunk would only slow the
         // hash. The full mark waits until the digest is done.
-        const int permille = total == 0 ? 999 : static_cast<int>(std::min<uint64_t>(
-                                                    done * 1000 / total, 999));
+        const int permille =
+            total == 0 ? 999 : static_cast<int>(std::min<uint64_t>(done * 1000 / total, 999));
         if (permille == shown) return !progress.WasCancelled();
         shown = permille;
         return progress.Update(permille);
@@ -312,7 +311,8 @@ void CRuleDlg::OnDeleteCommandLine(wxCommandEvent&) {
         platform::ShowMessage(L"Nothing to delete.");
         return;
     }
-    const std::wstring text = commandLines_->GetString(static_cast<unsigned>(selected)).ToStdWstring();
+    const std::wstring text =
+        commandLines_->GetString(static_cast<unsigned>(selected)).ToStdWstring();
     if (platform::ShowMessage(L"Do you really want to delete: " + text,
                               platform::MsgButtons::YesNo) == platform::MsgAnswer::Yes) {
         commandLines_->Delete(static_cast<unsigned>(selected));

@@ -17,7 +17,7 @@ class wxRadioButton;
 class wxTextCtrl;
 
 class CRuleDlg : public wxDialog {
-public:
+  public:
     enum { IDD = 301 };
     enum ControlId {
         IDC_OK = 1,
@@ -56,7 +56,7 @@ public:
     void SetLargeFileThreshold(uint64_t bytes) { largeFileBytes_ = bytes; }
     void SetHashProgressObserver(HashProgress observer) { progressObserver_ = std::move(observer); }
 
-private:
+  private:
     void CreateControls();
     void SetUpResizing();
     void PrepareToOpen();

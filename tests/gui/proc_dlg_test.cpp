@@ -25,7 +25,7 @@ namespace {
 using ProcessTable = std::vector<std::pair<uint32_t, std::wstring>>;
 
 class FakeProc final : public CProc {
-public:
+  public:
     FakeProc(ProcessTable table, bool privileged)
         : table_(std::move(table)), privileged_(privileged) {}
     bool EnablePrivilege(const std::wstring& name) override {
@@ -47,17 +47,16 @@ public:
         return false;
     }
 
-private:
+  private:
     ProcessTable table_;
     bool privileged_;
 };
 
 class Picker : public testing::Test {
-protected:
+  protected:
     void UseProcesses(ProcessTable table, bool privileged = true) {
-        CProcDlg::SetProcFactory([table, privileged] {
-            return std::make_unique<FakeProc>(table, privileged);
-        });
+        CProcDlg::SetProcFactory(
+            [table, privileged] { return std::make_unique<FakeProc>(table, privileged); });
     }
     void SetUp() override { UseProcesses({{10, L"notepad.exe"}, {11, L"Calc.exe"}}); }
     void TearDown() override { CProcDlg::SetProcFactory(nullptr); }
@@ -224,8 +223,8 @@ TEST_F(Picker, ResizingStretchesTheListAndKeepsTheButtonsInTheCorner) {
 
         const auto rectOf = [&](int id) { return picker.FindWindow(id)->GetRect(); };
         const int ids[] = {CProcDlg::IDC_COMMAND_LINE, CProcDlg::IDC_PROCESS_LIST,
-                           CProcDlg::IDC_COPY, CProcDlg::IDC_OK, CProcDlg::IDC_CANCEL,
-                           CProcDlg::IDC_HELP};
+                           CProcDlg::IDC_COPY,         CProcDlg::IDC_OK,
+                           CProcDlg::IDC_CANCEL,       CProcDlg::IDC_HELP};
         std::vector<wxRect> before;
         for (const int id : ids) before.push_back(rectOf(id));
         EXPECT_EQ(before[3], wxRect(picker.ConvertDialogToPixels(wxPoint(314, 212)),

@@ -18,7 +18,7 @@ using namespace std::string_literals;
 namespace {
 
 class FakeProcTree : public testing::Test {
-protected:
+  protected:
     void AddProcess(const std::string& id, const std::string& rawCommandLine,
                     const std::string& name = "app") {
         std::filesystem::create_directories(dir_ / id);
@@ -64,7 +64,8 @@ TEST_F(FakeProcTree, CommandLinesFitInTheBufferOrAreRefused) {
     } cases[] = {
         {"100", std::string(259, 'a') + '\0', true},
         {"101", std::string(260, 'a') + '\0', false},
-        {"102", std::string(129, 'a') + '\0' + std::string(129, 'b') + '\0', true},  // 259 with the blank
+        {"102", std::string(129, 'a') + '\0' + std::string(129, 'b') + '\0',
+         true},  // 259 with the blank
         // U+1F600 takes two UTF-16 units.
         {"103", std::string(257, 'a') + "\xf0\x9f\x98\x80" + '\0', true},
         {"104", std::string(258, 'a') + "\xf0\x9f\x98\x80" + '\0', false},
@@ -77,9 +78,9 @@ TEST_F(FakeProcTree, CommandLinesFitInTheBufferOrAreRefused) {
     CProcImpl proc = Proc();
     for (const auto& c : cases) {
         std::wstring commandLine = L"untouched";
-        EXPECT_EQ(proc.GetProcessCommandLine(std::stoul(c.id), commandLine,
-                                             kCommandLineBufferUnits),
-                  c.listed)
+        EXPECT_EQ(
+            proc.GetProcessCommandLine(std::stoul(c.id), commandLine, kCommandLineBufferUnits),
+            c.listed)
             << "process " << c.id;
         if (!c.listed) {
             EXPECT_EQ(commandLine, L"untouched") << "process " << c.id;
@@ -161,8 +162,8 @@ TEST(CanReadAllCommandLines, RootPtraceCapabilityOrAnOpenProc) {
 TEST(RealProc, FindsThisTestsOwnCommandLine) {
     CProcImpl proc;
     std::wstring commandLine;
-    ASSERT_TRUE(proc.GetProcessCommandLine(static_cast<uint32_t>(getpid()), commandLine,
-                                           64 * 1024));
+    ASSERT_TRUE(
+        proc.GetProcessCommandLine(static_cast<uint32_t>(getpid()), commandLine, 64 * 1024));
     EXPECT_NE(commandLine.find(L"process_list_test"), std::wstring::npos);
 
     const auto all = ListProcessCommandLines(proc);
