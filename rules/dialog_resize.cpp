@@ -57,3 +57,8 @@ void DialogResizer::Apply() {
         if (rect != item.control->GetRect()) item.control->SetSize(rect);
     }
 }
+
+void WidenToFitText(wxWindow* control) {
+    const int needed = control->GetBestSize().x;
+    if (needed > control->GetSize().x) control->SetSize(needed, control->GetSize().y);
+}

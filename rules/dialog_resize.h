@@ -36,3 +36,7 @@ class DialogResizer {
     std::vector<Item> items_;
     std::vector<wxRect> groups_;
 };
+
+// Dialog units were measured against another system font: a label, check box or radio button
+// whose text needs more room than its place gives is widened so that the text is never cut.
+void WidenToFitText(wxWindow* control);

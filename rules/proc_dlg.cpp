@@ -79,11 +79,11 @@ void CProcDlg::CreateControls() {
     auto [listAt, listSize] = place(7, 54, 357, 150);
     processList_ = new wxListBox(this, IDC_PROCESS_LIST, listAt, listSize, 0, nullptr, wxLB_SINGLE);
     auto [runningAt, runningSize] = place(7, 43, 64, 8);
-    new wxStaticText(this, wxID_ANY, "Running processes:", runningAt, runningSize);
+    WidenToFitText(new wxStaticText(this, wxID_ANY, "Running processes:", runningAt, runningSize));
     auto [copyAt, copySize] = place(7, 212, 126, 14);
     new wxButton(this, IDC_COPY, "Copy selected to Command Line field", copyAt, copySize);
     auto [labelAt, labelSize] = place(7, 7, 50, 8);
-    new wxStaticText(this, wxID_ANY, "Command Line:", labelAt, labelSize);
+    WidenToFitText(new wxStaticText(this, wxID_ANY, "Command Line:", labelAt, labelSize));
     auto [fieldAt, fieldSize] = place(7, 18, 357, 14);
     commandLineField_ = new wxTextCtrl(this, IDC_COMMAND_LINE, wxEmptyString, fieldAt, fieldSize);
     auto [cancelAt, cancelSize] = place(252, 212, 50, 14);

@@ -103,13 +103,19 @@ void CRuleDlg::CreateControls() {
     pathRule_ = new wxRadioButton(this, IDC_PATH_RULE, "Path Rule", at(195, 17), size(47, 10));
     noRuleType_ = new wxRadioButton(this, wxID_ANY, wxEmptyString, at(250, 17), size(10, 10));
     noRuleType_->Hide();
+    noRuleType_->SetValue(true);
     value_ = new wxTextCtrl(this, IDC_VALUE, wxEmptyString, at(15, 64), size(283, 14));
     value_->Disable();
     new wxButton(this, IDC_BROWSE, "Browse ...", at(308, 64), size(50, 14));
     ownershipCheck_ =
         new wxCheckBox(this, IDC_OWNERSHIP_CHECK, "Ownership Check", at(15, 82), size(72, 10));
     recursive_ = new wxCheckBox(this, IDC_RECURSIVE, "Recursive", at(99, 82), size(48, 10));
-    new wxStaticText(this, IDC_VALUE_LABEL, "File hash or File path", at(16, 53), size(91, 8));
+    auto* valueLabel =
+        new wxStaticText(this, IDC_VALUE_LABEL, "File hash or File path", at(16, 53), size(91, 8));
+    for (wxWindow* text : std::initializer_list<wxWindow*>{hashRule_, pathRule_, ownershipCheck_,
+                                                           recursive_, valueLabel}) {
+        WidenToFitText(text);
+    }
 }
 
 void CRuleDlg::SetUpResizing() {

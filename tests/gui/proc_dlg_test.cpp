@@ -2,6 +2,7 @@
 // Copy, Cancel, help and the resize map.
 #include "tests/gui/gui_test_support.h"
 // The harness first: it chooses the hook that the dialog expectations run under.
+#include <wx/app.h>
 #include <wx/uiaction.h>
 
 #include <utility>
@@ -246,4 +247,16 @@ TEST_F(Picker, ResizingStretchesTheListAndKeepsTheButtonsInTheCorner) {
         }
         return wxID_CANCEL;
     });
+}
+
+TEST_F(Picker, ShownModallyItEndsWithOk) {
+    CProcDlg picker;
+    picker.m_strCommandLine = L"notepad.exe";
+    wxTheApp->CallAfter([&] {
+        EXPECT_TRUE(picker.IsModal());
+        EXPECT_TRUE(Click(picker, CProcDlg::IDC_OK));
+        if (picker.IsModal()) picker.EndModal(wxID_ABORT);  // never leave the run waiting
+    });
+    EXPECT_EQ(picker.ShowModal(), wxID_OK);
+    EXPECT_EQ(picker.m_strCommandLine, L"notepad.exe");
 }

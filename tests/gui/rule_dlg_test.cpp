@@ -2,6 +2,8 @@
 // command lines, OK's checks and what reaches the record.
 #include "tests/gui/gui_test_support.h"
 // The harness first: it chooses the hook that the dialog expectations run under.
+#include <wx/app.h>
+
 #include <filesystem>
 #include <initializer_list>
 #include <map>
@@ -535,4 +537,18 @@ TEST_F(RuleEditor, ResizingFollowsTheResizeMap) {
                       moved(Id::IDC_HELP, 0, dy, 0, 0);
                       return dlg_testing::Press<CRuleDlg>(Id::IDC_CANCEL)(e);
                   }));
+}
+
+TEST_F(RuleEditor, ShownModallyItEndsWithItsButtons) {
+    MakeExistingPathRule(L"C:\\Tools\\app.exe", false, false);
+    for (const int button : {Id::IDC_CANCEL, Id::IDC_OK}) {
+        CRuleDlg editor(rule_);
+        wxTheApp->CallAfter([&] {
+            EXPECT_TRUE(editor.IsModal());
+            EXPECT_TRUE(Click(editor, button));
+            if (editor.IsModal()) editor.EndModal(wxID_ABORT);  // never leave the run waiting
+        });
+        EXPECT_EQ(editor.ShowModal(), button == Id::IDC_OK ? wxID_OK : wxID_CANCEL);
+    }
+    EXPECT_EQ(rule_.GetPath(), L"C:\\Tools\\app.exe");
 }
