@@ -1,0 +1,66 @@
+#pragma once
+// The command-line picker: one allowed command line in an edit field, and below it the command
+// lines of the processes running on this machine, so that an exact one can be copied.
+#include <wx/dialog.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "rules/dialog_resize.h"
+
+class CProc;
+class wxButton;
+class wxListBox;
+class wxTextCtrl;
+
+class CProcDlg : public wxDialog {
+  public:
+    enum { IDD = 302 };
+    enum ControlId {
+        IDC_OK = 1,
+        IDC_CANCEL = 2,
+        IDC_HELP = 9,
+        IDC_PROCESS_LIST = 2000,
+        IDC_COPY = 2001,
+        IDC_COMMAND_LINE = 2017,
+    };
+    static constexpr size_t kMaxCommandLineUnits = 512;
+
+    // owner: the window the picker is modal to; none: the active window.
+    explicit CProcDlg(wxWindow* owner = nullptr);
+    ~CProcDlg() override;
+
+    // Fills the process list, puts m_strCommandLine into the field and runs the dialog.
+    // wxID_OK: m_strCommandLine holds the accepted command line, 1 to 512 UTF-16 units;
+    // wxID_CANCEL: m_strCommandLine is as the caller set it.
+    int ShowModal() override;
+
+    std::wstring m_strCommandLine;
+
+    // Where the picker gets its process enumerator; tests give it a fake process table.
+    // Returns the previous factory; an empty one restores the real /proc.
+    using ProcFactory = std::function<std::unique_ptr<CProc>()>;
+    static ProcFactory SetProcFactory(ProcFactory factory);
+
+  private:
+    void CreateControls();
+    void SetUpResizing();
+    void PrepareToOpen();
+    void FillProcessList(CProc& proc);
+    void ReadCommandLineField();
+    void Finish(int result);
+
+    void OnCommandLineChange(wxCommandEvent& event);
+    void OnCopySelected(wxCommandEvent& event);
+    void OnOk(wxCommandEvent& event);
+    void OnCancel(wxCommandEvent& event);
+    void OnHelp(wxCommandEvent& event);
+    void OnHelpKey(wxHelpEvent& event);
+
+    wxTextCtrl* commandLineField_ = nullptr;
+    wxListBox* processList_ = nullptr;
+    wxButton* okButton_ = nullptr;
+    std::wstring openingCommandLine_;
+    DialogResizer resizer_;
+};

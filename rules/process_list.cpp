@@ -1,0 +1,204 @@
+#include "rules/process_list.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <charconv>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+
+#include "platform/codepage.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr unsigned kCapSysPtrace = 19;
+
+std::optional<std::string> ReadWholeFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad()) return std::nullopt;
+    return bytes;
+}
+
+std::optional<uint32_t> ParseProcessId(const std::string& name) {
+    uint32_t id = 0;
+    const char* end = name.data() + name.size();
+    const auto [last, error] = std::from_chars(name.data(), end, id);
+    if (name.empty() || error != std::errc() || last != end) return std::nullopt;
+    return id;
+}
+
+std::vector<std::string_view> SplitWords(std::string_view line) {
+    std::vector<std::string_view> words;
+    size_t pos = 0;
+    while (pos < line.size()) {
+        const size_t start = line.find_first_not_of(" \t", pos);
+        if (start == std::string_view::npos) break;
+        const size_t end = std::min(line.find_first_of(" \t", start), line.size());
+        words.push_back(line.substr(start, end - start));
+        pos = end;
+    }
+    return words;
+}
+
+// The arguments Windows' own parser (CommandLineToArgvW) gives back unchanged: an argument
+// with a blank or a quote goes in quotes; inside them a quote is escaped with a backslash and
+// the backslashes in front of a quote, or of the closing quote, are doubled.
+void AppendQuotedArgument(std::wstring& out, const std::wstring& argument) {
+    const bool needsQuotes =
+        argument.empty() || argument.find_first_of(L" \t\"") != std::wstring::npos;
+    if (!needsQuotes) {
+        out += argument;
+        return;
+    }
+    out += L'"';
+    size_t backslashes = 0;
+    for (const wchar_t c : argument) {
+        if (c == L'\\') {
+            ++backslashes;
+            continue;
+        }
+        if (c == L'"') backslashes = backslashes * 2 + 1;
+        out.append(backslashes, L'\\');
+        backslashes = 0;
+        out += c;
+    }
+    out.append(backslashes * 2, L'\\');
+    out += L'"';
+}
+
+bool HoldsCapSysPtrace(std::string_view statusText) {
+    std::istringstream lines{std::string(statusText)};
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("CapEff:", 0) != 0) continue;
+        const auto words = SplitWords(std::string_view(line).substr(7));
+        if (words.empty()) return false;
+        uint64_t mask = 0;
+        const auto [last, error] =
+            std::from_chars(words[0].data(), words[0].data() + words[0].size(), mask, 16);
+        return error == std::errc() && (mask >> kCapSysPtrace) & 1;
+    }
+    return false;
+}
+
+// hidepid=1 and higher (or their names) keep other users' /proc/[pid] entries from us.
+bool ProcHidesOtherUsers(std::string_view mountInfoText, bool& procFound) {
+    bool hides = false;
+    procFound = false;
+    std::istringstream lines{std::string(mountInfoText)};
+    for (std::string line; std::getline(lines, line);) {
+        const auto words = SplitWords(line);
+        const auto separator = std::find(words.begin(), words.end(), "-");
+        if (words.size() < 5 || words[4] != "/proc" || separator == words.end() ||
+            std::distance(separator, words.end()) < 4 || separator[1] != "proc")
+            continue;
+        // A later mount on /proc hides the earlier ones.
+        procFound = true;
+        hides = false;
+        std::string_view options = separator[3];
+        while (!options.empty()) {
+            const size_t comma = std::min(options.find(','), options.size());
+            const std::string_view option = options.substr(0, comma);
+            if (option.rfind("hidepid=", 0) == 0) {
+                const std::string_view value = option.substr(8);
+                hides = value != "0" && value != "off";
+            }
+            options.remove_prefix(std::min(comma + 1, options.size()));
+        }
+    }
+    return hides;
+}
+
+struct CollectContext {
+    CProc* proc;
+    std::vector<std::wstring>* commandLines;
+};
+
+bool AddProcessCommandLine(uint32_t processId, const std::wstring&, void* context) {
+    auto& collect = *static_cast<CollectContext*>(context);
+    if (processId == 0) return true;
+    std::wstring commandLine;
+    if (collect.proc->GetProcessCommandLine(processId, commandLine, kCommandLineBufferUnits) &&
+        !commandLine.empty())
+        collect.commandLines->push_back(std::move(commandLine));
+    return true;
+}
+
+}  // namespace
+
+std::wstring JoinCommandLine(std::string_view rawArguments) {
+    // Programs that rewrite their title pad the argument area with zero bytes; those are not
+    // empty arguments.
+    while (!rawArguments.empty() && rawArguments.back() == '\0') rawArguments.remove_suffix(1);
+    if (rawArguments.empty()) return {};
+    std::wstring joined;
+    size_t pos = 0;
+    while (true) {
+        const size_t end = std::min(rawArguments.find('\0', pos), rawArguments.size());
+        if (pos > 0) joined += L' ';
+        AppendQuotedArgument(joined, platform::AnsiToWide(rawArguments.substr(pos, end - pos)));
+        if (end == rawArguments.size()) break;
+        pos = end + 1;
+    }
+    return joined;
+}
+
+bool CanReadAllCommandLines(bool runsAsRoot, std::string_view statusText,
+                            std::string_view mountInfoText) {
+    if (runsAsRoot || HoldsCapSysPtrace(statusText)) return true;
+    bool procFound = false;
+    const bool hides = ProcHidesOtherUsers(mountInfoText, procFound);
+    return procFound && !hides;
+}
+
+std::vector<std::wstring> ListProcessCommandLines(CProc& proc) {
+    std::vector<std::wstring> commandLines;
+    CollectContext context{&proc, &commandLines};
+    proc.EnumerateProcesses(AddProcessCommandLine, &context);
+    return commandLines;
+}
+
+CProcImpl::CProcImpl(fs::path procRoot) : procRoot_(std::move(procRoot)) {}
+
+bool CProcImpl::EnablePrivilege(const std::wstring& name) {
+    if (name != L"SeDebugPrivilege") return false;
+    const std::string status = ReadWholeFile(procRoot_ / "self" / "status").value_or("");
+    const std::string mountInfo = ReadWholeFile(procRoot_ / "self" / "mountinfo").value_or("");
+    return CanReadAllCommandLines(geteuid() == 0, status, mountInfo);
+}
+
+bool CProcImpl::EnumerateProcesses(ProcessCallback callback, void* context) {
+    std::error_code error;
+    fs::directory_iterator entries(procRoot_, error);
+    if (error) return false;
+    std::vector<uint32_t> processIds;
+    for (const auto& entry : entries) {
+        if (const auto id = ParseProcessId(entry.path().filename().string())) {
+            processIds.push_back(*id);
+        }
+    }
+    std::sort(processIds.begin(), processIds.end());
+    for (const uint32_t id : processIds) {
+        std::string name = ReadWholeFile(procRoot_ / std::to_string(id) / "comm").value_or("");
+        if (!name.empty() && name.back() == '\n') name.pop_back();
+        if (!callback(id, platform::AnsiToWide(name), context)) break;
+    }
+    return true;
+}
+
+bool CProcImpl::GetProcessCommandLine(uint32_t processId, std::wstring& commandLine,
+                                      size_t capacityUnits) {
+    const auto raw = ReadWholeFile(procRoot_ / std::to_string(processId) / "cmdline");
+    // A Linux argument may hold a line break; a command line of the configuration file cannot.
+    if (!raw || raw->find_first_of("\r\n") != std::string::npos) return false;
+    std::wstring joined = JoinCommandLine(*raw);
+    if (joined.empty() || capacityUnits == 0 || platform::Utf16Length(joined) > capacityUnits - 1)
+        return false;
+    commandLine = std::move(joined);
+    return true;
+}
