@@ -4,12 +4,16 @@
 // document for editing.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 constexpr int32_t RULE_TYPE_NONE = 0;
 constexpr int32_t RULE_TYPE_HASH = 1;
 constexpr int32_t RULE_TYPE_PATH = 2;
+
+// Told the bytes hashed so far and the file's size; returns false to stop hashing.
+using HashProgress = std::function<bool(uint64_t bytesDone, uint64_t bytesTotal)>;
 
 class CRule {
 public:
@@ -41,8 +45,9 @@ public:
     void DecodePath();
 
     // Hashes the file with SHA-1. On success the hash is valid and the path field is the file's
-    // path; on failure the hash is invalid and the bytes and the path keep their values.
-    bool ComputeHash(const std::wstring& fullPath);
+    // path; on failure, or when progress stops it, the hash is invalid and the bytes and the
+    // path keep their values. progress, when given, hears of every chunk read.
+    bool ComputeHash(const std::wstring& fullPath, const HashProgress& progress = {});
 
     // "0x" and 40 lower-case hexadecimal digits when the hash is valid, else "".
     std::string GetHashText() const;

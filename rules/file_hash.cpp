@@ -2,6 +2,7 @@
 // of any size takes the same small, fixed amount of memory.
 #include <cryptopp/sha.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -36,9 +37,14 @@ int OpenForSequentialRead(const std::wstring& path) {
     return fd;
 }
 
-// Feeds the whole file to digest; false when a read fails (a directory fails here too).
-bool DigestFile(int fd, CryptoPP::SHA1& digest) {
+// Feeds the whole file to digest; false when a read fails (a directory fails here too) or
+// progress asks to stop.
+bool DigestFile(int fd, CryptoPP::SHA1& digest, const HashProgress& progress) {
+    struct stat info {};
+    const uint64_t total =
+        ::fstat(fd, &info) == 0 && info.st_size > 0 ? static_cast<uint64_t>(info.st_size) : 0;
     std::vector<CryptoPP::byte> buffer(kReadChunk);
+    uint64_t done = 0;
     for (;;) {
         const ssize_t got = ::read(fd, buffer.data(), buffer.size());
         if (got == 0) return true;
@@ -47,14 +53,16 @@ bool DigestFile(int fd, CryptoPP::SHA1& digest) {
             return false;
         }
         digest.Update(buffer.data(), static_cast<size_t>(got));
+        done += static_cast<uint64_t>(got);
+        if (progress && !progress(done, total)) return false;
     }
 }
 }  // namespace
 
-bool CRule::ComputeHash(const std::wstring& fullPath) {
+bool CRule::ComputeHash(const std::wstring& fullPath, const HashProgress& progress) {
     CryptoPP::SHA1 digest;
     const FileDescriptor file(OpenForSequentialRead(fullPath));
-    if (file.get() < 0 || !DigestFile(file.get(), digest)) {
+    if (file.get() < 0 || !DigestFile(file.get(), digest, progress)) {
         hashValid_ = false;
         return false;
     }

@@ -280,7 +280,7 @@ bool CRuleDlg::HashWithProgressWindow(const std::wstring& path) {
         wxString(platform::kAppCaption), "Calculating the file signature ...", 1000, this,
         wxPD_APP_MODAL | wxPD_CAN_ABORT | wxPD_ELAPSED_TIME | wxPD_REMAINING_TIME);
     int shown = 0;
-    return ComputeHashWithProgress(m_rule, path, [&](uint64_t done, uint64_t total) {
+    return m_rule.ComputeHash(path, [&](uint64_t done, uint64_t total) {
         if (progressObserver_ && !progressObserver_(done, total)) return false;
         // The window shows whole thousandths; updating it for every chunk would only slow the
         // hash. The full mark waits until the digest is done.

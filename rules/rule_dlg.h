@@ -7,7 +7,6 @@
 #include <string>
 
 #include "rules/dialog_resize.h"
-#include "rules/hash_progress.h"
 
 class CRule;
 class wxButton;

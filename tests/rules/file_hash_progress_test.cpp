@@ -1,6 +1,5 @@
 // Hashing a large file with progress reports: the same digest and record changes as a plain
 // hash, reports that reach the file's size, and a stop that leaves the hash failed.
-#include "rules/hash_progress.h"
 
 #include <cryptopp/hex.h>
 #include <cryptopp/sha.h>
@@ -50,7 +49,7 @@ TEST(HashWithProgress, GivesTheFilesDigestAndReportsUpToItsSize) {
         CRule rule;
         std::vector<uint64_t> reports;
         uint64_t reportedTotal = 0;
-        const bool hashed = ComputeHashWithProgress(rule, Wide(dir / file.name),
+        const bool hashed = rule.ComputeHash(Wide(dir / file.name),
                                                     [&](uint64_t done, uint64_t total) {
                                                         reports.push_back(done);
                                                         reportedTotal = total;
@@ -81,7 +80,7 @@ TEST(HashWithProgress, StoppingOrFailingLeavesTheHashInvalidAndTheRestAsItWas) {
         rule.SetPath(L"C:\\before.exe");
         const auto before = rule.GetHash();
         int reports = 0;
-        EXPECT_FALSE(ComputeHashWithProgress(rule, path, [&](uint64_t, uint64_t) {
+        EXPECT_FALSE(rule.ComputeHash(path, [&](uint64_t, uint64_t) {
             ++reports;
             return false;  // the user cancels at the first report
         }));
