@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "config/rule.h"
 #include "rules/dialog_resize.h"
 
 class CRule;
