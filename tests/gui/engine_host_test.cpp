@@ -1,0 +1,285 @@
+// The HTML engine host: page buttons found by exact name, controls per element type, page
+// images served from the resources, hyperlinks reported with the element's name.
+#include "view/engine_host.h"
+
+#include <wx/button.h>
+#include <wx/calctrl.h>
+#include <wx/datectrl.h>
+#include <wx/frame.h>
+#include <wx/image.h>
+#include <wx/listctrl.h>
+#include <wx/mstream.h>
+#include <wx/textctrl.h>
+#include <wx/treectrl.h>
+#include <wx/uiaction.h>
+
+#include <functional>
+
+#include "platform/resources.h"
+#include "tests/gui/gui_test_support.h"
+
+namespace {
+
+class EngineHostTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        frame_ = new wxFrame(nullptr, wxID_ANY, "engine", wxPoint(0, 0), wxSize(640, 480));
+        engine_ = new CHtmLayoutWindowEx(frame_, 4711);
+        frame_->Bind(EVT_ENGINE_HYPERLINK, [this](EngineHyperlinkEvent& event) {
+            links_.push_back(event.Link());
+            event.SetInt(7);
+        });
+        frame_->Show();
+        PumpEvents();
+    }
+    void TearDown() override {
+        frame_->Destroy();
+        PumpEvents();
+    }
+
+    std::vector<wxButton*> Buttons() const {
+        std::vector<wxButton*> buttons;
+        for (wxWindow* child : engine_->GetChildren())
+            if (auto* button = dynamic_cast<wxButton*>(child)) buttons.push_back(button);
+        return buttons;
+    }
+
+    wxFrame* frame_ = nullptr;
+    CHtmLayoutWindowEx* engine_ = nullptr;
+    std::vector<HyperlinkNotification> links_;
+};
+
+const wxHtmlCell* FindCell(const wxHtmlCell* cell,
+                           const std::function<bool(const wxHtmlCell&)>& match) {
+    for (; cell; cell = cell->GetNext()) {
+        if (match(*cell)) return cell;
+        if (const wxHtmlCell* inner = FindCell(cell->GetFirstChild(), match)) return inner;
+    }
+    return nullptr;
+}
+
+TEST_F(EngineHostTest, APageLoadedTwiceLeavesExactlyTheNewPagesButtons) {
+    engine_->LoadHtml(
+        "<HTML><BODY><input type=\"button\" height= 30 id=btnAdd value=\"Add Privileged "
+        "Application\" name=btnAdd><p><input type=\"button\" width= 80 height= 30 id=btnEdit1 "
+        "value=\"Edit\" name=btnEdit1 style=\"float: right\"><input type=\"button\" width= 80 "
+        "height= 30 id=btnDelete1 value=\"Delete\" name=btnDelete1 style=\"float: right\">"
+        "</BODY></HTML>");
+    ASSERT_EQ(Buttons().size(), 3u);
+    wxWindow* edit = engine_->GetDlgItemByName("btnEdit1");
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(static_cast<wxButton*>(edit)->GetLabel(), "Edit");
+    EXPECT_EQ(edit->GetSize(), wxSize(80, 30));
+    EXPECT_NE(engine_->GetDlgItemByName("btnAdd"), nullptr);
+    EXPECT_EQ(engine_->GetDlgItemByName("BTNEDIT1"), nullptr) << "names are compared exactly";
+
+    engine_->LoadHtml(
+        "<HTML><BODY><input type=button value=Edit name=btnEdit2><input type=button "
+        "value=Delete name='btnDelete2'></BODY></HTML>");
+    EXPECT_EQ(Buttons().size(), 2u);
+    EXPECT_EQ(engine_->GetDlgItemByName("btnEdit1"), nullptr);
+    EXPECT_EQ(engine_->GetDlgItemByName("btnAdd"), nullptr);
+    ASSERT_NE(engine_->GetDlgItemByName("btnEdit2"), nullptr);
+    EXPECT_EQ(static_cast<wxButton*>(engine_->GetDlgItemByName("btnDelete2"))->GetLabel(),
+              "Delete");
+}
+
+TEST_F(EngineHostTest, AButtonWithoutANameIsNotFoundByTheToolkitsDefaultName) {
+    engine_->LoadHtml("<input type=\"button\" value=\"Anonymous\">");
+    ASSERT_EQ(Buttons().size(), 1u);
+    EXPECT_EQ(engine_->GetDlgItemByName("button"), nullptr);
+    EXPECT_EQ(engine_->GetDlgItemByName(""), nullptr);
+}
+
+struct ControlCase {
+    const char* element;
+    std::function<void(wxWindow*)> check;
+};
+
+TEST_F(EngineHostTest, ElementTypesGetTheirNativeControls) {
+    const ControlCase cases[] = {
+        {"<input type=\"datetime\" name=ctl>",
+         [](wxWindow* w) { EXPECT_NE(dynamic_cast<wxDatePickerCtrl*>(w), nullptr); }},
+        {"<object type=\"Calendar\" name=ctl></object>",
+         [](wxWindow* w) { EXPECT_NE(dynamic_cast<wxCalendarCtrl*>(w), nullptr); }},
+        {"<input type=ipaddress name=ctl>",
+         [](wxWindow* w) {
+             auto* text = dynamic_cast<wxTextCtrl*>(w);
+             ASSERT_NE(text, nullptr);
+             EXPECT_EQ(text->GetValue(), "192.168.0.1");
+         }},
+        {"<input type=\"treeview\" name=\"ctl\" haslines hasbuttons>",
+         [](wxWindow* w) {
+             auto* tree = dynamic_cast<wxTreeCtrl*>(w);
+             ASSERT_NE(tree, nullptr);
+             const wxTreeItemId root = tree->GetRootItem();
+             EXPECT_EQ(tree->GetItemText(root), "root item");
+             wxTreeItemIdValue cookie;
+             const wxTreeItemId first = tree->GetFirstChild(root, cookie);
+             EXPECT_EQ(tree->GetItemText(first), "sub item 0");
+             EXPECT_EQ(tree->GetItemText(tree->GetNextChild(root, cookie)), "sub item 1");
+             EXPECT_EQ(tree->GetChildrenCount(root), 2u);
+             EXPECT_TRUE(tree->HasFlag(wxTR_HAS_BUTTONS));
+             EXPECT_FALSE(tree->HasFlag(wxTR_NO_LINES));
+             EXPECT_FALSE(tree->HasFlag(wxTR_EDIT_LABELS));
+         }},
+        {"<input type=\"listview\" name=ctl>",
+         [](wxWindow* w) {
+             auto* list = dynamic_cast<wxListCtrl*>(w);
+             ASSERT_NE(list, nullptr);
+             ASSERT_EQ(list->GetItemCount(), 3);
+             for (int i = 0; i < 3; ++i)
+                 EXPECT_EQ(list->GetItemText(i), wxString::Format("item %d", i));
+         }},
+        {"<object type=richedit name=ctl autoheight></object>",
+         [](wxWindow* w) {
+             auto* text = dynamic_cast<wxTextCtrl*>(w);
+             ASSERT_NE(text, nullptr);
+             EXPECT_TRUE(text->IsMultiLine());
+         }},
+    };
+    for (const ControlCase& c : cases) {
+        SCOPED_TRACE(c.element);
+        engine_->LoadHtml(std::string("<html><body><p>Before ") + c.element +
+                          " after</p></body></html>");
+        ASSERT_EQ(engine_->GetChildren().size(), 1u);
+        wxWindow* control = engine_->GetDlgItemByName("ctl");
+        ASSERT_NE(control, nullptr);
+        c.check(control);
+    }
+}
+
+TEST_F(EngineHostTest, EmptyOrUnknownTypesCreateNothing) {
+    engine_->LoadHtml(
+        "<html><body><input type=\"\" name=a><input type=bogus name=b>"
+        "<object name=c>fallback text</object></body></html>");
+    EXPECT_TRUE(engine_->GetChildren().empty());
+    EXPECT_TRUE(engine_->ToText().Contains("fallback text"));
+
+    for (const wchar_t* type : {L"", L"bogus", L"button", L"tree"}) {
+        CreateControlRequest request;
+        request.type = type;
+        request.attributeNames = {"haslines"};
+        EXPECT_EQ(engine_->OnCreateControl(request), 0);
+        EXPECT_EQ(request.control, nullptr) << wxString(type);
+    }
+    EXPECT_TRUE(engine_->GetChildren().empty());
+}
+
+TEST_F(EngineHostTest, LoadDataServesNameDotTypeFromTheResources) {
+    const auto png = platform::FindResource("VELMORA", "PNG");
+    ASSERT_TRUE(png);
+    struct Case {
+        std::wstring url;
+        int code;
+    };
+    const Case cases[] = {
+        {L"VELMORA.png", LOAD_DATA_SERVED},
+        {L"velmora.PNG", LOAD_DATA_SERVED},
+        {L"VELMORA", LOAD_DATA_FAILED},
+        {L"NOSUCHIMAGE.png", LOAD_DATA_NOT_FOUND},
+        {L"VELMORA.gif", LOAD_DATA_NOT_FOUND},
+        {L"images/VELMORA.png", LOAD_DATA_NOT_FOUND},
+        {std::wstring(300, L'A') + L".png", LOAD_DATA_NOT_FOUND},
+    };
+    for (const Case& c : cases) {
+        LoadDataRequest request;
+        request.url = c.url;
+        EXPECT_EQ(engine_->OnLoadData(request), c.code) << wxString(c.url);
+        if (c.code == LOAD_DATA_SERVED) {
+            EXPECT_EQ(request.data, png->data());
+            EXPECT_EQ(request.size, png->size());
+        } else {
+            EXPECT_EQ(request.data, nullptr);
+            EXPECT_EQ(request.size, 0u);
+        }
+    }
+}
+
+TEST_F(EngineHostTest, TheLogoIsA186By56Png) {
+    const auto png = platform::FindResource("VELMORA", "PNG");
+    ASSERT_TRUE(png);
+    wxMemoryInputStream stream(png->data(), png->size());
+    wxImage image(stream, wxBITMAP_TYPE_PNG);
+    ASSERT_TRUE(image.IsOk());
+    EXPECT_EQ(image.GetSize(), wxSize(186, 56));
+}
+
+TEST_F(EngineHostTest, PageImagesAreDrawnFromTheResourcesEveryTime) {
+    for (int load = 0; load < 2; ++load) {  // the second load reuses the memory file
+        engine_->LoadHtml("<html><body><p><img src=\"VELMORA.png\"></p></body></html>");
+        const wxHtmlCell* image = FindCell(
+            engine_->GetInternalRepresentation(),
+            [](const wxHtmlCell& c) { return c.GetWidth() == 186 && c.GetHeight() == 56; });
+        EXPECT_NE(image, nullptr) << "load " << load;
+    }
+}
+
+TEST_F(EngineHostTest, TheHeadIsNotDrawnButItsTitleIsKept) {
+    engine_->LoadHtml(
+        "<HTML><HEAD>TABLE, TR, TD { font-family: Verdana; }\r\n    <BASEFONT size=4>\r\n"
+        "    <TITLE>Page &amp; title</TITLE><STYLE>BODY { }</STYLE>.tablepad { padding:6px }"
+        "</HEAD><BODY><p>Body text</p></BODY></HTML>");
+    const wxString text = engine_->ToText();
+    EXPECT_TRUE(text.Contains("Body text"));
+    EXPECT_FALSE(text.Contains("font-family")) << text;
+    EXPECT_FALSE(text.Contains("tablepad")) << text;
+    EXPECT_EQ(engine_->GetOpenedPageTitle(), "Page & title");
+}
+
+TEST_F(EngineHostTest, AFollowedLinkReachesTheParentWithItsNameAndAddress) {
+    engine_->LoadHtml(
+        "<html><body><p>Start <a name=\"hlVel\" href=\"file:///usr/share/velmora/index.htm\">the "
+        "guide</a> end</p></body></html>");
+    engine_->Update();
+    const wxHtmlCell* link = FindCell(engine_->GetInternalRepresentation(),
+                                      [](const wxHtmlCell& c) { return c.GetLink() != nullptr; });
+    ASSERT_NE(link, nullptr);
+    const wxPoint cell = engine_->CalcScrolledPosition(link->GetAbsPos());
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(engine_->ClientToScreen(cell + wxPoint(3, link->GetHeight() / 2)));
+    PumpEvents();
+    mouse.MouseClick();
+    ASSERT_TRUE(PumpUntil([&] { return !links_.empty(); }));
+
+    ASSERT_EQ(links_.size(), 1u);
+    EXPECT_EQ(links_[0].name, L"hlVel");
+    EXPECT_EQ(links_[0].target, L"file:///usr/share/velmora/index.htm");
+    EXPECT_EQ(links_[0].action, HYPERLINK_ACTIVATED);
+    EXPECT_EQ(links_[0].controlId, 4711);
+    EXPECT_TRUE(engine_->GetOpenedPage().empty()) << "the link is not loaded into the window";
+    EXPECT_TRUE(engine_->ToText().Contains("the guide"));
+}
+
+TEST_F(EngineHostTest, HyperlinkResultComesFromTheParent) {
+    HyperlinkNotification link;
+    link.name = L"x";
+    link.action = HYPERLINK_ACTIVATED;
+    EXPECT_EQ(engine_->OnHyperlink(link), 7);
+}
+
+TEST(RawAttributes, KeepCaseAndAcceptEveryQuotingStyle) {
+    const auto attributes = ParseRawAttributes(
+        L"<input type=\"button\" width= 80 height =30 id=btnEdit3 value=\"Say &quot;hi&quot; "
+        L"&amp; go\" name=btnEdit3 checked data-x='a>b' style=\"float: right\"/>");
+    const std::vector<std::pair<std::wstring, std::wstring>> expected = {
+        {L"type", L"button"},
+        {L"width", L"80"},
+        {L"height", L"30"},
+        {L"id", L"btnEdit3"},
+        {L"value", L"Say \"hi\" & go"},
+        {L"name", L"btnEdit3"},
+        {L"checked", L""},
+        {L"data-x", L"a>b"},
+        {L"style", L"float: right"},
+    };
+    ASSERT_EQ(attributes.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(attributes[i].name, expected[i].first);
+        EXPECT_EQ(attributes[i].value, expected[i].second);
+    }
+    EXPECT_TRUE(ParseRawAttributes(L"<br>").empty());
+    EXPECT_EQ(ParseRawAttributes(L"<a href=\"unclosed").size(), 1u);
+}
+
+}  // namespace
