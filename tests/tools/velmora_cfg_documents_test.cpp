@@ -31,7 +31,7 @@ const std::string kVerifiedByAdministrator =
 const std::string kSha1OfAbc = "0xa9993e364706816aba3e25717850c26c9cd0d89d";
 
 class VelmoraCfgDocuments : public testing::Test {
-protected:
+  protected:
     ToolRun Run(const std::vector<std::string>& arguments) {
         return tool_testing::RunTool(arguments, dir.Path());
     }
@@ -76,8 +76,8 @@ TEST_F(VelmoraCfgDocuments, NewAndAddsMakeAFileTheConsoleOpens) {
     const ToolRun hashed = RunSigned(
         {"add-hash", cfg, "tool.exe", "--command-line", "b /x", "--command-line", "A /y"});
     ASSERT_EQ(hashed.exitCode, 0) << hashed.err;
-    const ToolRun pathed =
-        RunSigned({"add-path", cfg, "%ProgramFiles%\\Vendor\\*", "--recursive", "--ownership-check"});
+    const ToolRun pathed = RunSigned(
+        {"add-path", cfg, "%ProgramFiles%\\Vendor\\*", "--recursive", "--ownership-check"});
     ASSERT_EQ(pathed.exitCode, 0) << pathed.err;
 
     const ToolRun verified = RunVerifying({"verify", cfg});

@@ -59,8 +59,8 @@ TEST(VelmoraCfgKeygen, WritesAPairTheConsoleAcceptsAndSignsWith) {
 
     // A file signed with the new pair opens in the console that holds its public key.
     const std::string cfg = (dir / "site.cfg").string();
-    const auto made = RunTool({"new", cfg, "--private-key", privateKey.string(), "--public-key",
-                               publicKey.string()});
+    const auto made = RunTool(
+        {"new", cfg, "--private-key", privateKey.string(), "--public-key", publicKey.string()});
     ASSERT_EQ(made.exitCode, 0) << made.err;
     CConfigManager document;
     document.SetFileName(cfg);
@@ -100,8 +100,8 @@ TEST(VelmoraCfgKeygen, NeverReplacesAKeyFileWithoutForce) {
 
 TEST(VelmoraCfgFingerprint, NamesBothHalvesOfAPairAlike) {
     const std::string expected = tool_testing::AdministratorFingerprint();
-    for (const std::string& keyFile :
-         {tool_testing::AdministratorPublicKeyPath(), tool_testing::AdministratorPrivateKeyPath()}) {
+    for (const std::string& keyFile : {tool_testing::AdministratorPublicKeyPath(),
+                                       tool_testing::AdministratorPrivateKeyPath()}) {
         const auto run = RunTool({"fingerprint", keyFile});
         EXPECT_EQ(run.exitCode, 0) << run.err;
         EXPECT_EQ(run.out, expected + "\n") << keyFile;

@@ -41,7 +41,8 @@ PathRule DecodePathRule(const std::string& encoded) {
     rule.DecodePath();
     PathRule decoded{platform::WideToAnsi(rule.GetPath()), ""};
     if (rule.GetOwnershipCheck()) decoded.options = "ownership check";
-    if (rule.GetRecursive()) decoded.options += decoded.options.empty() ? "recursive" : ", recursive";
+    if (rule.GetRecursive())
+        decoded.options += decoded.options.empty() ? "recursive" : ", recursive";
     return decoded;
 }
 

@@ -28,11 +28,13 @@ constexpr const char kCommandLineHelp[] =
 
 // Shared by the commands that change a file; a macro so that it joins their literal texts.
 #define VELMORA_CFG_EDIT_HELP                                                                 \
-    "The file is loaded and verified first; a file that does not verify is never changed.\n" \
-    "It is saved atomically and signed, and the command says which key signed it. A file\n"  \
+    "The file is loaded and verified first; a file that does not verify is never changed.\n"  \
+    "It is saved atomically and signed, and the command says which key signed it. A file\n"   \
     "signed with the administrator's key is refused, not signed with the default key, when\n" \
     "no private key that pairs with the public key is at hand.\n\n"
 
+// One entry per command: name, operands (fewest, most), options, summary, help, handler.
+// clang-format off
 const std::vector<CommandSpec>& Commands() {
     static const std::vector<CommandSpec> commands = {
         {"keygen", "DIR", 1, 1, {kForce},
@@ -109,6 +111,7 @@ const std::vector<CommandSpec>& Commands() {
     };
     return commands;
 }
+// clang-format on
 
 const CommandSpec* FindCommand(const std::string& name) {
     for (const CommandSpec& command : Commands())

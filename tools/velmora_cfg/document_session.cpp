@@ -38,8 +38,7 @@ std::string VerifiedBy(const CConfigManager& document, const KeysInUse& keys) {
     return AdministratorsKey(keys);
 }
 
-bool MaySignAgain(const CConfigManager& document, const std::string& path,
-                  const KeysInUse& keys) {
+bool MaySignAgain(const CConfigManager& document, const std::string& path, const KeysInUse& keys) {
     const bool signedByAdministrator =
         !document.IsSignedWithDefaultKey() && !document.IsDefaultPublicKeyInUse();
     if (!signedByAdministrator || keys.privateKeyFound) return true;

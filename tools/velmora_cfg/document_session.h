@@ -20,8 +20,7 @@ std::string VerifiedBy(const CConfigManager& document, const KeysInUse& keys);
 
 // A document that carries the administrator's signature must not be signed again with the
 // default key: workstations would refuse the file. False after saying so.
-bool MaySignAgain(const CConfigManager& document, const std::string& path,
-                  const KeysInUse& keys);
+bool MaySignAgain(const CConfigManager& document, const std::string& path, const KeysInUse& keys);
 
 // Signs and writes the document with the core's atomic save, then says which key signed.
 bool SaveSigned(CConfigManager& document, const std::string& path, const KeysInUse& keys);

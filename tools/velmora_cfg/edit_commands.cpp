@@ -42,11 +42,10 @@ int EditFile(const Arguments& arguments, const std::function<bool(CConfigManager
 }
 
 bool LessIgnoringCase(const std::wstring& a, const std::wstring& b) {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                        [](wchar_t x, wchar_t y) {
-                                            return std::towlower(static_cast<wint_t>(x)) <
-                                                   std::towlower(static_cast<wint_t>(y));
-                                        });
+    return std::lexicographical_compare(
+        a.begin(), a.end(), b.begin(), b.end(), [](wchar_t x, wchar_t y) {
+            return std::towlower(static_cast<wint_t>(x)) < std::towlower(static_cast<wint_t>(y));
+        });
 }
 
 // The allowed command lines, held as the console's list holds them: at most 512 characters
@@ -57,9 +56,9 @@ int TakeCommandLines(const char* command, const Arguments& arguments, CRule& rul
         if (text.empty()) return UsageError(command, "--command-line needs a text");
         std::wstring line = platform::AnsiToWide(text);
         if (platform::Utf16Length(line) > kMaxCommandLineLength) {
-            Complain(arguments.Operand(0),
-                     platform::WideToAnsi(platform::LoadStringRes(kCommandLineTooLong)) +
-                         kNotChanged);
+            Complain(
+                arguments.Operand(0),
+                platform::WideToAnsi(platform::LoadStringRes(kCommandLineTooLong)) + kNotChanged);
             return kRefused;
         }
         lines.push_back(std::move(line));

@@ -58,7 +58,8 @@ int RunKeygen(const Arguments& arguments) {
     }
     // The pair must pass the very check the console makes before it signs with a key.
     if (!PassesKeyPairCheck(pair.publicKey, pair.PrivateKey())) {
-        Complain(paths.privateKey, "the new key pair failed the key pair check; nothing was written");
+        Complain(paths.privateKey,
+                 "the new key pair failed the key pair check; nothing was written");
         return kRefused;
     }
     const bool written = arguments.Has("--force")

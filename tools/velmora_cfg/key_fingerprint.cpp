@@ -58,10 +58,10 @@ std::optional<std::string> KeyFingerprint(std::string_view keyBytes) {
     if (!der) return std::nullopt;
     std::string fingerprint;
     CryptoPP::SHA256 sha256;
-    CryptoPP::StringSource(*der, true,
-                           new CryptoPP::HashFilter(
-                               sha256, new CryptoPP::HexEncoder(
-                                           new CryptoPP::StringSink(fingerprint), false)));
+    CryptoPP::StringSource(
+        *der, true,
+        new CryptoPP::HashFilter(
+            sha256, new CryptoPP::HexEncoder(new CryptoPP::StringSink(fingerprint), false)));
     return fingerprint;
 }
 

@@ -16,7 +16,7 @@ constexpr mode_t kPrivateKeyMode = 0600;
 constexpr mode_t kPublicKeyMode = 0644;
 
 class FileDescriptor {
-public:
+  public:
     explicit FileDescriptor(int fd = -1) : fd_(fd) {}
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
@@ -32,7 +32,7 @@ public:
         return synced && closed;
     }
 
-private:
+  private:
     int fd_;
 };
 
@@ -104,8 +104,7 @@ bool CreateKeyPairFiles(const KeyPairPaths& paths, std::string_view privateKey,
     if (privateFile.get() < 0) return false;
     FileDescriptor publicFile(CreateExclusively(paths.publicKey, kPublicKeyMode));
     const bool publicCreated = publicFile.get() >= 0;
-    const bool written = publicCreated &&
-                         WriteNewFile(privateFile, paths.privateKey, privateKey) &&
+    const bool written = publicCreated && WriteNewFile(privateFile, paths.privateKey, privateKey) &&
                          WriteNewFile(publicFile, paths.publicKey, publicKey);
     if (!written) {
         // Half a pair is worse than none: take back what this call created, and only that.

@@ -11,7 +11,8 @@ namespace velmora_cfg {
 
 std::string WhyUnreadable(const std::string& path) {
     struct stat info {};
-    if (stat(path.c_str(), &info) != 0) return std::string("cannot be read: ") + std::strerror(errno);
+    if (stat(path.c_str(), &info) != 0)
+        return std::string("cannot be read: ") + std::strerror(errno);
     if (S_ISDIR(info.st_mode)) return "cannot be read: it is a directory";
     if (!S_ISREG(info.st_mode)) return "cannot be read: it is not a regular file";
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
