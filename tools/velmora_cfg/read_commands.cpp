@@ -1,6 +1,5 @@
 // Commands that read and never write: verify, show, hash.
 #include <cstdio>
-#include <filesystem>
 #include <string>
 
 #include "config/config_manager.h"
