@@ -1,0 +1,34 @@
+#pragma once
+// Running the built velmora-cfg and capturing what it says.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace tool_testing {
+
+struct ToolRun {
+    int exitCode = -1;
+    std::string out;  // standard output
+    std::string err;  // standard error
+};
+
+// Runs program (velmora-cfg by default) with arguments in directory, with no standard input
+// and without diagnostics switched on.
+ToolRun RunTool(const std::vector<std::string>& arguments,
+                const std::filesystem::path& directory = std::filesystem::temp_directory_path(),
+                const std::string& program = VELMORA_CFG);
+
+// The committed 2048-bit pair, used as the administrator's keys.
+std::string AdministratorPrivateKeyPath();
+std::string AdministratorPublicKeyPath();
+// A key's fingerprint as velmora-cfg gives it: SHA-256 of the DER public key, in hexadecimal.
+std::string Sha256Hex(const std::string& bytes);
+std::string AdministratorFingerprint();
+// "--private-key ... --public-key ..." for the committed pair.
+std::vector<std::string> AdministratorKeys();
+
+// arguments followed by more.
+std::vector<std::string> With(std::vector<std::string> arguments,
+                              const std::vector<std::string>& more);
+
+}  // namespace tool_testing

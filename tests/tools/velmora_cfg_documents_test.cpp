@@ -1,0 +1,253 @@
+// velmora-cfg on configuration files, run as built: what it writes must open in the console,
+// and what the console refuses it must refuse, with the reason, and never change.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "config/config_manager.h"
+#include "keys/key_state.h"
+#include "tests/support/test_support.h"
+#include "tests/tools/tool_runner.h"
+#include "view/config_page.h"
+
+using testing::HasSubstr;
+using testing::StartsWith;
+using testing_support::ReadFileBytes;
+using testing_support::TempDir;
+using testing_support::WriteFileBytes;
+using tool_testing::AdministratorFingerprint;
+using tool_testing::AdministratorKeys;
+using tool_testing::AdministratorPublicKeyPath;
+using tool_testing::ToolRun;
+using tool_testing::With;
+
+namespace {
+
+const std::string kSignedByAdministrator =
+    "signed with the administrator's key (fingerprint " + AdministratorFingerprint() + ")";
+const std::string kVerifiedByAdministrator =
+    "verified with the administrator's key (fingerprint " + AdministratorFingerprint() + ")";
+const std::string kSha1OfAbc = "0xa9993e364706816aba3e25717850c26c9cd0d89d";
+
+class VelmoraCfgDocuments : public testing::Test {
+  protected:
+    ToolRun Run(const std::vector<std::string>& arguments) {
+        return tool_testing::RunTool(arguments, dir.Path());
+    }
+    ToolRun RunSigned(const std::vector<std::string>& arguments) {
+        return Run(With(arguments, AdministratorKeys()));
+    }
+    ToolRun RunVerifying(const std::vector<std::string>& arguments) {
+        return Run(With(arguments, {"--public-key", AdministratorPublicKeyPath()}));
+    }
+
+    // A signed file with one path rule.
+    void MakeFile(const std::string& path) {
+        ASSERT_EQ(RunSigned({"new", path}).exitCode, 0);
+        ASSERT_EQ(RunSigned({"add-path", path, "%SystemRoot%\\notepad.exe"}).exitCode, 0);
+    }
+
+    // Opens path as the console does, holding the administrator's public key.
+    bool ConsoleOpens(const std::string& path, CConfigManager& document) {
+        const std::string key = ReadFileBytes(AdministratorPublicKeyPath());
+        document.SetFileName(path);
+        document.SetAdministratorPublicKey({key.begin(), key.end()});
+        const testing_support::ScriptedMessages messages;
+        return document.LoadFromFile();
+    }
+
+    static std::string Value(const CConfigManager& document, const char* key) {
+        const Pair* pair = document.Pairs().findPair(key);
+        return pair ? pair->value() : "<missing>";
+    }
+
+    TempDir dir;
+    const std::string cfg = (dir / "site.cfg").string();
+};
+
+TEST_F(VelmoraCfgDocuments, NewAndAddsMakeAFileTheConsoleOpens) {
+    const ToolRun made = RunSigned({"new", cfg});
+    ASSERT_EQ(made.exitCode, 0) << made.err;
+    EXPECT_THAT(made.out, HasSubstr(cfg + ": done."));
+    EXPECT_THAT(made.out, HasSubstr(kSignedByAdministrator));
+
+    WriteFileBytes(dir / "tool.exe", "abc");
+    const ToolRun hashed = RunSigned(
+        {"add-hash", cfg, "tool.exe", "--command-line", "b /x", "--command-line", "A /y"});
+    ASSERT_EQ(hashed.exitCode, 0) << hashed.err;
+    const ToolRun pathed = RunSigned(
+        {"add-path", cfg, "%ProgramFiles%\\Vendor\\*", "--recursive", "--ownership-check"});
+    ASSERT_EQ(pathed.exitCode, 0) << pathed.err;
+
+    const ToolRun verified = RunVerifying({"verify", cfg});
+    EXPECT_EQ(verified.exitCode, 0) << verified.err;
+    EXPECT_EQ(verified.out, cfg + ": " + kVerifiedByAdministrator + "\n");
+
+    CConfigManager document;
+    ASSERT_TRUE(ConsoleOpens(cfg, document));
+    EXPECT_FALSE(document.IsSignedWithDefaultKey());
+    EXPECT_EQ(Value(document, "Applications"), "2");
+    EXPECT_EQ(Value(document, "Application1_ruleValue"), kSha1OfAbc);
+    EXPECT_EQ(Value(document, "Application1_ruleSource"), (dir / "tool.exe").string())
+        << "the full path, as the console's file dialog gives it";
+    EXPECT_EQ(Value(document, "Application1_CommandLine1"), "A /y") << "sorted ignoring case";
+    EXPECT_EQ(Value(document, "Application1_CommandLine2"), "b /x");
+    EXPECT_EQ(Value(document, "Application2_ruleValue"), "?r?o*p\\Vendor\\*");
+
+    const ToolRun deleted = RunSigned({"delete", cfg, "1"});
+    ASSERT_EQ(deleted.exitCode, 0) << deleted.err;
+    CConfigManager afterDelete;
+    ASSERT_TRUE(ConsoleOpens(cfg, afterDelete));
+    EXPECT_EQ(Value(afterDelete, "Applications"), "1");
+    EXPECT_EQ(Value(afterDelete, "Application1_ruleValue"), "?r?o*p\\Vendor\\*");
+
+    EXPECT_EQ(Run({"hash", "tool.exe"}).out, kSha1OfAbc + "\n");
+}
+
+TEST_F(VelmoraCfgDocuments, RefusesWhatTheConsoleRefusesWithTheReasonAndChangesNothing) {
+    MakeFile(cfg);
+    const std::string good = ReadFileBytes(cfg);
+    const size_t signatureLine = good.rfind("-=");
+    std::string tampered = good;
+    tampered.replace(tampered.find("Applications=1"), 14, "Applications=2");
+
+    WriteFileBytes(dir / "tampered.cfg", tampered);
+    WriteFileBytes(dir / "after.cfg", good + "Extra=1\r\n");
+    WriteFileBytes(dir / "two.cfg", good + good.substr(signatureLine));
+    WriteFileBytes(dir / "unsigned.cfg", good.substr(0, signatureLine));
+    WriteFileBytes(dir / "empty.cfg", "");
+    WriteFileBytes(dir / "huge.cfg", "");
+    std::filesystem::resize_file(dir / "huge.cfg", 16u * 1024 * 1024 + 1);
+    std::filesystem::create_directory(dir / "folder.cfg");
+
+    const struct {
+        const char* file;
+        const char* reason;
+    } cases[] = {
+        {"tampered.cfg", "signature does not verify"},
+        {"after.cfg", "has lines after its signature line (line 11)"},
+        {"two.cfg", "has two signature lines"},
+        {"unsigned.cfg", "has no signature line"},
+        {"empty.cfg", "is empty"},
+        {"huge.cfg", "is larger than 16 MiB"},
+        {"missing.cfg", "cannot be read: No such file or directory"},
+        {"folder.cfg", "cannot be read: it is a directory"},
+    };
+    for (const auto& c : cases) {
+        const std::string path = (dir / c.file).string();
+        const ToolRun verified = RunVerifying({"verify", path});
+        EXPECT_EQ(verified.exitCode, 1) << c.file;
+        EXPECT_THAT(verified.err, StartsWith(path + ": " + c.reason)) << c.file;
+        EXPECT_EQ(std::count(verified.err.begin(), verified.err.end(), '\n'), 1) << verified.err;
+
+        if (!std::filesystem::is_regular_file(path)) continue;
+        const std::string before = ReadFileBytes(path);
+        for (const auto& edit : {std::vector<std::string>{"sign", path},
+                                 std::vector<std::string>{"add-path", path, "C:\\x.exe"}}) {
+            const ToolRun refused = RunSigned(edit);
+            EXPECT_EQ(refused.exitCode, 1) << c.file << " " << edit[0];
+            EXPECT_THAT(refused.err, HasSubstr(c.reason)) << c.file;
+            EXPECT_THAT(refused.err, HasSubstr("the file was not changed")) << c.file;
+            EXPECT_EQ(ReadFileBytes(path), before) << c.file << " " << edit[0];
+        }
+    }
+}
+
+TEST_F(VelmoraCfgDocuments, RefusalsOfAnEditLeaveTheFileAsItWas) {
+    MakeFile(cfg);
+    WriteFileBytes(dir / "tool.exe", "abc");
+    const std::string keys = std::string(VELMORA_TEST_DATA) + "/keys/";
+    const std::vector<std::string> adminKeys = AdministratorKeys();
+    const struct {
+        std::vector<std::string> arguments;
+        const char* message;
+    } cases[] = {
+        {With({"add-path", cfg, ""}, adminKeys), "Empty path is not allowed."},
+        {With({"add-path", cfg, "C:\\a|b\\x.exe"}, adminKeys), "Path cannot contain"},
+        {With({"add-path", cfg, "C:\\Tools\\"}, adminKeys), "Continue anyway? [answered No"},
+        {With({"add-hash", cfg, "missing.exe"}, adminKeys), "could not calculate the file hash"},
+        {With({"add-hash", cfg, "tool.exe", "--command-line", std::string(513, 'x')}, adminKeys),
+         "The command line cannot exceed 512 characters."},
+        {With({"delete", cfg, "7"}, adminKeys), "has no application 7 (it has 1)"},
+        {With({"new", cfg}, adminKeys), "exists already"},
+        {{"sign", cfg, "--private-key", keys + "rsa3072-private.der", "--public-key",
+          AdministratorPublicKeyPath()},
+         "does not pair with the administrator's public key"},
+        {{"sign", cfg, "--private-key", AdministratorPublicKeyPath()}, "not a private key"},
+        {{"sign", cfg, "--public-key", keys + "message.txt"}, "not a public key"},
+        // Without its private key, a file of the administrator's is not moved to the default key.
+        {{"sign", cfg, "--public-key", AdministratorPublicKeyPath()},
+         "no private key that pairs with it was found"},
+    };
+    const std::string before = ReadFileBytes(cfg);
+    for (const auto& c : cases) {
+        const ToolRun refused = Run(c.arguments);
+        EXPECT_EQ(refused.exitCode, 1) << c.message;
+        EXPECT_THAT(refused.err, HasSubstr(c.message));
+        EXPECT_EQ(ReadFileBytes(cfg), before) << c.message;
+    }
+
+    // The path check's question answered Yes accepts the rule.
+    const ToolRun accepted = RunSigned({"add-path", cfg, "C:\\Tools\\", "--yes"});
+    EXPECT_EQ(accepted.exitCode, 0) << accepted.err;
+    EXPECT_THAT(accepted.err, HasSubstr("Continue anyway? [answered Yes"));
+}
+
+TEST_F(VelmoraCfgDocuments, ShowPrintsPairsAndThePageAsTheConsoleBuildsIt) {
+    MakeFile(cfg);
+    CConfigManager document;
+    ASSERT_TRUE(ConsoleOpens(cfg, document));
+
+    std::string pairs;
+    document.Pairs().forEachInInsertionOrder(
+        [&](const Pair& pair) { pairs += pair.key() + "=" + pair.value() + "\n"; });
+    EXPECT_EQ(RunVerifying({"show", cfg, "--pairs"}).out, pairs);
+    EXPECT_EQ(RunVerifying({"show", cfg, "--html"}).out, BuildConfigPage(document));
+
+    const ToolRun table = RunVerifying({"show", cfg});
+    EXPECT_EQ(table.exitCode, 0) << table.err;
+    EXPECT_THAT(table.out, HasSubstr("Applications: 1"));
+    EXPECT_THAT(table.out, HasSubstr("  1    path  %SystemRoot%\\notepad.exe\n"));
+}
+
+TEST_F(VelmoraCfgDocuments, SignMovesAFileOffTheDefaultKey) {
+    {
+        GetKeyState() = KeyState{};  // no private key: the console signs with the default key
+        CConfigManager document;
+        document.InitNewDocument();
+        const testing_support::ScriptedMessages messages;
+        ASSERT_TRUE(document.SaveToFile(cfg));
+    }
+    const ToolRun before = RunVerifying({"verify", cfg});
+    EXPECT_EQ(before.exitCode, 0) << before.err;
+    EXPECT_EQ(before.out, cfg + ": verified with the default key\n");
+    EXPECT_THAT(before.err, HasSubstr("signed with the default key, not with your private key"));
+
+    const ToolRun stillDefault = RunVerifying({"sign", cfg});
+    EXPECT_EQ(stillDefault.exitCode, 0) << stillDefault.err;
+    EXPECT_THAT(stillDefault.err, HasSubstr(cfg + ": warning: signed with the default key"));
+
+    const ToolRun moved = RunSigned({"sign", cfg});
+    EXPECT_EQ(moved.exitCode, 0) << moved.err;
+    EXPECT_THAT(moved.out, HasSubstr(kSignedByAdministrator));
+    EXPECT_EQ(RunVerifying({"verify", cfg}).out, cfg + ": " + kVerifiedByAdministrator + "\n");
+}
+
+TEST_F(VelmoraCfgDocuments, FindsTheKeysBesideTheProgramAsTheConsoleDoes) {
+    const auto bin = dir / "bin";
+    std::filesystem::create_directory(bin);
+    std::filesystem::copy_file(VELMORA_CFG, bin / "velmora-cfg");
+    std::filesystem::copy_file(tool_testing::AdministratorPrivateKeyPath(), bin / "vm-private.key");
+    std::filesystem::copy_file(AdministratorPublicKeyPath(), bin / "vm-public.key");
+    const std::string program = (bin / "velmora-cfg").string();
+
+    const ToolRun made = tool_testing::RunTool({"new", cfg}, dir.Path(), program);
+    EXPECT_EQ(made.exitCode, 0) << made.err;
+    EXPECT_THAT(made.out, HasSubstr(kSignedByAdministrator + ", private key " +
+                                    (bin / "vm-private.key").string()));
+    EXPECT_EQ(tool_testing::RunTool({"verify", cfg}, dir.Path(), program).out,
+              cfg + ": " + kVerifiedByAdministrator + "\n");
+}
+
+}  // namespace

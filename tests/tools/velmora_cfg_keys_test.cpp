@@ -1,0 +1,135 @@
+// velmora-cfg keygen and fingerprint, run as built.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+
+#include "config/config_manager.h"
+#include "keys/key_state.h"
+#include "keys/signature.h"
+#include "tests/support/test_support.h"
+#include "tests/tools/tool_runner.h"
+
+using testing::HasSubstr;
+using testing_support::ReadFileBytes;
+using testing_support::TempDir;
+using testing_support::WriteFileBytes;
+using tool_testing::RunTool;
+using tool_testing::Sha256Hex;
+
+namespace {
+
+mode_t PermissionsOf(const std::filesystem::path& path) {
+    struct stat info {};
+    EXPECT_EQ(stat(path.c_str(), &info), 0) << path;
+    return info.st_mode & 07777;
+}
+
+// The console's key pair check on the two files, as key discovery runs it.
+bool ConsoleAcceptsPair(const std::filesystem::path& privateKey,
+                        const std::filesystem::path& publicKey) {
+    const std::string privateBytes = ReadFileBytes(privateKey);
+    const std::string publicBytes = ReadFileBytes(publicKey);
+    if (privateBytes.size() >= PRIVATE_KEY_CAPACITY || publicBytes.size() >= PUBLIC_KEY_CAPACITY)
+        return false;
+    KeyState& state = GetKeyState();
+    state = KeyState{};
+    std::copy(privateBytes.begin(), privateBytes.end(), state.privateKey.begin());
+    state.privateKeyLength = static_cast<uint32_t>(privateBytes.size());
+    std::copy(publicBytes.begin(), publicBytes.end(), state.publicKey.begin());
+    state.publicKeyLength = static_cast<uint32_t>(publicBytes.size());
+    const bool paired = CheckKeyPair();
+    state = KeyState{};
+    return paired;
+}
+
+TEST(VelmoraCfgKeygen, WritesAPairTheConsoleAcceptsAndSignsWith) {
+    const TempDir dir;
+    const auto run = RunTool({"keygen", dir.Path().string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+
+    const auto privateKey = dir / "vm-private.key";
+    const auto publicKey = dir / "vm-public.key";
+    EXPECT_EQ(PermissionsOf(privateKey), 0600u);
+    EXPECT_EQ(PermissionsOf(publicKey) & 0600u, 0600u);
+    EXPECT_EQ(std::filesystem::file_size(publicKey), 268u) << "2048 bits with e = 17";
+    EXPECT_TRUE(ConsoleAcceptsPair(privateKey, publicKey));
+    EXPECT_THAT(run.out, HasSubstr("fingerprint " + Sha256Hex(ReadFileBytes(publicKey))));
+
+    // A file signed with the new pair opens in the console that holds its public key.
+    const std::string cfg = (dir / "site.cfg").string();
+    const auto made = RunTool(
+        {"new", cfg, "--private-key", privateKey.string(), "--public-key", publicKey.string()});
+    ASSERT_EQ(made.exitCode, 0) << made.err;
+    CConfigManager document;
+    document.SetFileName(cfg);
+    const std::string publicBytes = ReadFileBytes(publicKey);
+    document.SetAdministratorPublicKey({publicBytes.begin(), publicBytes.end()});
+    EXPECT_TRUE(document.LoadFromFile());
+    EXPECT_FALSE(document.IsSignedWithDefaultKey());
+}
+
+TEST(VelmoraCfgKeygen, NeverReplacesAKeyFileWithoutForce) {
+    const TempDir dir;
+    const auto privateKey = dir / "vm-private.key";
+    const auto publicKey = dir / "vm-public.key";
+
+    // Only the public key file stands in the way: no half pair may be left behind.
+    WriteFileBytes(publicKey, "an old public key");
+    auto run = RunTool({"keygen", dir.Path().string()});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_THAT(run.err, HasSubstr(publicKey.string() + ": exists already"));
+    EXPECT_FALSE(std::filesystem::exists(privateKey));
+    EXPECT_EQ(ReadFileBytes(publicKey), "an old public key");
+
+    // A private key readable by others is replaced by one readable by its owner only.
+    WriteFileBytes(privateKey, "an old private key");
+    std::filesystem::permissions(privateKey, std::filesystem::perms(0644));
+    run = RunTool({"keygen", dir.Path().string()});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(ReadFileBytes(privateKey), "an old private key");
+
+    run = RunTool({"keygen", dir.Path().string(), "--force"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(PermissionsOf(privateKey), 0600u);
+    EXPECT_TRUE(ConsoleAcceptsPair(privateKey, publicKey));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 2)
+        << "no temporary file is left";
+}
+
+TEST(VelmoraCfgFingerprint, NamesBothHalvesOfAPairAlike) {
+    const std::string expected = tool_testing::AdministratorFingerprint();
+    for (const std::string& keyFile : {tool_testing::AdministratorPublicKeyPath(),
+                                       tool_testing::AdministratorPrivateKeyPath()}) {
+        const auto run = RunTool({"fingerprint", keyFile});
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.out, expected + "\n") << keyFile;
+    }
+}
+
+TEST(VelmoraCfgFingerprint, RefusesWhatIsNoKey) {
+    const TempDir dir;
+    WriteFileBytes(dir / "empty.key", "");
+    WriteFileBytes(dir / "text.key", "-----BEGIN RSA PRIVATE KEY-----\n");
+    WriteFileBytes(dir / "large.key", std::string(2048, 'k'));
+    const struct {
+        const char* file;
+        const char* reason;
+    } cases[] = {
+        {"empty.key", "the key file is empty"},
+        {"text.key", "not a key"},
+        {"large.key", "too large"},
+        {"missing.key", "No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        const std::string path = (dir / c.file).string();
+        const auto run = RunTool({"fingerprint", path});
+        EXPECT_EQ(run.exitCode, 1) << c.file;
+        EXPECT_THAT(run.err, HasSubstr(path + ": ")) << c.file;
+        EXPECT_THAT(run.err, HasSubstr(c.reason)) << c.file;
+        EXPECT_EQ(run.out, "") << c.file;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,195 @@
+// What velmora-cfg offers, and the help that describes it.
+#include <algorithm>
+#include <cstdio>
+
+#include "tools/velmora_cfg/commands.h"
+
+namespace velmora_cfg {
+
+namespace {
+const OptionSpec kForce{"--force", nullptr};
+const OptionSpec kPrivateKey{"--private-key", "PATH"};
+const OptionSpec kPublicKey{"--public-key", "PATH"};
+const OptionSpec kCommandLine{"--command-line", "TEXT", true};
+
+constexpr const char kKeyOptionsHelp[] =
+    "  --public-key PATH    verify with this public key (raw DER RSAPublicKey) instead of\n"
+    "                       vm-public.key beside the program or in /etc/velmora/\n";
+constexpr const char kSigningKeyOptionsHelp[] =
+    "  --private-key PATH   sign with this private key (raw DER RSAPrivateKey, at most 2047\n"
+    "                       bytes); it must pair with the public key in use. Without it the\n"
+    "                       console's search is made: vm-private.key beside the program, then\n"
+    "                       on removable and optical media\n";
+constexpr const char kCommandLineHelp[] =
+    "  --command-line TEXT  allow the application only with this command line (at most 512\n"
+    "                       characters); repeat for more. Stored in the order the console\n"
+    "                       keeps them (sorted, ignoring case)\n";
+}  // namespace
+
+// Shared by the commands that change a file; a macro so that it joins their literal texts.
+#define VELMORA_CFG_EDIT_HELP                                                                 \
+    "The file is loaded and verified first; a file that does not verify is never changed.\n"  \
+    "It is saved atomically and signed, and the command says which key signed it. A file\n"   \
+    "signed with the administrator's key is refused, not signed with the default key, when\n" \
+    "no private key that pairs with the public key is at hand.\n\n"
+
+// One entry per command: name, operands (fewest, most), options, summary, help, handler.
+// clang-format off
+const std::vector<CommandSpec>& Commands() {
+    static const std::vector<CommandSpec> commands = {
+        {"keygen", "DIR", 1, 1, {kForce},
+         "create a key pair: DIR/vm-private.key and DIR/vm-public.key",
+         "Writes a new 2048-bit RSA key pair (public exponent 17) into DIR, as raw DER PKCS #1\n"
+         "files the console reads: vm-private.key (created owner-only, mode 0600) and\n"
+         "vm-public.key (mode 0644). Prints the public key's fingerprint.\n"
+         "\n"
+         "  --force              replace existing key files (atomically); without it an\n"
+         "                       existing file is never replaced\n",
+         RunKeygen},
+        {"fingerprint", "KEYFILE", 1, 1, {},
+         "print the fingerprint of a public or private key file",
+         "Prints the SHA-256 of the key's DER RSAPublicKey in hexadecimal; a private key file\n"
+         "and its public key file give the same fingerprint.\n",
+         RunFingerprint},
+        {"verify", "FILE", 1, 1, {kPublicKey},
+         "check a configuration file as the console opens it",
+         "Loads and verifies FILE exactly as the console opens it, and says which key verified\n"
+         "it: the administrator's (with its fingerprint) or the default key. Otherwise exits 1\n"
+         "with one line naming the reason: unreadable, empty or over 16 MiB, no signature line,\n"
+         "two signature lines, lines after the signature, or a signature that does not verify.\n"
+         "\n",
+         RunVerify},
+        {"show", "FILE", 1, 1, {kPublicKey, {"--pairs", nullptr}, {"--html", nullptr}},
+         "print a verified file's applications",
+         "Verifies FILE, then prints its applications as a table.\n"
+         "\n"
+         "  --pairs              print the document's pairs as key=value lines, in file order\n"
+         "  --html               print the configuration page exactly as the console builds it\n",
+         RunShow},
+        {"new", "FILE", 1, 1, {kForce, kPrivateKey, kPublicKey},
+         "write and sign a new, empty configuration",
+         "Writes a new configuration without applications to FILE and signs it.\n"
+         "\n"
+         "  --force              replace FILE when it exists\n",
+         RunNew},
+        {"add-hash", "FILE EXE", 2, 2, {kCommandLine, kPrivateKey, kPublicKey},
+         "add a hash rule for an executable",
+         "Appends an application identified by the SHA-1 hash of EXE (its full path is stored\n"
+         "as the rule's source and name), then saves and signs FILE.\n"
+         "\n" VELMORA_CFG_EDIT_HELP,
+         RunAddHash},
+        {"add-path", "FILE PATH", 2, 2,
+         {{"--ownership-check", nullptr}, {"--recursive", nullptr}, kCommandLine,
+          {"--yes", nullptr}, kPrivateKey, kPublicKey},
+         "add a path rule",
+         "Appends an application identified by its path on the workstations (for example\n"
+         "'%ProgramFiles%\\Vendor\\tool.exe'), after the console's path check, then saves and\n"
+         "signs FILE.\n"
+         "\n" VELMORA_CFG_EDIT_HELP
+         "  --ownership-check    check the owner of the file on the workstation\n"
+         "  --recursive          the rule also covers the folder's subfolders\n"
+         "  --yes                answer Yes to the path check's questions (otherwise No,\n"
+         "                       which refuses the rule)\n",
+         RunAddPath},
+        {"delete", "FILE N", 2, 2, {kPrivateKey, kPublicKey},
+         "delete application N",
+         "Deletes application N (from 1) and renumbers the later ones as the console does,\n"
+         "then saves and signs FILE.\n"
+         "\n" VELMORA_CFG_EDIT_HELP,
+         RunDelete},
+        {"sign", "FILE", 1, 1, {kPrivateKey, kPublicKey},
+         "verify a file and sign it again with the key in use",
+         "Verifies FILE and signs it again with the key in use: how a file signed with the\n"
+         "default key is moved to the administrator's key.\n"
+         "\n" VELMORA_CFG_EDIT_HELP,
+         RunSign},
+        {"hash", "FILE", 1, 1, {},
+         "print a file's hash as a hash rule stores it",
+         "Prints the SHA-1 hash of FILE as a hash rule stores it: \"0x\" and 40 lower-case\n"
+         "hexadecimal digits.\n",
+         RunHash},
+    };
+    return commands;
+}
+// clang-format on
+
+const CommandSpec* FindCommand(const std::string& name) {
+    for (const CommandSpec& command : Commands())
+        if (name == command.name) return &command;
+    return nullptr;
+}
+
+namespace {
+constexpr size_t kHelpWidth = 88;
+
+constexpr const char kExitCodes[] =
+    "Exit codes: 0 done, 1 refused or failed (a message on standard error names the file and\n"
+    "what failed), 2 wrong usage.\n";
+
+bool Takes(const CommandSpec& command, const OptionSpec& option) {
+    for (const OptionSpec& spec : command.options)
+        if (spec.name == option.name) return true;
+    return false;
+}
+}  // namespace
+
+std::string ProgramHelp() {
+    std::string help =
+        "Usage: velmora-cfg COMMAND [ARGUMENTS] [OPTIONS]\n"
+        "\n"
+        "Creates, checks and edits signed Velmora configuration files (*.cfg) with the same\n"
+        "rules as the console, and manages the administrator's key pair.\n"
+        "\n"
+        "Commands:\n";
+    for (const CommandSpec& command : Commands()) {
+        std::string line = std::string("  ") + command.name + " " + command.operands;
+        line.resize(std::max<size_t>(line.size() + 1, 24), ' ');
+        help += line + command.summary + "\n";
+    }
+    help +=
+        "\n"
+        "Keys are found as the console finds them: the administrator's public key\n"
+        "vm-public.key beside the program, else in /etc/velmora/; the private key vm-private.key\n"
+        "beside the program, then on removable and optical media, the first that pairs with the\n"
+        "public key. Without them the default key pair is used, with a warning.\n"
+        "--public-key PATH and --private-key PATH name them instead.\n"
+        "\n"
+        "  --help               show this help, or a command's help after the command\n"
+        "  --version            show the version\n"
+        "\n";
+    help += kExitCodes;
+    return help;
+}
+
+std::string CommandHelp(const CommandSpec& command) {
+    const std::string lead = std::string("Usage: velmora-cfg ") + command.name + " ";
+    std::string help = lead + command.operands;
+    size_t lineStart = 0;
+    for (const OptionSpec& option : command.options) {
+        std::string word = "[" + option.name;
+        if (option.valueName) word += std::string(" ") + option.valueName;
+        word += option.repeatable ? "]..." : "]";
+        if (help.size() - lineStart + 1 + word.size() > kHelpWidth) {
+            lineStart = help.size() + 1;
+            help += "\n" + std::string(lead.size() - 1, ' ');
+        }
+        help += " " + word;
+    }
+    help += "\n\n";
+    help += command.details;
+    if (Takes(command, kCommandLine)) help += kCommandLineHelp;
+    if (Takes(command, kPrivateKey)) help += kSigningKeyOptionsHelp;
+    if (Takes(command, kPublicKey)) help += kKeyOptionsHelp;
+    help += "\n";
+    help += kExitCodes;
+    return help;
+}
+
+int UsageError(const std::string& command, const std::string& problem) {
+    const std::string who = command.empty() ? "velmora-cfg" : "velmora-cfg " + command;
+    const std::string helpCall = command.empty() ? "velmora-cfg --help" : who + " --help";
+    std::fprintf(stderr, "%s: %s\nTry '%s'.\n", who.c_str(), problem.c_str(), helpCall.c_str());
+    return kUsage;
+}
+
+}  // namespace velmora_cfg

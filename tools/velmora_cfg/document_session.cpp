@@ -1,0 +1,68 @@
+#include "tools/velmora_cfg/document_session.h"
+
+#include <cstdio>
+
+#include "config/config_manager.h"
+#include "tools/velmora_cfg/console_messages.h"
+#include "tools/velmora_cfg/load_diagnosis.h"
+
+namespace velmora_cfg {
+
+namespace {
+std::string AdministratorsKey(const KeysInUse& keys) {
+    return "the administrator's key (fingerprint " + keys.PublicKeyFingerprint() + ")";
+}
+
+std::string SignatureProblem(const KeysInUse& keys) {
+    if (keys.publicKey.empty())
+        return "signature does not verify with the default key (no administrator's public key "
+               "was found)";
+    return "signature does not verify with " + AdministratorsKey(keys) +
+           " nor with the default key";
+}
+}  // namespace
+
+bool LoadVerified(CConfigManager& document, const std::string& path, const KeysInUse& keys,
+                  const std::string& consequence) {
+    Messages().SetSubject(path);
+    document.SetFileName(path);
+    document.SetAdministratorPublicKey(keys.publicKey);
+    if (document.LoadFromFile()) return true;
+    Complain(path, EnvelopeProblem(path).value_or(SignatureProblem(keys)) + consequence);
+    return false;
+}
+
+std::string VerifiedBy(const CConfigManager& document, const KeysInUse& keys) {
+    if (document.IsSignedWithDefaultKey() || document.IsDefaultPublicKeyInUse())
+        return "the default key";
+    return AdministratorsKey(keys);
+}
+
+bool MaySignAgain(const CConfigManager& document, const std::string& path, const KeysInUse& keys) {
+    const bool signedByAdministrator =
+        !document.IsSignedWithDefaultKey() && !document.IsDefaultPublicKeyInUse();
+    if (!signedByAdministrator || keys.privateKeyFound) return true;
+    Complain(path,
+             "is signed with " + AdministratorsKey(keys) +
+                 ", but no private key that pairs with it was found; signing it with the default "
+                 "key would make workstations refuse it. Give --private-key, or put "
+                 "vm-private.key where the console finds it. The file was not changed.");
+    return false;
+}
+
+bool SaveSigned(CConfigManager& document, const std::string& path, const KeysInUse& keys) {
+    Messages().SetSubject(path);
+    if (!document.SaveToFile(path)) return false;
+    if (document.IsDefaultPrivateKeyInUse()) {
+        Complain(path,
+                 "warning: signed with the default key; workstations accept only files signed "
+                 "with the administrator's key (give --private-key, or put vm-private.key where "
+                 "the console finds it)");
+    } else {
+        std::printf("%s: signed with %s, private key %s\n", path.c_str(),
+                    AdministratorsKey(keys).c_str(), keys.privateKeySource.c_str());
+    }
+    return true;
+}
+
+}  // namespace velmora_cfg

@@ -1,0 +1,28 @@
+#pragma once
+// Loading, verifying and saving a configuration file the way the console does, with one line
+// on standard error naming the file and what failed.
+#include <string>
+
+#include "tools/velmora_cfg/keys_in_use.h"
+
+class CConfigManager;
+
+namespace velmora_cfg {
+
+// Loads and verifies path into a fresh document exactly as the console opens a file. On
+// refusal says "path: <reason><consequence>" and returns false.
+bool LoadVerified(CConfigManager& document, const std::string& path, const KeysInUse& keys,
+                  const std::string& consequence = "");
+
+// Which key verified the loaded document: "the administrator's key (fingerprint ...)" or
+// "the default key".
+std::string VerifiedBy(const CConfigManager& document, const KeysInUse& keys);
+
+// A document that carries the administrator's signature must not be signed again with the
+// default key: workstations would refuse the file. False after saying so.
+bool MaySignAgain(const CConfigManager& document, const std::string& path, const KeysInUse& keys);
+
+// Signs and writes the document with the core's atomic save, then says which key signed.
+bool SaveSigned(CConfigManager& document, const std::string& path, const KeysInUse& keys);
+
+}  // namespace velmora_cfg

@@ -1,0 +1,168 @@
+// Commands that write a configuration file: new, add-hash, add-path, delete, sign.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <cwctype>
+#include <filesystem>
+#include <functional>
+
+#include "config/config_manager.h"
+#include "config/rule.h"
+#include "platform/codepage.h"
+#include "platform/resources.h"
+#include "rules/path_check.h"
+#include "tools/velmora_cfg/commands.h"
+#include "tools/velmora_cfg/console_messages.h"
+#include "tools/velmora_cfg/document_session.h"
+#include "tools/velmora_cfg/keys_in_use.h"
+#include "tools/velmora_cfg/read_problem.h"
+
+namespace velmora_cfg {
+
+namespace {
+constexpr char kNotChanged[] = "; the file was not changed";
+constexpr unsigned kCommandLineTooLong = 62409;  // string table
+constexpr size_t kMaxCommandLineLength = 512;    // UTF-16 units, as the console counts
+
+// Loads and verifies the file, applies edit, and saves it signed. The file is written only
+// when every step before succeeded; edit says why when it refuses.
+int EditFile(const Arguments& arguments, const std::function<bool(CConfigManager&)>& edit) {
+    const std::string& path = arguments.Operand(0);
+    KeysInUse keys;
+    if (!FindSigningKeys(arguments, keys)) return kRefused;
+    CConfigManager document;
+    if (!LoadVerified(document, path, keys, kNotChanged)) return kRefused;
+    if (!MaySignAgain(document, path, keys)) return kRefused;
+    if (!edit(document)) return kRefused;
+    return SaveSigned(document, path, keys) ? kDone : kRefused;
+}
+
+bool LessIgnoringCase(const std::wstring& a, const std::wstring& b) {
+    return std::lexicographical_compare(
+        a.begin(), a.end(), b.begin(), b.end(), [](wchar_t x, wchar_t y) {
+            return std::towlower(static_cast<wint_t>(x)) < std::towlower(static_cast<wint_t>(y));
+        });
+}
+
+// The allowed command lines, held as the console's list holds them: at most 512 characters
+// each, sorted ignoring case, equal ones in the order given.
+int TakeCommandLines(const char* command, const Arguments& arguments, CRule& rule) {
+    std::vector<std::wstring> lines;
+    for (const std::string& text : arguments.Values("--command-line")) {
+        if (text.empty()) return UsageError(command, "--command-line needs a text");
+        std::wstring line = platform::AnsiToWide(text);
+        if (platform::Utf16Length(line) > kMaxCommandLineLength) {
+            Complain(
+                arguments.Operand(0),
+                platform::WideToAnsi(platform::LoadStringRes(kCommandLineTooLong)) + kNotChanged);
+            return kRefused;
+        }
+        lines.push_back(std::move(line));
+    }
+    std::stable_sort(lines.begin(), lines.end(), LessIgnoringCase);
+    for (std::wstring& line : lines) rule.AddCommandLine(std::move(line));
+    return kDone;
+}
+
+int AppendRule(const Arguments& arguments, const CRule& rule) {
+    return EditFile(arguments,
+                    [&](CConfigManager& document) { return document.AddApplication(rule); });
+}
+
+// An application number: decimal digits only, 1 to the largest count a file can hold.
+bool ParseApplicationNumber(const std::string& text, int32_t& number) {
+    if (text.empty() || text[0] < '0' || text[0] > '9') return false;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    return error == std::errc() && end == text.data() + text.size() && number >= 1;
+}
+
+// Claims path for a new file, so that a file made meanwhile by someone else is not replaced.
+bool ReserveNewFile(const std::string& path) {
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+        close(fd);
+        return true;
+    }
+    if (errno == EEXIST)
+        Complain(path, "exists already; give --force to replace it. The file was not changed.");
+    else
+        Complain(path, std::string("cannot be created: ") + std::strerror(errno));
+    return false;
+}
+}  // namespace
+
+int RunNew(const Arguments& arguments) {
+    const std::string& path = arguments.Operand(0);
+    KeysInUse keys;
+    if (!FindSigningKeys(arguments, keys)) return kRefused;
+    const bool reserved = !arguments.Has("--force");
+    if (reserved && !ReserveNewFile(path)) return kRefused;
+    CConfigManager document;
+    document.InitNewDocument();
+    if (SaveSigned(document, path, keys)) return kDone;
+    if (reserved) unlink(path.c_str());  // still the empty file claimed above: the save is atomic
+    return kRefused;
+}
+
+int RunAddHash(const Arguments& arguments) {
+    const std::string& file = arguments.Operand(0);
+    // The rule names its executable by full path, as the console's file dialog gives it.
+    const std::string executable = std::filesystem::absolute(arguments.Operand(1)).string();
+    CRule rule;
+    rule.SetRuleType(RULE_TYPE_HASH);
+    if (const int taken = TakeCommandLines("add-hash", arguments, rule); taken != kDone)
+        return taken;
+    if (!rule.ComputeHash(platform::AnsiToWide(executable))) {
+        Complain(executable, "could not calculate the file hash: the file " +
+                                 WhyUnreadable(executable) + "; " + file + " was not changed");
+        return kRefused;
+    }
+    rule.SetSource(platform::AnsiToWide(executable));
+    return AppendRule(arguments, rule);
+}
+
+int RunAddPath(const Arguments& arguments) {
+    CRule rule;
+    rule.SetRuleType(RULE_TYPE_PATH);
+    if (const int taken = TakeCommandLines("add-path", arguments, rule); taken != kDone)
+        return taken;
+    std::wstring path = platform::AnsiToWide(arguments.Operand(1));
+    bool ownershipCheck = arguments.Has("--ownership-check");
+    Messages().SetSubject(arguments.Operand(0));
+    Messages().AnswerYes(arguments.Has("--yes"));
+    const bool accepted = CheckPathRule(path, ownershipCheck);
+    Messages().AnswerYes(false);
+    if (!accepted) {
+        Complain(arguments.Operand(0), "the path rule was refused; the file was not changed");
+        return kRefused;
+    }
+    rule.SetPath(path);
+    rule.SetOwnershipCheck(ownershipCheck);
+    rule.SetRecursive(arguments.Has("--recursive"));
+    rule.EncodePath();
+    return AppendRule(arguments, rule);
+}
+
+int RunDelete(const Arguments& arguments) {
+    int32_t app = 0;
+    if (!ParseApplicationNumber(arguments.Operand(1), app))
+        return UsageError("delete", "N must be an application number (1, 2, ...), not '" +
+                                        arguments.Operand(1) + "'");
+    return EditFile(arguments, [&](CConfigManager& document) {
+        if (document.DeleteApplication(app)) return true;
+        Complain(arguments.Operand(0), "has no application " + std::to_string(app) + " (it has " +
+                                           std::to_string(document.GetApplicationCount()) + ")" +
+                                           kNotChanged);
+        return false;
+    });
+}
+
+int RunSign(const Arguments& arguments) {
+    return EditFile(arguments, [](CConfigManager&) { return true; });
+}
+
+}  // namespace velmora_cfg

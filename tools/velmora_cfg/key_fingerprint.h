@@ -1,0 +1,22 @@
+#pragma once
+// Naming a key by its fingerprint: the SHA-256 of its DER RSAPublicKey in hexadecimal, so a
+// private key file and its public key file are named alike.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace velmora_cfg {
+
+// The DER RSAPublicKey of a raw DER PKCS #1 key: the public key itself, or the public half of
+// a private key. Nothing when the bytes hold neither. Trailing bytes are ignored, as the core
+// ignores them.
+std::optional<std::string> PublicKeyDer(std::string_view keyBytes);
+
+// Whether the bytes begin with a DER RSAPrivateKey, or with a DER RSAPublicKey.
+bool IsPrivateKey(std::string_view keyBytes);
+bool IsPublicKey(std::string_view keyBytes);
+
+// The fingerprint of a key given as raw DER PKCS #1 bytes (public or private), or nothing.
+std::optional<std::string> KeyFingerprint(std::string_view keyBytes);
+
+}  // namespace velmora_cfg

@@ -1,0 +1,145 @@
+#include "tools/velmora_cfg/key_pair_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "tools/velmora_cfg/console_messages.h"
+
+namespace velmora_cfg {
+
+namespace {
+constexpr mode_t kPrivateKeyMode = 0600;
+constexpr mode_t kPublicKeyMode = 0644;
+
+class FileDescriptor {
+  public:
+    explicit FileDescriptor(int fd = -1) : fd_(fd) {}
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    ~FileDescriptor() {
+        if (fd_ >= 0) close(fd_);
+    }
+    int get() const { return fd_; }
+    // Closes now, reporting whether the data reached the disk.
+    bool SyncAndClose() {
+        const bool synced = fsync(fd_) == 0;
+        const bool closed = close(fd_) == 0;
+        fd_ = -1;
+        return synced && closed;
+    }
+
+  private:
+    int fd_;
+};
+
+bool WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = write(fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        bytes.remove_prefix(static_cast<size_t>(written));
+    }
+    return true;
+}
+
+bool Fail(const std::string& path, const char* what) {
+    Complain(path, std::string(what) + ": " + std::strerror(errno));
+    return false;
+}
+
+std::string DirectoryOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+void SyncDirectory(const std::string& path) {
+    const int dir = open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return;
+    fsync(dir);
+    close(dir);
+}
+
+int CreateExclusively(const std::string& path, mode_t mode) {
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd < 0 && errno == EEXIST)
+        Complain(path, "exists already; it is never replaced without --force");
+    else if (fd < 0)
+        Fail(path, "cannot create the key file");
+    return fd;
+}
+
+bool WriteNewFile(FileDescriptor& file, const std::string& path, std::string_view bytes) {
+    if (WriteAll(file.get(), bytes) && file.SyncAndClose()) return true;
+    return Fail(path, "cannot write the key file");
+}
+
+// A temporary file beside path holding bytes with mode, ready to be renamed over path.
+bool WriteTemporary(const std::string& path, std::string_view bytes, mode_t mode,
+                    std::string& temporary) {
+    temporary = path + ".XXXXXX";
+    FileDescriptor file(mkstemp(temporary.data()));  // created owner-only
+    if (file.get() < 0) return Fail(path, "cannot create a temporary file beside the key file");
+    if (fchmod(file.get(), mode) == 0 && WriteAll(file.get(), bytes) && file.SyncAndClose())
+        return true;
+    Fail(path, "cannot write the key file");
+    unlink(temporary.c_str());
+    return false;
+}
+}  // namespace
+
+KeyPairPaths KeyPairPathsIn(const std::string& directory) {
+    std::string prefix = directory;
+    if (!prefix.empty() && prefix.back() != '/') prefix += '/';
+    return {prefix + "vm-private.key", prefix + "vm-public.key"};
+}
+
+bool CreateKeyPairFiles(const KeyPairPaths& paths, std::string_view privateKey,
+                        std::string_view publicKey) {
+    FileDescriptor privateFile(CreateExclusively(paths.privateKey, kPrivateKeyMode));
+    if (privateFile.get() < 0) return false;
+    FileDescriptor publicFile(CreateExclusively(paths.publicKey, kPublicKeyMode));
+    const bool publicCreated = publicFile.get() >= 0;
+    const bool written = publicCreated && WriteNewFile(privateFile, paths.privateKey, privateKey) &&
+                         WriteNewFile(publicFile, paths.publicKey, publicKey);
+    if (!written) {
+        // Half a pair is worse than none: take back what this call created, and only that.
+        unlink(paths.privateKey.c_str());
+        if (publicCreated) unlink(paths.publicKey.c_str());
+        return false;
+    }
+    SyncDirectory(paths.privateKey);
+    return true;
+}
+
+bool ReplaceKeyPairFiles(const KeyPairPaths& paths, std::string_view privateKey,
+                         std::string_view publicKey) {
+    const mode_t mask = umask(0);
+    umask(mask);
+    std::string privateTemporary, publicTemporary;
+    if (!WriteTemporary(paths.privateKey, privateKey, kPrivateKeyMode, privateTemporary))
+        return false;
+    if (!WriteTemporary(paths.publicKey, publicKey, kPublicKeyMode & ~mask, publicTemporary)) {
+        unlink(privateTemporary.c_str());
+        return false;
+    }
+    if (rename(privateTemporary.c_str(), paths.privateKey.c_str()) != 0) {
+        Fail(paths.privateKey, "cannot replace the key file");
+        unlink(privateTemporary.c_str());
+        unlink(publicTemporary.c_str());
+        return false;
+    }
+    if (rename(publicTemporary.c_str(), paths.publicKey.c_str()) != 0) {
+        Fail(paths.publicKey, "cannot replace the key file (the private key was replaced)");
+        unlink(publicTemporary.c_str());
+        return false;
+    }
+    SyncDirectory(paths.privateKey);
+    return true;
+}
+
+}  // namespace velmora_cfg

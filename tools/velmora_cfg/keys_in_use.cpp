@@ -1,0 +1,140 @@
+#include "tools/velmora_cfg/keys_in_use.h"
+
+#include <cryptopp/misc.h>
+
+#include <algorithm>
+
+#include "keys/key_state.h"
+#include "keys/signature.h"
+#include "platform/file_io.h"
+#include "tools/velmora_cfg/console_messages.h"
+#include "tools/velmora_cfg/key_fingerprint.h"
+#include "tools/velmora_cfg/read_problem.h"
+
+namespace velmora_cfg {
+
+namespace {
+constexpr char kPrivateKeyOption[] = "--private-key";
+constexpr char kPublicKeyOption[] = "--public-key";
+
+std::string_view AsText(const std::vector<uint8_t>& bytes) {
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+void Wipe(std::string& secret) {
+    CryptoPP::SecureWipeBuffer(reinterpret_cast<CryptoPP::byte*>(secret.data()), secret.size());
+    secret.clear();
+}
+
+// Puts the keys into the key state, as key discovery would have, for the console's pair check.
+void InstallKeys(std::string_view publicKey, std::string_view privateKey) {
+    ForgetPrivateKey();
+    KeyState& state = GetKeyState();
+    state.publicKey.fill(0);
+    std::copy(publicKey.begin(), publicKey.end(), state.publicKey.begin());
+    state.publicKeyLength = static_cast<uint32_t>(publicKey.size());
+    std::copy(privateKey.begin(), privateKey.end(), state.privateKey.begin());
+    state.privateKeyLength = static_cast<uint32_t>(privateKey.size());
+}
+
+bool UseNamedPrivateKey(const std::string& path, KeysInUse& keys) {
+    std::string privateKey;
+    if (!ReadKeyFile(path, "private key", PRIVATE_KEY_CAPACITY, privateKey)) return false;
+    if (!IsPrivateKey(privateKey)) {
+        Wipe(privateKey);
+        Complain(path, "not a private key (a raw DER PKCS #1 RSAPrivateKey is expected)");
+        return false;
+    }
+    InstallKeys(AsText(keys.publicKey), privateKey);
+    Wipe(privateKey);
+    if (keys.publicKey.empty()) {
+        ForgetPrivateKey();
+        Complain(path,
+                 "no administrator's public key to check it against: give --public-key, or "
+                 "install vm-public.key beside the program or in /etc/velmora/");
+        return false;
+    }
+    if (!CheckKeyPair()) {
+        ForgetPrivateKey();
+        Complain(path, "does not pair with the administrator's public key (fingerprint " +
+                           keys.PublicKeyFingerprint() + ")");
+        return false;
+    }
+    keys.privateKeyFound = true;
+    keys.privateKeySource = path;
+    return true;
+}
+}  // namespace
+
+bool ReadKeyFile(const std::string& path, const char* kind, size_t capacity, std::string& bytes) {
+    switch (platform::ReadWholeFile(path, capacity - 1, bytes)) {
+        case platform::ReadStatus::Ok:
+            return true;
+        case platform::ReadStatus::CannotOpen:
+        case platform::ReadStatus::ShortRead:
+            Complain(path, "the key file " + WhyUnreadable(path));
+            return false;
+        case platform::ReadStatus::Empty:
+            Complain(path, "the key file is empty");
+            return false;
+        case platform::ReadStatus::TooLarge:
+            Complain(path, std::string("too large for a ") + kind + " file (at most " +
+                               std::to_string(capacity - 1) + " bytes)");
+            return false;
+    }
+    return false;
+}
+
+std::string KeysInUse::PublicKeyFingerprint() const {
+    if (publicKey.empty()) return "none";
+    return KeyFingerprint(AsText(publicKey)).value_or("unreadable: not a public key");
+}
+
+bool FindPublicKey(const Arguments& arguments, KeysInUse& keys) {
+    keys = KeysInUse{};
+    const std::optional<std::string> path = arguments.Value(kPublicKeyOption);
+    if (!path) {
+        KeyRecord record;
+        if (LoadAdministratorPublicKey(record)) keys.publicKey = record.publicKey;
+        return true;
+    }
+    std::string bytes;
+    if (!ReadKeyFile(*path, "public key", PUBLIC_KEY_CAPACITY, bytes)) return false;
+    if (!IsPublicKey(bytes)) {
+        Complain(*path, "not a public key (a raw DER PKCS #1 RSAPublicKey is expected)");
+        return false;
+    }
+    keys.publicKey.assign(bytes.begin(), bytes.end());
+    return true;
+}
+
+bool FindSigningKeys(const Arguments& arguments, KeysInUse& keys) {
+    if (!FindPublicKey(arguments, keys)) return false;
+    if (const std::optional<std::string> path = arguments.Value(kPrivateKeyOption))
+        return UseNamedPrivateKey(*path, keys);
+
+    KeyRecord record;
+    record.PublicKeyPresent = !keys.publicKey.empty();
+    record.publicKey = keys.publicKey;
+    LoadKeys(record);
+    keys.privateKeyFound = record.PrivateKeyFound;
+    if (keys.privateKeyFound) keys.privateKeySource = GetKeyLocation() + "vm-private.key";
+    return true;
+}
+
+bool PassesKeyPairCheck(std::string_view publicKey, std::string_view privateKey) {
+    if (publicKey.size() >= PUBLIC_KEY_CAPACITY || privateKey.size() >= PRIVATE_KEY_CAPACITY)
+        return false;
+    InstallKeys(publicKey, privateKey);
+    const bool paired = CheckKeyPair();
+    ForgetPrivateKey();
+    return paired;
+}
+
+void ForgetPrivateKey() {
+    KeyState& state = GetKeyState();
+    CryptoPP::SecureWipeBuffer(state.privateKey.data(), state.privateKey.size());
+    state.privateKeyLength = 0;
+}
+
+}  // namespace velmora_cfg

@@ -1,0 +1,72 @@
+// Commands that read and never write: verify, show, hash.
+#include <cstdio>
+#include <string>
+
+#include "config/config_manager.h"
+#include "config/rule.h"
+#include "platform/codepage.h"
+#include "tools/velmora_cfg/application_table.h"
+#include "tools/velmora_cfg/commands.h"
+#include "tools/velmora_cfg/console_messages.h"
+#include "tools/velmora_cfg/document_session.h"
+#include "tools/velmora_cfg/keys_in_use.h"
+#include "tools/velmora_cfg/read_problem.h"
+#include "view/config_page.h"
+
+namespace velmora_cfg {
+
+int RunVerify(const Arguments& arguments) {
+    const std::string& path = arguments.Operand(0);
+    KeysInUse keys;
+    if (!FindPublicKey(arguments, keys)) return kRefused;
+    CConfigManager document;
+    if (!LoadVerified(document, path, keys)) return kRefused;
+    std::printf("%s: verified with %s\n", path.c_str(), VerifiedBy(document, keys).c_str());
+    return kDone;
+}
+
+namespace {
+void PrintPairs(const CConfigManager& document) {
+    document.Pairs().forEachInInsertionOrder([](const Pair& pair) {
+        std::fwrite(pair.key().data(), 1, pair.key().size(), stdout);
+        std::fputc('=', stdout);
+        std::fwrite(pair.value().data(), 1, pair.value().size(), stdout);
+        std::fputc('\n', stdout);
+    });
+}
+}  // namespace
+
+int RunShow(const Arguments& arguments) {
+    if (arguments.Has("--pairs") && arguments.Has("--html"))
+        return UsageError("show", "--pairs and --html exclude each other");
+    const std::string& path = arguments.Operand(0);
+    KeysInUse keys;
+    if (!FindPublicKey(arguments, keys)) return kRefused;
+    CConfigManager document;
+    if (!LoadVerified(document, path, keys)) return kRefused;
+
+    if (arguments.Has("--pairs")) {
+        PrintPairs(document);
+    } else if (arguments.Has("--html")) {
+        const std::string page = BuildConfigPage(document);
+        std::fwrite(page.data(), 1, page.size(), stdout);
+    } else {
+        const std::string table = ApplicationTable(document);
+        std::printf("%s: verified with %s\n%s", path.c_str(), VerifiedBy(document, keys).c_str(),
+                    table.c_str());
+    }
+    return std::fflush(stdout) == 0 ? kDone : kRefused;
+}
+
+int RunHash(const Arguments& arguments) {
+    const std::string& path = arguments.Operand(0);
+    CRule rule;
+    if (!rule.ComputeHash(platform::AnsiToWide(path))) {
+        Complain(path, "could not calculate the file hash: the file " + WhyUnreadable(path));
+        return kRefused;
+    }
+    std::printf("%s\n", rule.GetHashText().c_str());
+    return kDone;
+}
+
+}  // namespace velmora_cfg
