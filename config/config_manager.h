@@ -10,6 +10,24 @@
 
 class CRule;
 
+// Why the last load of a document failed, for tools that explain a refusal.
+struct LoadOutcome {
+    enum Problem {
+        Loaded,
+        CannotOpen,           // missing, unreadable, or not a regular file
+        Empty,
+        TooLarge,             // over 16 MiB
+        ShortRead,
+        NoSignatureLine,
+        SignatureLinesCancel,  // an even number of signature lines (two cancel each other)
+        LinesAfterSignature,
+        NotVerified,          // neither the key in use nor the default key verifies it
+    };
+    Problem problem = Loaded;
+    int signatureLines = 0;
+    size_t line = 0;  // LinesAfterSignature: the first such line, from 1
+};
+
 class CConfigManager {
 public:
     CConfigManager() = default;
@@ -56,6 +74,7 @@ public:
     bool BuildSignedText(std::string& signedText, std::string* problem = nullptr);
 
     bool IsSignedWithDefaultKey() const { return signedWithDefaultKey_; }
+    const LoadOutcome& LastLoadOutcome() const { return loadOutcome_; }
 
     // Pick the keys in use: the administrator's, or the default pair.
     void SelectSigningKey();
@@ -81,6 +100,7 @@ private:
     std::vector<uint8_t> verifyingKey_;
     std::vector<uint8_t> signingKey_;
     int32_t applicationCount_ = 0;
+    LoadOutcome loadOutcome_;
 };
 
 // "Application%d_<suffix>" and "Application%d_CommandLine%d".

@@ -1,4 +1,5 @@
 // Saving and opening the signed configuration file.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -17,6 +18,14 @@ constexpr size_t kSignatureCapacity = 1024;
 
 void ShowError(const std::wstring& text) {
     platform::ShowMessage(text, platform::MsgButtons::Ok, platform::MsgIcon::Stop);
+}
+
+// The number, from 1, of the line whose first character is at or after offset.
+size_t LineNumberOf(const std::string& text, size_t offset) {
+    while (offset < text.size() && (text[offset] == ' ' || text[offset] == '\t' ||
+                                    text[offset] == '\r' || text[offset] == '\n'))
+        ++offset;
+    return 1 + static_cast<size_t>(std::count(text.begin(), text.begin() + offset, '\n'));
 }
 
 // The signing step reports its progress on standard output, as the workstations' tools do.
@@ -71,6 +80,13 @@ bool CConfigManager::LoadFromFile() {
     std::string text;
     const platform::ReadStatus status =
         platform::ReadWholeFile(fileName_, kMaxConfigFileSize, text);
+    switch (status) {
+        case platform::ReadStatus::Ok: break;
+        case platform::ReadStatus::CannotOpen: loadOutcome_ = {LoadOutcome::CannotOpen}; break;
+        case platform::ReadStatus::Empty: loadOutcome_ = {LoadOutcome::Empty}; break;
+        case platform::ReadStatus::TooLarge: loadOutcome_ = {LoadOutcome::TooLarge}; break;
+        case platform::ReadStatus::ShortRead: loadOutcome_ = {LoadOutcome::ShortRead}; break;
+    }
     const bool loaded = status == platform::ReadStatus::Ok && ParseAndVerify(text);
     if (!loaded)
         Trace("Config manager: %s is inaccessible\nor failed verification.\n", fileName_.c_str());
@@ -86,12 +102,14 @@ bool CConfigManager::ParseAndVerify(const std::string& fileText) {
     std::string signature;
     size_t signatureStart = 0;
     std::string key, value;
+    loadOutcome_ = {LoadOutcome::NotVerified};
 
     for (;;) {
         const char* lineStart = cursor;
         const int status = NextPair(cursor, key, value);
         if (status == PAIR_END) break;
         if (status == PAIR_SIGNATURE) {
+            ++loadOutcome_.signatureLines;
             if (holdingSignature) {  // two signature lines: neither counts
                 holdingSignature = false;
                 signature.clear();
@@ -106,12 +124,17 @@ bool CConfigManager::ParseAndVerify(const std::string& fileText) {
         // Lines after the signature are not covered by it: such a file does not load.
         if (afterSignature) {
             holdingSignature = false;
+            loadOutcome_.problem = LoadOutcome::LinesAfterSignature;
+            loadOutcome_.line = LineNumberOf(fileText, static_cast<size_t>(lineStart - text));
             break;
         }
         if (status == PAIR_FOUND) pairs_.addPair(std::move(key), std::move(value));
     }
 
     bool verified = false;
+    if (!holdingSignature && loadOutcome_.problem == LoadOutcome::NotVerified)
+        loadOutcome_.problem = loadOutcome_.signatureLines == 0 ? LoadOutcome::NoSignatureLine
+                                                                : LoadOutcome::SignatureLinesCancel;
     if (holdingSignature) {
         const auto* signed_ = reinterpret_cast<const uint8_t*>(text);
         if (!publicKeyReady_) SelectVerifyingKey();
@@ -132,5 +155,6 @@ bool CConfigManager::ParseAndVerify(const std::string& fileText) {
     }
     // Nothing of a file that did not verify may stay, or a later save would sign it.
     if (!verified) pairs_.clearPairs();
+    if (verified) loadOutcome_.problem = LoadOutcome::Loaded;
     return verified;
 }

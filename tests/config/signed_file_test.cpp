@@ -161,20 +161,27 @@ TEST_F(SignedFile, FilesThatDoNotLoadKeepNothing) {
     const size_t start = text.find("-=");
     const std::string body = text.substr(0, start);
     const std::string line = text.substr(start);
-    const std::string refused[] = {
-        body,                                    // no signature line
-        body + line + line,                      // two signature lines
-        body + line + "Extra=1\r\n",             // a pair the signature does not cover
-        body + line + "# comment\r\n",
-        body + "-=" + line.substr(2, 510) + "\r\n",  // signature too short
-        "",                                      // empty file
+    const std::pair<std::string, LoadOutcome::Problem> refused[] = {
+        {body, LoadOutcome::NoSignatureLine},
+        {body + line + line, LoadOutcome::SignatureLinesCancel},
+        {body + line + "Extra=1\r\n", LoadOutcome::LinesAfterSignature},
+        {body + line + "# comment\r\n", LoadOutcome::LinesAfterSignature},
+        {body + "-=" + line.substr(2, 510) + "\r\n", LoadOutcome::NotVerified},
+        {"", LoadOutcome::Empty},
     };
-    for (const std::string& bad : refused) {
+    for (const auto& [bad, problem] : refused) {
         WriteFileBytes(path, bad);
-        size_t pairs = 99;
-        EXPECT_FALSE(Load(path, {}, nullptr, &pairs));
-        EXPECT_EQ(pairs, 0u);
+        CConfigManager doc;
+        doc.SetFileName(path);
+        EXPECT_FALSE(doc.LoadFromFile());
+        EXPECT_EQ(doc.Pairs().size(), 0u);
+        EXPECT_EQ(doc.LastLoadOutcome().problem, problem) << bad.substr(start);
     }
+    WriteFileBytes(path, body + line + "\r\n\r\n  Extra=1\r\n");
+    CConfigManager doc;
+    doc.SetFileName(path);
+    EXPECT_FALSE(doc.LoadFromFile());
+    EXPECT_EQ(doc.LastLoadOutcome().line, 10u);  // five pairs, empty line, signature, two empty
     EXPECT_FALSE(Load((dir / "missing.cfg").string()));
 }
 

@@ -28,7 +28,7 @@ bool LoadVerified(CConfigManager& document, const std::string& path, const KeysI
     document.SetFileName(path);
     document.SetAdministratorPublicKey(keys.publicKey);
     if (document.LoadFromFile()) return true;
-    Complain(path, EnvelopeProblem(path).value_or(SignatureProblem(keys)) + consequence);
+    Complain(path, EnvelopeProblem(document, path).value_or(SignatureProblem(keys)) + consequence);
     return false;
 }
 

@@ -1,14 +1,14 @@
 #pragma once
-// Why the console would refuse to open a configuration file. Found with the core's own reader
-// and line parser, and only to explain a refusal: whether a file loads is always the core's
-// LoadFromFile verdict.
+// Why the console refused to open a configuration file, in words, from the document's own
+// account of its last load.
 #include <optional>
 #include <string>
 
+class CConfigManager;
+
 namespace velmora_cfg {
 
-// "is empty", "has no signature line", ...; nothing when the file reads and its envelope is
-// well formed, so that only its signature can be at fault.
-std::optional<std::string> EnvelopeProblem(const std::string& path);
+// "is empty", "has no signature line", ...; nothing when only the signature is at fault.
+std::optional<std::string> EnvelopeProblem(const CConfigManager& document, const std::string& path);
 
 }  // namespace velmora_cfg
