@@ -11,11 +11,13 @@ class CAboutDlg : public wxDialog {
 
     CHtmLayoutWindowEx& Page() const { return *page_; }
 
-    // Height of the strip under the page that holds the OK button.
+    // Height of the strip under the page that holds the OK button (more if the button is
+    // taller).
     static constexpr int kButtonStripHeight = 36;
 
   private:
     void OnHyperlink(EngineHyperlinkEvent& event);
+    void OnCharHook(wxKeyEvent& event);
 
     CHtmLayoutWindowEx* page_ = nullptr;
 };
