@@ -30,11 +30,28 @@ wxSize InitialFrameSize() {
     return wxSize(std::min(960, area.width * 9 / 10), std::min(720, area.height * 9 / 10));
 }
 
+// The desktop theme's image for a command, else wxWidgets' own. Current GTK themes ship only
+// the monochrome "-symbolic" variants of these icons.
+wxBitmapBundle CommandImage(const char* themeIcon, const wxArtID& fallback,
+                            const wxArtClient& client) {
+    const wxBitmapBundle themed = wxArtProvider::GetBitmapBundle(themeIcon, client, kToolImageSize);
+    return themed.IsOk() ? themed
+                         : wxArtProvider::GetBitmapBundle(fallback, client, kToolImageSize);
+}
+
+struct CommandArt {
+    const char* themeIcon;
+    wxArtID fallback;
+};
+const CommandArt kNewArt{"document-new-symbolic", wxART_NEW};
+const CommandArt kOpenArt{"document-open-symbolic", wxART_FILE_OPEN};
+const CommandArt kSaveArt{"document-save-symbolic", wxART_FILE_SAVE};
+const CommandArt kAboutArt{"help-about-symbolic", wxART_INFORMATION};
+
 wxMenuItem* MakeItem(wxMenu* menu, CommandId id, const char* text, wxItemKind kind = wxITEM_NORMAL,
-                     const wxArtID& art = wxArtID()) {
+                     const CommandArt* art = nullptr) {
     auto* item = new wxMenuItem(menu, WxId(id), text, LoadCommandTexts(id).prompt, kind);
-    if (!art.empty())
-        item->SetBitmap(wxArtProvider::GetBitmapBundle(art, wxART_MENU, kToolImageSize));
+    if (art) item->SetBitmap(CommandImage(art->themeIcon, art->fallback, wxART_MENU));
     return item;
 }
 
@@ -91,9 +108,9 @@ CMainFrame::CMainFrame(const KeyLoader& loadKeys)
 
 void CMainFrame::BuildMenuBar() {
     auto* file = new wxMenu;
-    file->Append(MakeItem(file, ID_FILE_NEW, "&New\tCtrl+N", wxITEM_NORMAL, wxART_NEW));
-    file->Append(MakeItem(file, ID_FILE_OPEN, "&Open...\tCtrl+O", wxITEM_NORMAL, wxART_FILE_OPEN));
-    file->Append(MakeItem(file, ID_FILE_SAVE, "&Save\tCtrl+S", wxITEM_NORMAL, wxART_FILE_SAVE));
+    file->Append(MakeItem(file, ID_FILE_NEW, "&New\tCtrl+N", wxITEM_NORMAL, &kNewArt));
+    file->Append(MakeItem(file, ID_FILE_OPEN, "&Open...\tCtrl+O", wxITEM_NORMAL, &kOpenArt));
+    file->Append(MakeItem(file, ID_FILE_SAVE, "&Save\tCtrl+S", wxITEM_NORMAL, &kSaveArt));
     file->Append(MakeItem(file, ID_FILE_SAVE_AS, "Save &As..."));
     file->AppendSeparator();
     file->Append(MakeItem(file, ID_APP_EXIT, "E&xit"));
@@ -104,8 +121,8 @@ void CMainFrame::BuildMenuBar() {
 
     auto* help = new wxMenu;
     help->Append(MakeItem(help, ID_HELP_ONLINE, "Online Help (F1)  ..."));
-    help->Append(MakeItem(help, ID_APP_ABOUT, "&About Velmora Professional...", wxITEM_NORMAL,
-                          wxART_INFORMATION));
+    help->Append(
+        MakeItem(help, ID_APP_ABOUT, "&About Velmora Professional...", wxITEM_NORMAL, &kAboutArt));
 
     auto* bar = new wxMenuBar;
     bar->Append(file, "&File");
@@ -128,17 +145,16 @@ void CMainFrame::BuildMenuBar() {
 void CMainFrame::BuildToolBar() {
     wxToolBar* bar = CreateToolBar(wxTB_HORIZONTAL | wxTB_FLAT);
     bar->SetToolBitmapSize(kToolImageSize);
-    auto add = [bar](CommandId id, const wxArtID& art) {
+    auto add = [bar](CommandId id, const CommandArt& art) {
         const CommandTexts texts = LoadCommandTexts(id);
-        bar->AddTool(WxId(id), texts.tip,
-                     wxArtProvider::GetBitmapBundle(art, wxART_TOOLBAR, kToolImageSize),
+        bar->AddTool(WxId(id), texts.tip, CommandImage(art.themeIcon, art.fallback, wxART_TOOLBAR),
                      wxBitmapBundle(), wxITEM_NORMAL, texts.tip, texts.prompt);
     };
-    add(ID_FILE_NEW, wxART_NEW);
-    add(ID_FILE_OPEN, wxART_FILE_OPEN);
-    add(ID_FILE_SAVE, wxART_FILE_SAVE);
+    add(ID_FILE_NEW, kNewArt);
+    add(ID_FILE_OPEN, kOpenArt);
+    add(ID_FILE_SAVE, kSaveArt);
     bar->AddSeparator();
-    add(ID_APP_ABOUT, wxART_INFORMATION);
+    add(ID_APP_ABOUT, kAboutArt);
     bar->Realize();
 }
 
