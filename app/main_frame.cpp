@@ -79,31 +79,25 @@ CMainFrame::CMainFrame(const KeyLoader& loadKeys)
     view_->LoadHtml(ShellPageHtml("SPLASH"));
     ShowKeyStatus();
 
+    BindEvents();
+    LayoutPage();
+    view_->SetFocus();
+}
+
+void CMainFrame::BindEvents() {
     Bind(wxEVT_SIZE, &CMainFrame::OnSize, this);
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
     Bind(EVT_ENGINE_HYPERLINK, &CMainFrame::OnHyperlink, this);
-    Bind(
-        wxEVT_MENU, [this](wxCommandEvent&) { commands_->New(); }, WxId(ID_FILE_NEW));
-    Bind(
-        wxEVT_MENU, [this](wxCommandEvent&) { commands_->Open(); }, WxId(ID_FILE_OPEN));
-    Bind(
-        wxEVT_MENU, [this](wxCommandEvent&) { commands_->Save(); }, WxId(ID_FILE_SAVE));
-    Bind(
-        wxEVT_MENU, [this](wxCommandEvent&) { commands_->SaveAs(); }, WxId(ID_FILE_SAVE_AS));
+    Bind(wxEVT_MENU, &CMainFrame::OnDocumentCommand, this, WxId(ID_FILE_NEW),
+         WxId(ID_FILE_SAVE_AS));
     Bind(wxEVT_MENU, &CMainFrame::OnExit, this, WxId(ID_APP_EXIT));
     Bind(wxEVT_MENU, &CMainFrame::OnToggleToolBar, this, WxId(ID_VIEW_TOOLBAR));
     Bind(wxEVT_MENU, &CMainFrame::OnToggleStatusBar, this, WxId(ID_VIEW_STATUS_BAR));
+    Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateViewItem, this, WxId(ID_VIEW_TOOLBAR),
+         WxId(ID_VIEW_STATUS_BAR));
     Bind(wxEVT_MENU, &CMainFrame::OnAbout, this, WxId(ID_APP_ABOUT));
     Bind(wxEVT_MENU, &CMainFrame::OnOnlineHelp, this, WxId(ID_HELP_ONLINE));
-    Bind(wxEVT_HELP, [](wxHelpEvent&) { OpenHelpPage(kHelpGettingStarted); });
-    Bind(
-        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Check(toolBarVisible_); },
-        WxId(ID_VIEW_TOOLBAR));
-    Bind(
-        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Check(GetStatusBar()->IsShown()); },
-        WxId(ID_VIEW_STATUS_BAR));
-
-    LayoutPage();
+    Bind(wxEVT_HELP, &CMainFrame::OnHelp, this);
 }
 
 void CMainFrame::BuildMenuBar() {
@@ -232,6 +226,25 @@ void CMainFrame::OnHyperlink(EngineHyperlinkEvent& event) {
     event.SetInt(0);
 }
 
+void CMainFrame::OnDocumentCommand(wxCommandEvent& event) {
+    switch (CommandOf(event.GetId())) {
+        case ID_FILE_NEW:
+            commands_->New();
+            break;
+        case ID_FILE_OPEN:
+            commands_->Open();
+            break;
+        case ID_FILE_SAVE:
+            commands_->Save();
+            break;
+        case ID_FILE_SAVE_AS:
+            commands_->SaveAs();
+            break;
+        default:
+            event.Skip();
+    }
+}
+
 void CMainFrame::OnExit(wxCommandEvent&) { Close(); }
 
 void CMainFrame::OnToggleToolBar(wxCommandEvent&) {
@@ -253,4 +266,11 @@ void CMainFrame::OnAbout(wxCommandEvent&) {
     about.ShowModal();
 }
 
+void CMainFrame::OnUpdateViewItem(wxUpdateUIEvent& event) {
+    event.Check(CommandOf(event.GetId()) == ID_VIEW_TOOLBAR ? toolBarVisible_
+                                                            : GetStatusBar()->IsShown());
+}
+
 void CMainFrame::OnOnlineHelp(wxCommandEvent&) { OpenHelpPage(kHelpGettingStarted); }
+
+void CMainFrame::OnHelp(wxHelpEvent&) { OpenHelpPage(kHelpGettingStarted); }

@@ -12,6 +12,7 @@
 class CHtmLayoutWindowEx;
 class EngineHyperlinkEvent;
 class PaneContainer;
+class wxHelpEvent;
 class wxSplitterWindow;
 
 class CMainFrame : public wxFrame {
@@ -43,6 +44,7 @@ class CMainFrame : public wxFrame {
     void BuildToolBar();
     void BuildStatusBar();
     void BuildClientArea();
+    void BindEvents();
     void ShowKeyStatus();
     void LayoutPage();
     int BarsHeight() const;
@@ -50,11 +52,14 @@ class CMainFrame : public wxFrame {
     void OnSize(wxSizeEvent& event);
     void OnClose(wxCloseEvent& event);
     void OnHyperlink(EngineHyperlinkEvent& event);
+    void OnDocumentCommand(wxCommandEvent& event);
     void OnExit(wxCommandEvent& event);
     void OnToggleToolBar(wxCommandEvent& event);
     void OnToggleStatusBar(wxCommandEvent& event);
     void OnAbout(wxCommandEvent& event);
+    void OnUpdateViewItem(wxUpdateUIEvent& event);
     void OnOnlineHelp(wxCommandEvent& event);
+    void OnHelp(wxHelpEvent& event);
 
     wxSplitterWindow* splitter_ = nullptr;
     PaneContainer* pane_ = nullptr;
