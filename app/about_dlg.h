@@ -6,7 +6,7 @@ class CHtmLayoutWindowEx;
 class EngineHyperlinkEvent;
 
 class CAboutDlg : public wxDialog {
-  public:
+public:
     explicit CAboutDlg(wxWindow* owner);
 
     CHtmLayoutWindowEx& Page() const { return *page_; }
@@ -15,7 +15,7 @@ class CAboutDlg : public wxDialog {
     // taller).
     static constexpr int kButtonStripHeight = 36;
 
-  private:
+private:
     void OnHyperlink(EngineHyperlinkEvent& event);
     void OnCharHook(wxKeyEvent& event);
 

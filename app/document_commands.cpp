@@ -4,7 +4,7 @@
 
 namespace {
 class NoDocumentCommands final : public DocumentCommands {
-  public:
+public:
     void New() override {}
     void Open() override {}
     void Save() override {}

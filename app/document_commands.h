@@ -8,7 +8,7 @@ class CMainFrame;
 class CHtmLayoutWindowEx;
 
 class DocumentCommands {
-  public:
+public:
     virtual ~DocumentCommands() = default;
 
     virtual void New() = 0;

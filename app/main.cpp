@@ -20,7 +20,7 @@ constexpr int kExitAfterClose = 1;
 constexpr int kExitCannotStart = 2;
 
 class VelmoraApp : public wxApp {
-  public:
+public:
     // wxApp::OnInit is not called: it parses the command line, and the console takes none.
     bool OnInit() override {
         wxInitAllImageHandlers();
@@ -45,7 +45,7 @@ class VelmoraApp : public wxApp {
         return wxApp::OnExit();
     }
 
-  private:
+private:
     static void CloseMainWindow(int) {
         if (wxWindow* top = wxTheApp->GetTopWindow()) top->Close();
         // Nothing else may be happening on the display: make sure the idle time that deletes

@@ -16,7 +16,7 @@ class wxHelpEvent;
 class wxSplitterWindow;
 
 class CMainFrame : public wxFrame {
-  public:
+public:
     // Fills the key record at start-up: by default the administrator's public key, then key
     // discovery. Tests hand in their own.
     using KeyLoader = std::function<void(KeyRecord&)>;
@@ -39,7 +39,7 @@ class CMainFrame : public wxFrame {
     // are lower than that.
     static int PageStripHeight(int pageAreaHeight, int barsHeight);
 
-  private:
+private:
     void BuildMenuBar();
     void BuildToolBar();
     void BuildStatusBar();

@@ -5,7 +5,7 @@
 class wxStaticText;
 
 class PaneContainer : public wxPanel {
-  public:
+public:
     explicit PaneContainer(wxWindow* parent, const wxString& title = wxString());
 
     void SetTitle(const wxString& title);
@@ -16,7 +16,7 @@ class PaneContainer : public wxPanel {
     wxWindow* GetClient() const { return client_; }
     wxWindow* GetHeader() const { return header_; }
 
-  private:
+private:
     wxPanel* header_;
     wxStaticText* title_;
     wxWindow* client_ = nullptr;

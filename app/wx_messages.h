@@ -5,7 +5,7 @@
 class wxWindow;
 
 class WxMessagePresenter final : public platform::MessagePresenter {
-  public:
+public:
     platform::MsgAnswer Present(const platform::Message& message) override;
 };
 

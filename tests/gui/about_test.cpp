@@ -42,7 +42,7 @@ void ClickCell(CHtmLayoutWindowEx& page, const wxHtmlCell& cell) {
 }
 
 class AboutBoxTest : public testing::Test {
-  protected:
+protected:
     void SetUp() override {
         owner_ = new wxFrame(nullptr, wxID_ANY, "owner", wxPoint(50, 50), wxSize(800, 600));
         owner_->Show();

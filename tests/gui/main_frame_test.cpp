@@ -33,7 +33,7 @@ const std::wstring kNoKeyWarning = L" [ WARNING: Private Key not found. Using de
 
 // Counts the document commands the frame routes, and answers the close question.
 class RecordingCommands final : public DocumentCommands {
-  public:
+public:
     explicit RecordingCommands(std::map<std::string, int>& calls, bool proceed = true)
         : calls_(calls), proceed_(proceed) {}
     void New() override { ++calls_["New"]; }
@@ -45,7 +45,7 @@ class RecordingCommands final : public DocumentCommands {
         return proceed_;
     }
 
-  private:
+private:
     std::map<std::string, int>& calls_;
     bool proceed_;
 };
@@ -53,7 +53,7 @@ class RecordingCommands final : public DocumentCommands {
 void NoKeys(KeyRecord&) {}
 
 class MainFrameTest : public testing::Test {
-  protected:
+protected:
     void SetUp() override { Open(NoKeys); }
     void TearDown() override {
         if (frame_) {
@@ -200,16 +200,16 @@ TEST_F(MainFrameTest, OnlineHelpOpensTheGettingStartedPage) {
 }
 
 class ExpectAboutBox : public wxExpectModalBase<CAboutDlg, ExpectAboutBox> {
-  public:
+public:
     explicit ExpectAboutBox(wxWindow* owner) : owner_(owner) {}
 
-  protected:
+protected:
     int OnInvoked(CAboutDlg* about) const override {
         EXPECT_EQ(about->GetParent(), owner_);
         return wxID_OK;
     }
 
-  private:
+private:
     wxWindow* owner_;
 };
 
@@ -300,7 +300,7 @@ TEST_F(MainFrameTest, WithoutAPrivateKeyTheHeaderWarns) {
 }
 
 class FoundKeyTest : public MainFrameTest {
-  protected:
+protected:
     void SetUp() override {
         if (KeyStatusText(true) == kNoKeyWarning)
             GTEST_SKIP() << "key discovery is still the placeholder";
@@ -391,7 +391,7 @@ TEST_F(MainFrameTest, OnlyTheSplashLinkFollowedOpensItsTarget) {
 
 // The built console as a child process, its standard error read through a pipe.
 class ConsoleProcess {
-  public:
+public:
     explicit ConsoleProcess(const std::vector<std::string>& environment) {
         int fds[2];
         if (pipe2(fds, O_CLOEXEC) != 0) return;
@@ -448,7 +448,7 @@ class ConsoleProcess {
     }
     const std::string& Output() const { return output_; }
 
-  private:
+private:
     pid_t pid_ = -1;
     int stderr_ = -1;
     bool exited_ = false;
