@@ -9,6 +9,11 @@ constexpr char kHelpCommandLines[] = "#Command_Lines";
 
 // The help site's address (a file URL to the installed guide), without a trailing '/'.
 std::string HelpSite();
+// The site to use: configured, unless it is a file URL whose guide is missing and fallback (a
+// file URL too) has one, as when the console runs from its build tree before it is installed.
+std::string ChooseHelpSite(const std::string& configured, const std::string& fallback);
+// A file URL for a local directory, with the characters a URL cannot hold percent-encoded.
+std::string FileUrlFromPath(const std::string& path);
 // The help site followed by "/docs/adminguide.htm" and anchor.
 std::string HelpAddress(const std::string& anchor);
 // The help site's home page.

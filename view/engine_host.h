@@ -39,18 +39,18 @@ enum LoadDataResult { LOAD_DATA_NOT_FOUND = 0, LOAD_DATA_FAILED = 1, LOAD_DATA_S
 // Sent to the engine window's parent (and on up, like any command event) when a link is
 // followed. Handlers may store a result with SetInt().
 class EngineHyperlinkEvent : public wxCommandEvent {
-  public:
+public:
     EngineHyperlinkEvent(wxEventType type, const HyperlinkNotification& link);
     const HyperlinkNotification& Link() const { return link_; }
     wxEvent* Clone() const override { return new EngineHyperlinkEvent(*this); }
 
-  private:
+private:
     HyperlinkNotification link_;
 };
 wxDECLARE_EVENT(EVT_ENGINE_HYPERLINK, EngineHyperlinkEvent);
 
 class CHtmLayoutWindowEx : public wxHtmlWindow {
-  public:
+public:
     CHtmLayoutWindowEx(wxWindow* parent, wxWindowID id = wxID_ANY,
                        const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,
                        long style = wxHW_DEFAULT_STYLE, const wxString& name = "htmlEngine");
@@ -72,7 +72,7 @@ class CHtmLayoutWindowEx : public wxHtmlWindow {
     // Load data: serves "NAME.TYPE" from the embedded resource NAME of type TYPE.
     virtual int OnLoadData(LoadDataRequest& request) const;
 
-  protected:
+protected:
     void OnLinkClicked(const wxHtmlLinkInfo& link) override;
     wxHtmlOpeningStatus OnOpeningURL(wxHtmlURLType type, const wxString& url,
                                      wxString* redirect) const override;

@@ -68,7 +68,7 @@ void SizeLikeElement(wxWindow& control, const std::vector<RawAttribute>& attribu
 }
 
 class ControlTagHandler : public wxHtmlWinTagHandler {
-  public:
+public:
     wxString GetSupportedTags() override { return "INPUT,OBJECT"; }
 
     bool HandleTag(const wxHtmlTag& tag) override {
@@ -102,7 +102,7 @@ class ControlTagHandler : public wxHtmlWinTagHandler {
 // Links carry the element's name to the host. wxHtmlLinkInfo holds an address and a target
 // frame; our pages have no frames, so the target slot carries the name, exactly as written.
 class LinkTagHandler : public wxHtmlWinTagHandler {
-  public:
+public:
     wxString GetSupportedTags() override { return "A"; }
 
     bool HandleTag(const wxHtmlTag& tag) override {
@@ -136,7 +136,7 @@ class LinkTagHandler : public wxHtmlWinTagHandler {
 // wxHtml draws text that stands directly in HEAD (the configuration page keeps style rules
 // there) as if it were body text. Nothing of the head is drawn here; only its title is used.
 class HeadTagHandler : public wxHtmlWinTagHandler {
-  public:
+public:
     wxString GetSupportedTags() override { return "HEAD"; }
 
     bool HandleTag(const wxHtmlTag& tag) override {

@@ -21,7 +21,7 @@
 namespace {
 
 class EngineHostTest : public testing::Test {
-  protected:
+protected:
     void SetUp() override {
         frame_ = new wxFrame(nullptr, wxID_ANY, "engine", wxPoint(0, 0), wxSize(640, 480));
         engine_ = new CHtmLayoutWindowEx(frame_, 4711);

@@ -1,0 +1,29 @@
+#include "app/command_texts.h"
+
+#include "platform/resources.h"
+
+namespace {
+constexpr size_t kMaxTipUnits = 79;
+}
+
+wxString LoadString(unsigned id) { return wxString(platform::LoadStringRes(id)); }
+
+CommandTexts LoadCommandTexts(unsigned id) {
+    const std::wstring text = platform::LoadStringRes(id);
+    const size_t feed = text.find(L'\n');
+    if (feed == std::wstring::npos) return {wxString(text), wxString()};
+    return {wxString(text.substr(0, feed)),
+            wxString(CutToUtf16Units(std::wstring_view(text).substr(feed + 1), kMaxTipUnits))};
+}
+
+std::wstring CutToUtf16Units(std::wstring_view text, size_t units) {
+    size_t used = 0;
+    size_t kept = 0;
+    for (const wchar_t c : text) {
+        const size_t width = static_cast<unsigned long>(c) > 0xFFFF ? 2 : 1;
+        if (used + width > units) break;
+        used += width;
+        ++kept;
+    }
+    return std::wstring(text.substr(0, kept));
+}

@@ -1,0 +1,79 @@
+// Process entry of the console: one main window, run until it is closed.
+#include <wx/app.h>
+#include <wx/image.h>
+#include <wx/init.h>
+
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+
+#include "app/main_frame.h"
+#include "app/wx_messages.h"
+#include "platform/messages.h"
+#include "platform/trace.h"
+
+namespace {
+
+// What the process returns: 1 after the window was closed, as the console always has; 2 when
+// it could not start at all, so that a script can tell the two apart.
+constexpr int kExitAfterClose = 1;
+constexpr int kExitCannotStart = 2;
+
+class VelmoraApp : public wxApp {
+public:
+    // wxApp::OnInit is not called: it parses the command line, and the console takes none.
+    bool OnInit() override {
+        wxInitAllImageHandlers();
+        platform::SetMessagePresenter(&presenter_);
+        auto* frame = new CMainFrame();
+        SetTopWindow(frame);
+        frame->Show();
+        // A session ending or `kill` closes the window the way the user would, so unsaved
+        // changes are asked about rather than lost.
+        SetSignalHandler(SIGTERM, &VelmoraApp::CloseMainWindow);
+        Trace("Main window shown\n");
+        return true;
+    }
+
+    int OnRun() override {
+        wxApp::OnRun();
+        return kExitAfterClose;
+    }
+
+    int OnExit() override {
+        platform::SetMessagePresenter(nullptr);
+        return wxApp::OnExit();
+    }
+
+private:
+    static void CloseMainWindow(int) {
+        if (wxWindow* top = wxTheApp->GetTopWindow()) top->Close();
+        // Nothing else may be happening on the display: make sure the idle time that deletes
+        // the closed window (and so ends the loop) comes.
+        wxWakeUpIdle();
+    }
+
+    WxMessagePresenter presenter_;
+};
+
+}  // namespace
+
+wxIMPLEMENT_APP_NO_MAIN(VelmoraApp);
+
+int main(int argc, char** argv) {
+    std::setlocale(LC_ALL, "");
+    if (!wxEntryStart(argc, argv)) {
+        std::fputs(
+            "velmora-console: cannot open the display. The console is a windowed program: "
+            "run it in a desktop session (is DISPLAY or WAYLAND_DISPLAY set?).\n",
+            stderr);
+        return kExitCannotStart;
+    }
+    int code = kExitCannotStart;
+    if (wxTheApp->CallOnInit()) {
+        code = wxTheApp->OnRun();
+        wxTheApp->OnExit();
+    }
+    wxEntryCleanup();
+    return code;
+}

@@ -1,0 +1,276 @@
+#include "app/main_frame.h"
+
+#include <wx/accel.h>
+#include <wx/artprov.h>
+#include <wx/display.h>
+#include <wx/menu.h>
+#include <wx/splitter.h>
+#include <wx/statusbr.h>
+#include <wx/toolbar.h>
+
+#include <algorithm>
+
+#include "app/about_dlg.h"
+#include "app/command_ids.h"
+#include "app/command_texts.h"
+#include "app/help.h"
+#include "app/main_view.h"
+#include "app/pane_container.h"
+#include "app/shell_pages.h"
+#include "view/engine_host.h"
+
+namespace {
+
+constexpr int kPageBottomStep = 70;
+constexpr size_t kMaxPaneTitleUnits = 79;
+const wxSize kToolImageSize(16, 16);
+
+wxSize InitialFrameSize() {
+    const wxRect area = wxDisplay(0u).GetClientArea();
+    return wxSize(std::min(960, area.width * 9 / 10), std::min(720, area.height * 9 / 10));
+}
+
+// The desktop theme's image for a command, else wxWidgets' own. Current GTK themes ship only
+// the monochrome "-symbolic" variants of these icons.
+wxBitmapBundle CommandImage(const char* themeIcon, const wxArtID& fallback,
+                            const wxArtClient& client) {
+    const wxBitmapBundle themed = wxArtProvider::GetBitmapBundle(themeIcon, client, kToolImageSize);
+    return themed.IsOk() ? themed
+                         : wxArtProvider::GetBitmapBundle(fallback, client, kToolImageSize);
+}
+
+struct CommandArt {
+    const char* themeIcon;
+    wxArtID fallback;
+};
+const CommandArt kNewArt{"document-new-symbolic", wxART_NEW};
+const CommandArt kOpenArt{"document-open-symbolic", wxART_FILE_OPEN};
+const CommandArt kSaveArt{"document-save-symbolic", wxART_FILE_SAVE};
+const CommandArt kAboutArt{"help-about-symbolic", wxART_INFORMATION};
+
+wxMenuItem* MakeItem(wxMenu* menu, CommandId id, const char* text, wxItemKind kind = wxITEM_NORMAL,
+                     const CommandArt* art = nullptr) {
+    auto* item = new wxMenuItem(menu, WxId(id), text, LoadCommandTexts(id).prompt, kind);
+    if (art) item->SetBitmap(CommandImage(art->themeIcon, art->fallback, wxART_MENU));
+    return item;
+}
+
+}  // namespace
+
+CMainFrame::KeyLoader CMainFrame::DefaultKeyLoader() {
+    return [](KeyRecord& record) {
+        LoadAdministratorPublicKey(record);
+        LoadKeys(record);
+    };
+}
+
+CMainFrame::CMainFrame(const KeyLoader& loadKeys)
+    : wxFrame(nullptr, wxID_ANY, LoadString(IDR_MAINFRAME), wxDefaultPosition, InitialFrameSize(),
+              wxDEFAULT_FRAME_STYLE | wxCLIP_CHILDREN) {
+    SetIcons(AppIcons());
+    BuildMenuBar();
+    BuildToolBar();
+    BuildStatusBar();
+    BuildClientArea();
+    commands_ = MakeDocumentCommands(*this, *view_);
+
+    // Keys are looked for once per run: media inserted later count at the next start.
+    if (loadKeys) loadKeys(keys_);
+    view_->LoadHtml(ShellPageHtml("SPLASH"));
+    ShowKeyStatus();
+
+    BindEvents();
+    LayoutPage();
+    view_->SetFocus();
+}
+
+void CMainFrame::BindEvents() {
+    Bind(wxEVT_SIZE, &CMainFrame::OnSize, this);
+    Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
+    Bind(EVT_ENGINE_HYPERLINK, &CMainFrame::OnHyperlink, this);
+    Bind(wxEVT_MENU, &CMainFrame::OnDocumentCommand, this, WxId(ID_FILE_NEW),
+         WxId(ID_FILE_SAVE_AS));
+    Bind(wxEVT_MENU, &CMainFrame::OnExit, this, WxId(ID_APP_EXIT));
+    Bind(wxEVT_MENU, &CMainFrame::OnToggleToolBar, this, WxId(ID_VIEW_TOOLBAR));
+    Bind(wxEVT_MENU, &CMainFrame::OnToggleStatusBar, this, WxId(ID_VIEW_STATUS_BAR));
+    Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateViewItem, this, WxId(ID_VIEW_TOOLBAR),
+         WxId(ID_VIEW_STATUS_BAR));
+    Bind(wxEVT_MENU, &CMainFrame::OnAbout, this, WxId(ID_APP_ABOUT));
+    Bind(wxEVT_MENU, &CMainFrame::OnOnlineHelp, this, WxId(ID_HELP_ONLINE));
+    Bind(wxEVT_HELP, &CMainFrame::OnHelp, this);
+}
+
+void CMainFrame::BuildMenuBar() {
+    auto* file = new wxMenu;
+    file->Append(MakeItem(file, ID_FILE_NEW, "&New\tCtrl+N", wxITEM_NORMAL, &kNewArt));
+    file->Append(MakeItem(file, ID_FILE_OPEN, "&Open...\tCtrl+O", wxITEM_NORMAL, &kOpenArt));
+    file->Append(MakeItem(file, ID_FILE_SAVE, "&Save\tCtrl+S", wxITEM_NORMAL, &kSaveArt));
+    file->Append(MakeItem(file, ID_FILE_SAVE_AS, "Save &As..."));
+    file->AppendSeparator();
+    file->Append(MakeItem(file, ID_APP_EXIT, "E&xit"));
+
+    auto* view = new wxMenu;
+    view->Append(MakeItem(view, ID_VIEW_TOOLBAR, "&Toolbar", wxITEM_CHECK));
+    view->Append(MakeItem(view, ID_VIEW_STATUS_BAR, "&Status Bar", wxITEM_CHECK));
+
+    auto* help = new wxMenu;
+    help->Append(MakeItem(help, ID_HELP_ONLINE, "Online Help (F1)  ..."));
+    help->Append(
+        MakeItem(help, ID_APP_ABOUT, "&About Velmora Professional...", wxITEM_NORMAL, &kAboutArt));
+
+    auto* bar = new wxMenuBar;
+    bar->Append(file, "&File");
+    bar->Append(view, "&View");
+    bar->Append(help, "&Help");
+    SetMenuBar(bar);
+    bar->Check(WxId(ID_VIEW_TOOLBAR), true);
+    bar->Check(WxId(ID_VIEW_STATUS_BAR), true);
+
+    // The frame's own table, so the keys work wherever the focus is inside the window.
+    wxAcceleratorEntry keys[] = {
+        {wxACCEL_CTRL, 'N', WxId(ID_FILE_NEW)},
+        {wxACCEL_CTRL, 'O', WxId(ID_FILE_OPEN)},
+        {wxACCEL_CTRL, 'S', WxId(ID_FILE_SAVE)},
+        {wxACCEL_NORMAL, WXK_F1, WxId(ID_HELP_ONLINE)},
+    };
+    SetAcceleratorTable(wxAcceleratorTable(std::size(keys), keys));
+}
+
+void CMainFrame::BuildToolBar() {
+    wxToolBar* bar = CreateToolBar(wxTB_HORIZONTAL | wxTB_FLAT);
+    bar->SetToolBitmapSize(kToolImageSize);
+    auto add = [bar](CommandId id, const CommandArt& art) {
+        const CommandTexts texts = LoadCommandTexts(id);
+        bar->AddTool(WxId(id), texts.tip, CommandImage(art.themeIcon, art.fallback, wxART_TOOLBAR),
+                     wxBitmapBundle(), wxITEM_NORMAL, texts.tip, texts.prompt);
+    };
+    add(ID_FILE_NEW, kNewArt);
+    add(ID_FILE_OPEN, kOpenArt);
+    add(ID_FILE_SAVE, kSaveArt);
+    bar->AddSeparator();
+    add(ID_APP_ABOUT, kAboutArt);
+    bar->Realize();
+}
+
+void CMainFrame::BuildStatusBar() {
+    CreateStatusBar(1);
+    SetStatusText(LoadString(IDS_READY));
+}
+
+void CMainFrame::BuildClientArea() {
+    splitter_ = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                     wxSP_3DSASH | wxSP_LIVE_UPDATE | wxCLIP_CHILDREN);
+    pane_ = new PaneContainer(splitter_, LoadString(IDS_CONFIGURATION_FILE));
+    view_ = CreateMainView(pane_);
+    pane_->SetClient(view_);
+    emptyPane_ = new wxWindow(splitter_, wxID_ANY);
+    emptyPane_->Hide();
+    splitter_->Initialize(pane_);
+}
+
+void CMainFrame::ShowKeyStatus() {
+    pane_->SetTitle(CutToUtf16Units(KeyStatusText(keys_.PrivateKeyFound), kMaxPaneTitleUnits));
+}
+
+std::unique_ptr<DocumentCommands> CMainFrame::SetDocumentCommands(
+    std::unique_ptr<DocumentCommands> commands) {
+    std::swap(commands, commands_);
+    return commands;
+}
+
+int CMainFrame::PageStripHeight(int pageAreaHeight, int barsHeight) {
+    return std::clamp(kPageBottomStep - barsHeight, 0, std::max(0, pageAreaHeight));
+}
+
+int CMainFrame::BarsHeight() const {
+    int height = 0;
+    for (const wxWindow* bar :
+         {static_cast<wxWindow*>(GetMenuBar()), static_cast<wxWindow*>(GetToolBar()),
+          static_cast<wxWindow*>(GetStatusBar())})
+        if (bar && bar->IsShown()) height += bar->GetSize().y;
+    return height;
+}
+
+void CMainFrame::LayoutPage() {
+    const wxSize area = GetClientSize();
+    splitter_->SetSize(wxRect(wxPoint(0, 0), area));
+    const int strip = PageStripHeight(area.y, BarsHeight());
+    if (strip > splitter_->GetSashSize()) {
+        if (splitter_->IsSplit())
+            splitter_->SetSashPosition(area.y - strip);
+        else
+            splitter_->SplitHorizontally(pane_, emptyPane_, area.y - strip);
+    } else if (splitter_->IsSplit()) {
+        splitter_->Unsplit(emptyPane_);
+    }
+}
+
+void CMainFrame::OnSize(wxSizeEvent& event) {
+    LayoutPage();
+    event.Skip();
+}
+
+void CMainFrame::OnClose(wxCloseEvent& event) {
+    // The close box, Alt+F4, File > Exit and a session's request all end here.
+    if (event.CanVeto() && !commands_->QuerySaveChanges()) {
+        event.Veto();
+        return;
+    }
+    Destroy();
+}
+
+void CMainFrame::OnHyperlink(EngineHyperlinkEvent& event) {
+    const HyperlinkNotification& link = event.Link();
+    if (link.action == HYPERLINK_ACTIVATED && wxString(link.name).IsSameAs("hlVel", false))
+        OpenInBrowser(wxString(link.target).utf8_string());
+    event.SetInt(0);
+}
+
+void CMainFrame::OnDocumentCommand(wxCommandEvent& event) {
+    switch (CommandOf(event.GetId())) {
+        case ID_FILE_NEW:
+            commands_->New();
+            break;
+        case ID_FILE_OPEN:
+            commands_->Open();
+            break;
+        case ID_FILE_SAVE:
+            commands_->Save();
+            break;
+        case ID_FILE_SAVE_AS:
+            commands_->SaveAs();
+            break;
+        default:
+            event.Skip();
+    }
+}
+
+void CMainFrame::OnExit(wxCommandEvent&) { Close(); }
+
+void CMainFrame::OnToggleToolBar(wxCommandEvent&) {
+    toolBarVisible_ = !toolBarVisible_;
+    GetToolBar()->Show(toolBarVisible_);
+    GetMenuBar()->Check(WxId(ID_VIEW_TOOLBAR), toolBarVisible_);
+    SendSizeEvent();
+}
+
+void CMainFrame::OnToggleStatusBar(wxCommandEvent&) {
+    wxStatusBar* bar = GetStatusBar();
+    bar->Show(!bar->IsShown());
+    GetMenuBar()->Check(WxId(ID_VIEW_STATUS_BAR), bar->IsShown());
+    SendSizeEvent();
+}
+
+void CMainFrame::OnAbout(wxCommandEvent&) {
+    CAboutDlg about(this);
+    about.ShowModal();
+}
+
+void CMainFrame::OnUpdateViewItem(wxUpdateUIEvent& event) {
+    event.Check(CommandOf(event.GetId()) == ID_VIEW_TOOLBAR ? toolBarVisible_
+                                                            : GetStatusBar()->IsShown());
+}
+
+void CMainFrame::OnOnlineHelp(wxCommandEvent&) { OpenHelpPage(kHelpGettingStarted); }
+
+void CMainFrame::OnHelp(wxHelpEvent&) { OpenHelpPage(kHelpGettingStarted); }

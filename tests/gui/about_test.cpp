@@ -1,0 +1,215 @@
+// The about box, the shell's pages and the online help they lead to.
+#include <wx/button.h>
+#include <wx/frame.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
+
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "app/about_dlg.h"
+#include "app/help.h"
+#include "app/shell_pages.h"
+#include "tests/gui/gui_test_support.h"
+#include "tests/support/test_support.h"
+#include "view/engine_host.h"
+
+namespace {
+
+const wxHtmlCell* FindCell(const wxHtmlCell* cell,
+                           const std::function<bool(const wxHtmlCell&)>& match) {
+    for (; cell; cell = cell->GetNext()) {
+        if (match(*cell)) return cell;
+        if (const wxHtmlCell* inner = FindCell(cell->GetFirstChild(), match)) return inner;
+    }
+    return nullptr;
+}
+
+const wxHtmlCell* FindLink(const CHtmLayoutWindowEx& page) {
+    return FindCell(page.GetInternalRepresentation(),
+                    [](const wxHtmlCell& c) { return c.GetLink() != nullptr; });
+}
+
+void ClickCell(CHtmLayoutWindowEx& page, const wxHtmlCell& cell) {
+    page.Update();
+    const wxPoint at =
+        page.CalcScrolledPosition(cell.GetAbsPos()) + wxPoint(3, cell.GetHeight() / 2);
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(page.ClientToScreen(at));
+    PumpEvents();
+    mouse.MouseClick();
+}
+
+class AboutBoxTest : public testing::Test {
+protected:
+    void SetUp() override {
+        owner_ = new wxFrame(nullptr, wxID_ANY, "owner", wxPoint(50, 50), wxSize(800, 600));
+        owner_->Show();
+        PumpEvents();
+    }
+    void TearDown() override {
+        owner_->Destroy();
+        PumpEvents();
+    }
+    wxFrame* owner_ = nullptr;
+};
+
+TEST_F(AboutBoxTest, IsLaidOutInDialogUnitsWithThePageAboveTheButtonStrip) {
+    CAboutDlg about(owner_);
+    EXPECT_EQ(about.GetTitle(), "About Velmora Professional");
+    EXPECT_TRUE(about.HasFlag(wxCAPTION));
+    EXPECT_FALSE(about.HasFlag(wxSYSTEM_MENU));
+    EXPECT_EQ(about.GetClientSize(), about.ConvertDialogToPixels(wxSize(274, 147)));
+
+    wxRect page = about.GetClientRect();
+    page.height -= 36;
+    EXPECT_EQ(about.Page().GetRect(), page);
+
+    auto* ok = dynamic_cast<wxButton*>(about.FindWindow(wxID_OK));
+    ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(ok->GetLabel(), "OK");
+    EXPECT_EQ(ok->GetPosition().x, about.ConvertDialogToPixels(wxPoint(217, 126)).x);
+    EXPECT_EQ(ok->GetSize(), about.ConvertDialogToPixels(wxSize(50, 14)));
+    EXPECT_GT(ok->GetPosition().y, page.GetBottom()) << "the button sits in the strip";
+    EXPECT_LE(ok->GetRect().GetBottom(), about.GetClientRect().GetBottom());
+    EXPECT_EQ(about.GetDefaultItem(), ok);
+}
+
+TEST_F(AboutBoxTest, ShowsTheLogoAboveALinkToTheHelpHomePage) {
+    CAboutDlg about(owner_);
+    const wxHtmlCell* logo =
+        FindCell(about.Page().GetInternalRepresentation(),
+                 [](const wxHtmlCell& c) { return c.GetWidth() == 186 && c.GetHeight() == 56; });
+    const wxHtmlCell* link = FindLink(about.Page());
+    ASSERT_NE(logo, nullptr);
+    ASSERT_NE(link, nullptr);
+    EXPECT_LT(logo->GetAbsPos().y + logo->GetHeight(), link->GetAbsPos().y);
+    EXPECT_EQ(link->GetLink()->GetHref(), HelpHomeAddress());
+}
+
+TEST_F(AboutBoxTest, ItsLinkOpensTheHelpHomePage) {
+    CapturedUrls urls;
+    CAboutDlg about(owner_);
+    about.Show();
+    PumpEvents();
+    const wxHtmlCell* link = FindLink(about.Page());
+    ASSERT_NE(link, nullptr);
+    ClickCell(about.Page(), *link);
+    ASSERT_TRUE(PumpUntil([&] { return !urls.Urls().empty(); }));
+    EXPECT_EQ(urls.Urls(), std::vector<std::string>{HelpHomeAddress()});
+    EXPECT_TRUE(about.IsShown()) << "the box stays open";
+}
+
+// Runs the box modally and presses key (or clicks OK) once it is up; returns ShowModal's answer.
+int RunAndPress(wxWindow* owner, const std::function<void(CAboutDlg&)>& press) {
+    CAboutDlg about(owner);
+    about.CallAfter([&] {
+        PumpEvents();
+        press(about);
+    });
+    // A box that does not close would hang the run: end it after a while and fail.
+    wxTimer guard;
+    guard.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (about.IsModal()) about.EndModal(-1);
+    });
+    guard.StartOnce(10000);
+    return about.ShowModal();
+}
+
+TEST_F(AboutBoxTest, EscClosesTheBoxLikeOk) {
+    const int escape = RunAndPress(owner_, [](CAboutDlg& about) {
+        wxUIActionSimulator keys;
+        keys.MouseMove(about.GetScreenRect().GetPosition() + wxPoint(20, 20));
+        PumpEvents();
+        keys.Char(WXK_ESCAPE);
+    });
+    EXPECT_EQ(escape, wxID_CANCEL);
+
+    const int ok = RunAndPress(owner_, [](CAboutDlg& about) {
+        wxWindow* button = about.FindWindow(wxID_OK);
+        wxUIActionSimulator mouse;
+        mouse.MouseMove(button->GetScreenRect().GetPosition() + wxPoint(5, 5));
+        PumpEvents();
+        mouse.MouseClick();
+    });
+    EXPECT_EQ(ok, wxID_OK);
+}
+
+TEST(ShellPages, TheSplashPageSaysWhatTheConsoleIs) {
+    const std::string html = ShellPageHtml("SPLASH");
+    EXPECT_EQ(html.find(kHelpHomePlaceholder), std::string::npos);
+    EXPECT_NE(html.find("name=\"hlVel\" href=\"" + HelpHomeAddress() + "\""), std::string::npos);
+
+    wxFrame frame(nullptr, wxID_ANY, "splash");
+    CHtmLayoutWindowEx page(&frame);
+    page.LoadHtml(html);
+    const wxString text = page.ToText();
+    for (const char* expected : {
+             "Velmora Administrative Console.",
+             "Create and edit Velmora's configuration files.",
+             "Velmora is an operating system extension that allows the setting of group "
+             "membership and privileges at the application level rather than at the user level. "
+             "Such changes are made as the application is launched and are only available to the "
+             "applications defined by the Velmora administrator.",
+             "The privileged applications are defined by the rules you define by means of the "
+             "Velmora Administrative console. Hit F1 at any time to invoke the Online Help.",
+             "Click on File->New to get started!",
+         }) {
+        wxString flat = text;
+        flat.Replace("\n", " ");
+        EXPECT_TRUE(flat.Contains(expected)) << expected << "\nin:\n" << text;
+    }
+}
+
+TEST(ShellPages, TheProgramHasItsIconInSeveralSizes) {
+    const wxIconBundle icons = AppIcons();
+    EXPECT_GE(icons.GetIconCount(), 4u);
+    EXPECT_TRUE(icons.GetIcon(wxSize(48, 48), wxIconBundle::FALLBACK_NONE).IsOk());
+}
+
+TEST(OnlineHelp, AddressesEndWithTheGuideAndTheWindowsAnchor) {
+    EXPECT_EQ(HelpAddress(kHelpGettingStarted),
+              HelpSite() + "/docs/adminguide.htm#Getting_Started_");
+    EXPECT_EQ(HelpAddress(kHelpPathRule), HelpSite() + "/docs/adminguide.htm#Creating_a_Path_Rule");
+    EXPECT_EQ(HelpAddress(kHelpCommandLines), HelpSite() + "/docs/adminguide.htm#Command_Lines");
+    EXPECT_EQ(HelpHomeAddress(), HelpSite() + "/docs/index.htm");
+    EXPECT_EQ(HelpSite().rfind("file://", 0), 0u) << "help works offline";
+}
+
+TEST(OnlineHelp, AFileSiteWithoutTheGuideFallsBackToOneThatHasIt) {
+    testing_support::TempDir installed, source, empty;
+    std::filesystem::create_directories(installed / "docs");
+    std::filesystem::create_directories(source / "my docs/docs");
+    testing_support::WriteFileBytes(installed / "docs/adminguide.htm", "<html></html>");
+    testing_support::WriteFileBytes(source / "my docs/docs/adminguide.htm", "<html></html>");
+    const std::string installedSite = FileUrlFromPath(installed.Path().string());
+    const std::string sourceSite = FileUrlFromPath((source / "my docs").string());
+    const std::string emptySite = FileUrlFromPath(empty.Path().string());
+
+    EXPECT_EQ(ChooseHelpSite(installedSite, sourceSite), installedSite);
+    EXPECT_EQ(ChooseHelpSite(emptySite, sourceSite), sourceSite) << "the space is encoded";
+    EXPECT_EQ(ChooseHelpSite(emptySite, emptySite), emptySite);
+    EXPECT_EQ(ChooseHelpSite(emptySite, ""), emptySite);
+    EXPECT_EQ(ChooseHelpSite("https://help.example/velmora", sourceSite),
+              "https://help.example/velmora");
+    EXPECT_EQ(FileUrlFromPath("/opt/a b/#1%/é"), "file:///opt/a%20b/%231%25/%C3%A9");
+}
+
+std::string ReadText(const std::string& path) {
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+TEST(OnlineHelp, TheGuideHasTheAnchorsTheWindowsOpen) {
+    const std::string guide = ReadText(VELMORA_SOURCE_DIR "/docs/adminguide.htm");
+    ASSERT_FALSE(guide.empty());
+    for (const char* anchor : {"Getting_Started_", "Creating_a_Path_Rule", "Command_Lines"})
+        EXPECT_NE(guide.find(std::string("id=\"") + anchor + "\""), std::string::npos) << anchor;
+    const std::string home = ReadText(VELMORA_SOURCE_DIR "/docs/index.htm");
+    EXPECT_NE(home.find("href=\"adminguide.htm\""), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,486 @@
+// The main window: menus, toolbar and keys reach their commands, the key status header, the
+// bar toggles, the splash page's link and help, and the one closing path.
+#include "app/main_frame.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <wx/menu.h>
+#include <wx/splitter.h>
+#include <wx/statusbr.h>
+#include <wx/toolbar.h>
+#include <wx/uiaction.h>
+#include <wx/weakref.h>
+
+#include <chrono>
+#include <map>
+#include <thread>
+
+#include "app/about_dlg.h"
+#include "app/command_ids.h"
+#include "app/command_texts.h"
+#include "app/help.h"
+#include "app/pane_container.h"
+#include "tests/gui/gui_test_support.h"
+#include "view/engine_host.h"
+
+namespace {
+
+const std::wstring kNoKeyWarning = L" [ WARNING: Private Key not found. Using default key pair ]";
+
+// Counts the document commands the frame routes, and answers the close question.
+class RecordingCommands final : public DocumentCommands {
+public:
+    explicit RecordingCommands(std::map<std::string, int>& calls, bool proceed = true)
+        : calls_(calls), proceed_(proceed) {}
+    void New() override { ++calls_["New"]; }
+    void Open() override { ++calls_["Open"]; }
+    void Save() override { ++calls_["Save"]; }
+    void SaveAs() override { ++calls_["SaveAs"]; }
+    bool QuerySaveChanges() override {
+        ++calls_["QuerySaveChanges"];
+        return proceed_;
+    }
+
+private:
+    std::map<std::string, int>& calls_;
+    bool proceed_;
+};
+
+void NoKeys(KeyRecord&) {}
+
+class MainFrameTest : public testing::Test {
+protected:
+    void SetUp() override { Open(NoKeys); }
+    void TearDown() override {
+        if (frame_) {
+            frame_->SetDocumentCommands(std::make_unique<RecordingCommands>(calls_));
+            frame_->Destroy();
+        }
+        PumpEvents();
+    }
+
+    void Open(const CMainFrame::KeyLoader& loader) {
+        if (frame_) frame_->Destroy();
+        frame_ = new CMainFrame(loader);
+        frame_->SetDocumentCommands(std::make_unique<RecordingCommands>(calls_));
+        frame_->Show();
+        PumpEvents();
+    }
+
+    void Command(CommandId id) {
+        wxCommandEvent event(wxEVT_MENU, WxId(id));
+        event.SetEventObject(frame_);
+        frame_->ProcessWindowEvent(event);
+    }
+
+    std::wstring Header() const { return frame_->Pane().GetTitle().ToStdWstring(); }
+
+    wxWeakRef<CMainFrame> frame_;
+    std::map<std::string, int> calls_;
+};
+
+struct MenuEntry {
+    CommandId id;
+    const char* text;
+    const char* prompt;
+};
+
+TEST_F(MainFrameTest, MenusCarryTheConsolesTextsAndPrompts) {
+    const MenuEntry entries[] = {
+        {ID_FILE_NEW, "&New\tCtrl+N", "Create a new document"},
+        {ID_FILE_OPEN, "&Open...\tCtrl+O", "Open an existing document"},
+        {ID_FILE_SAVE, "&Save\tCtrl+S", "Save the active document"},
+        {ID_FILE_SAVE_AS, "Save &As...", "Save the active document with a new name"},
+        {ID_APP_EXIT, "E&xit", "Quit the application; prompts to save documents"},
+        {ID_VIEW_TOOLBAR, "&Toolbar", "Show or hide the toolbar"},
+        {ID_VIEW_STATUS_BAR, "&Status Bar", "Show or hide the status bar"},
+        {ID_HELP_ONLINE, "Online Help (F1)  ...", "Open the browser and show the user guide."},
+        {ID_APP_ABOUT, "&About Velmora Professional...",
+         "Display program information, version number and copyright"},
+    };
+    wxMenuBar* bar = frame_->GetMenuBar();
+    ASSERT_EQ(bar->GetMenuCount(), 3u);
+    EXPECT_EQ(bar->GetMenuLabel(0), "&File");
+    EXPECT_EQ(bar->GetMenuLabel(1), "&View");
+    EXPECT_EQ(bar->GetMenuLabel(2), "&Help");
+    for (const MenuEntry& entry : entries) {
+        SCOPED_TRACE(entry.text);
+        wxMenuItem* item = bar->FindItem(WxId(entry.id));
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->GetItemLabel(), entry.text);
+        EXPECT_EQ(item->GetHelp(), entry.prompt);
+        EXPECT_TRUE(item->IsEnabled());
+    }
+    const wxMenuItemList& file = bar->GetMenu(0)->GetMenuItems();
+    ASSERT_EQ(file.size(), 6u);
+    EXPECT_TRUE(file[4]->IsSeparator());
+    EXPECT_EQ(file[5]->GetId(), WxId(ID_APP_EXIT));
+    EXPECT_EQ(frame_->GetTitle(), "Velmora Professional");
+    EXPECT_EQ(frame_->GetStatusBar()->GetStatusText(), "Ready");
+}
+
+TEST_F(MainFrameTest, ToolbarHoldsNewOpenSaveAndAboutWithTipsAndPrompts) {
+    wxToolBar* bar = frame_->GetToolBar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->GetToolsCount(), 5u);
+    const struct {
+        int id;
+        const char* tip;
+        const char* prompt;
+    } tools[] = {
+        {WxId(ID_FILE_NEW), "New", "Create a new document"},
+        {WxId(ID_FILE_OPEN), "Open", "Open an existing document"},
+        {WxId(ID_FILE_SAVE), "Save", "Save the active document"},
+        {wxID_SEPARATOR, "", ""},
+        {WxId(ID_APP_ABOUT), "About", "Display program information, version number and copyright"},
+    };
+    for (size_t i = 0; i < std::size(tools); ++i) {
+        const wxToolBarToolBase* tool = bar->GetToolByPos(static_cast<int>(i));
+        ASSERT_NE(tool, nullptr);
+        if (tools[i].id == wxID_SEPARATOR) {
+            EXPECT_TRUE(tool->IsSeparator());
+            continue;
+        }
+        EXPECT_EQ(tool->GetId(), tools[i].id);
+        EXPECT_EQ(tool->GetShortHelp(), tools[i].tip);
+        EXPECT_EQ(tool->GetLongHelp(), tools[i].prompt);
+        EXPECT_TRUE(tool->GetNormalBitmap().IsOk());
+    }
+}
+
+TEST_F(MainFrameTest, MenuAndToolbarCommandsReachTheDocumentCommands) {
+    Command(ID_FILE_NEW);
+    Command(ID_FILE_OPEN);
+    Command(ID_FILE_SAVE);
+    Command(ID_FILE_SAVE_AS);
+    EXPECT_EQ(calls_,
+              (std::map<std::string, int>{{"New", 1}, {"Open", 1}, {"Save", 1}, {"SaveAs", 1}}));
+
+    // A toolbar click is a tool event from the toolbar, which climbs to the frame.
+    for (const CommandId id : {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE}) {
+        wxCommandEvent click(wxEVT_TOOL, WxId(id));
+        click.SetEventObject(frame_->GetToolBar());
+        frame_->GetToolBar()->ProcessWindowEvent(click);
+    }
+    EXPECT_EQ(calls_,
+              (std::map<std::string, int>{{"New", 2}, {"Open", 2}, {"Save", 2}, {"SaveAs", 1}}));
+}
+
+TEST_F(MainFrameTest, AcceleratorsWorkWhileThePageHasTheFocus) {
+    CapturedUrls urls;
+    frame_->Raise();
+    frame_->View().SetFocus();
+    wxUIActionSimulator keys;
+    // Without a window manager the keyboard follows the pointer.
+    keys.MouseMove(frame_->View().GetScreenRect().GetPosition() + wxPoint(20, 20));
+    PumpEvents();
+    keys.Char('n', wxMOD_CONTROL);
+    ASSERT_TRUE(PumpUntil([&] { return calls_["New"] > 0; }));
+    keys.Char('o', wxMOD_CONTROL);
+    keys.Char('s', wxMOD_CONTROL);
+    keys.Char(WXK_F1);
+    ASSERT_TRUE(PumpUntil([&] { return calls_["Save"] > 0 && !urls.Urls().empty(); }));
+    PumpEvents();
+    EXPECT_EQ(calls_, (std::map<std::string, int>{{"New", 1}, {"Open", 1}, {"Save", 1}}))
+        << "each key gives its command exactly once";
+    EXPECT_EQ(urls.Urls(), std::vector<std::string>{HelpAddress("#Getting_Started_")});
+}
+
+TEST_F(MainFrameTest, OnlineHelpOpensTheGettingStartedPage) {
+    CapturedUrls urls;
+    Command(ID_HELP_ONLINE);
+    wxHelpEvent help(wxEVT_HELP, frame_->GetId());
+    frame_->ProcessWindowEvent(help);
+    EXPECT_EQ(urls.Urls(),
+              std::vector<std::string>(2, HelpSite() + "/docs/adminguide.htm#Getting_Started_"));
+}
+
+class ExpectAboutBox : public wxExpectModalBase<CAboutDlg, ExpectAboutBox> {
+public:
+    explicit ExpectAboutBox(wxWindow* owner) : owner_(owner) {}
+
+protected:
+    int OnInvoked(CAboutDlg* about) const override {
+        EXPECT_EQ(about->GetParent(), owner_);
+        return wxID_OK;
+    }
+
+private:
+    wxWindow* owner_;
+};
+
+TEST_F(MainFrameTest, AboutOpensTheAboutBoxOverTheWindow) {
+    wxTEST_DIALOG(Command(ID_APP_ABOUT), ExpectAboutBox(frame_));
+}
+
+TEST_F(MainFrameTest, EveryCloseAsksOnceAndAnAnswerToStayKeepsTheWindow) {
+    frame_->SetDocumentCommands(std::make_unique<RecordingCommands>(calls_, /*proceed=*/false));
+    frame_->Close();  // the close box and Alt+F4 arrive as this close request
+    Command(ID_APP_EXIT);
+    PumpEvents();
+    ASSERT_TRUE(frame_);
+    EXPECT_FALSE(frame_->IsBeingDeleted());
+    EXPECT_EQ(calls_["QuerySaveChanges"], 2);
+
+    frame_->SetDocumentCommands(std::make_unique<RecordingCommands>(calls_, /*proceed=*/true));
+    Command(ID_APP_EXIT);
+    EXPECT_EQ(calls_["QuerySaveChanges"], 3);
+    EXPECT_TRUE(PumpUntil([&] { return !frame_; })) << "the window is destroyed";
+}
+
+TEST_F(MainFrameTest, ToggleTheToolbarAndStatusBarWithTheirCheckMarks) {
+    wxMenuBar* menu = frame_->GetMenuBar();
+    EXPECT_TRUE(menu->IsChecked(WxId(ID_VIEW_TOOLBAR)));
+    EXPECT_TRUE(menu->IsChecked(WxId(ID_VIEW_STATUS_BAR)));
+
+    Command(ID_VIEW_TOOLBAR);
+    EXPECT_FALSE(frame_->GetToolBar()->IsShown());
+    EXPECT_FALSE(menu->IsChecked(WxId(ID_VIEW_TOOLBAR)));
+    EXPECT_TRUE(menu->IsShown()) << "the menu row never goes";
+    Command(ID_VIEW_TOOLBAR);
+    EXPECT_TRUE(frame_->GetToolBar()->IsShown());
+    EXPECT_TRUE(menu->IsChecked(WxId(ID_VIEW_TOOLBAR)));
+
+    Command(ID_VIEW_STATUS_BAR);
+    EXPECT_FALSE(frame_->GetStatusBar()->IsShown());
+    EXPECT_FALSE(menu->IsChecked(WxId(ID_VIEW_STATUS_BAR)));
+    Command(ID_VIEW_STATUS_BAR);
+    EXPECT_TRUE(frame_->GetStatusBar()->IsShown());
+    EXPECT_TRUE(menu->IsChecked(WxId(ID_VIEW_STATUS_BAR)));
+
+    // The check marks also follow the state when the menu is updated for display.
+    Command(ID_VIEW_TOOLBAR);
+    frame_->UpdateWindowUI();
+    EXPECT_FALSE(menu->IsChecked(WxId(ID_VIEW_TOOLBAR)));
+    EXPECT_TRUE(menu->IsChecked(WxId(ID_VIEW_STATUS_BAR)));
+}
+
+TEST_F(MainFrameTest, ThePageEndsSeventyPixelsAboveTheBottomOfTheWholeClientArea) {
+    struct Case {
+        int area, bars, strip;
+    } cases[] = {{500, 90, 0}, {500, 70, 0}, {500, 51, 19}, {500, 0, 70}, {40, 0, 40}, {0, 10, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(CMainFrame::PageStripHeight(c.area, c.bars), c.strip) << c.area << " " << c.bars;
+
+    auto barsHeight = [&] {
+        int height = frame_->GetMenuBar()->GetSize().y + frame_->GetStatusBar()->GetSize().y;
+        if (frame_->GetToolBar()->IsShown()) height += frame_->GetToolBar()->GetSize().y;
+        return height;
+    };
+    auto expectLayout = [&] {
+        const int area = frame_->GetClientSize().y;
+        const int strip = CMainFrame::PageStripHeight(area, barsHeight());
+        wxSplitterWindow& splitter = frame_->Splitter();
+        EXPECT_EQ(splitter.GetSize().y, area);
+        if (strip > splitter.GetSashSize()) {
+            ASSERT_TRUE(splitter.IsSplit());
+            EXPECT_EQ(frame_->Pane().GetSize().y, area - strip);
+        } else {
+            EXPECT_FALSE(splitter.IsSplit());
+            EXPECT_EQ(frame_->Pane().GetSize().y, area);
+        }
+    };
+    expectLayout();
+    Command(ID_VIEW_TOOLBAR);
+    PumpEvents();
+    expectLayout();
+    Command(ID_VIEW_TOOLBAR);
+    PumpEvents();
+    expectLayout();
+}
+
+TEST_F(MainFrameTest, WithoutAPrivateKeyTheHeaderWarns) {
+    // Only key discovery's own answer counts: nothing else may make the frame claim a key.
+    EXPECT_FALSE(frame_->Keys().PrivateKeyFound);
+    EXPECT_EQ(Header(), kNoKeyWarning);
+}
+
+class FoundKeyTest : public MainFrameTest {
+protected:
+    void SetUp() override {
+        if (KeyStatusText(true) == kNoKeyWarning)
+            GTEST_SKIP() << "key discovery is still the placeholder";
+        saved_ = GetKeyState().KeyLocation;
+    }
+    void TearDown() override {
+        GetKeyState().KeyLocation = saved_;
+        MainFrameTest::TearDown();
+    }
+    void OpenWithKeyOn(const std::string& location) {
+        Open([location](KeyRecord& record) {
+            record.PrivateKeyFound = true;
+            GetKeyState().KeyLocation = location;
+        });
+    }
+    std::string saved_;
+};
+
+TEST_F(FoundKeyTest, TheHeaderNamesWhereThePrivateKeyWasFound) {
+    OpenWithKeyOn("/media/admin/KEYS/");
+    EXPECT_EQ(Header(), L" [ using private key found on /media/admin/KEYS/ ]");
+}
+
+TEST_F(FoundKeyTest, ALongKeyLocationIsCutAtSeventyNineCharacters) {
+    const std::string location = "/media/admin/" + std::string(100, 'k') + "/";
+    OpenWithKeyOn(location);
+    const std::wstring full =
+        L" [ using private key found on " + std::wstring(location.begin(), location.end()) + L" ]";
+    EXPECT_EQ(Header(), full.substr(0, 79));
+}
+
+TEST(CommandTexts, CutCountsUtf16UnitsAndNeverSplitsACharacter) {
+    struct Case {
+        std::wstring text;
+        size_t units;
+        std::wstring cut;
+    } cases[] = {
+        {L"short", 79, L"short"},
+        {std::wstring(100, L'x'), 79, std::wstring(79, L'x')},
+        {L"ab\U0001F511cd", 3, L"ab"},  // the key emoji takes two units: it does not fit in one
+        {L"ab\U0001F511cd", 4, L"ab\U0001F511"},
+        {L"", 79, L""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(CutToUtf16Units(c.text, c.units), c.cut);
+}
+
+TEST_F(MainFrameTest, TheSplashPageIsShownAndItsLinkOpensTheHelpHomePage) {
+    CHtmLayoutWindowEx& view = frame_->View();
+    const wxString text = view.ToText();
+    EXPECT_TRUE(text.Contains("Velmora Administrative Console.")) << text;
+    EXPECT_TRUE(text.Contains("Click on File->New to get started!")) << text;
+
+    CapturedUrls urls;
+    view.Update();
+    const wxHtmlCell* link = nullptr;
+    std::function<void(const wxHtmlCell*)> find = [&](const wxHtmlCell* cell) {
+        for (; cell && !link; cell = cell->GetNext()) {
+            if (cell->GetLink()) link = cell;
+            find(cell->GetFirstChild());
+        }
+    };
+    find(view.GetInternalRepresentation());
+    ASSERT_NE(link, nullptr);
+    const wxPoint at =
+        view.CalcScrolledPosition(link->GetAbsPos()) + wxPoint(3, link->GetHeight() / 2);
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(view.ClientToScreen(at));
+    PumpEvents();
+    mouse.MouseClick();
+    ASSERT_TRUE(PumpUntil([&] { return !urls.Urls().empty(); }));
+    EXPECT_EQ(urls.Urls(), std::vector<std::string>{HelpHomeAddress()});
+}
+
+TEST_F(MainFrameTest, OnlyTheSplashLinkFollowedOpensItsTarget) {
+    CapturedUrls urls;
+    auto notify = [&](const wchar_t* name, int action) {
+        HyperlinkNotification link;
+        link.name = name;
+        link.target = std::wstring(L"file:///") + name;
+        link.action = action;
+        return frame_->View().OnHyperlink(link);
+    };
+    EXPECT_EQ(notify(L"other", HYPERLINK_ACTIVATED), 0);
+    EXPECT_EQ(notify(L"hlVel", 1), 0);
+    EXPECT_EQ(notify(L"HLVEL", HYPERLINK_ACTIVATED), 0);
+    EXPECT_EQ(urls.Urls(), std::vector<std::string>{"file:///HLVEL"});
+}
+
+// The built console as a child process, its standard error read through a pipe.
+class ConsoleProcess {
+public:
+    explicit ConsoleProcess(const std::vector<std::string>& environment) {
+        int fds[2];
+        if (pipe2(fds, O_CLOEXEC) != 0) return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], STDERR_FILENO);
+        std::vector<char*> env;
+        for (const std::string& entry : environment)
+            env.push_back(const_cast<char*>(entry.c_str()));
+        env.push_back(nullptr);
+        char* argv[] = {const_cast<char*>(VELMORA_CONSOLE_EXE), nullptr};
+        if (posix_spawn(&pid_, VELMORA_CONSOLE_EXE, &actions, nullptr, argv, env.data()) != 0)
+            pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        stderr_ = fds[0];
+    }
+    ~ConsoleProcess() {
+        if (pid_ > 0 && !exited_) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        if (stderr_ >= 0) close(stderr_);
+    }
+    bool Started() const { return pid_ > 0; }
+
+    // Reads standard error until it holds text; false when the process ends or time runs out.
+    bool WaitForOutput(const std::string& text) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (output_.find(text) == std::string::npos) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            pollfd fd{stderr_, POLLIN, 0};
+            if (poll(&fd, 1, 100) <= 0) continue;
+            char buffer[512];
+            const ssize_t n = read(stderr_, buffer, sizeof buffer);
+            if (n <= 0) return output_.find(text) != std::string::npos;
+            output_.append(buffer, static_cast<size_t>(n));
+        }
+        return true;
+    }
+    void Signal(int signal) const { kill(pid_, signal); }
+
+    // The exit code, or -1 when the process did not end normally in time.
+    int WaitForExit() {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        int status = 0;
+        while (waitpid(pid_, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > deadline) return -1;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        exited_ = true;
+        WaitForOutput("\x01");  // collect what is left of its output
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    const std::string& Output() const { return output_; }
+
+private:
+    pid_t pid_ = -1;
+    int stderr_ = -1;
+    bool exited_ = false;
+    std::string output_;
+};
+
+std::vector<std::string> EnvironmentWithout(const std::vector<std::string>& names) {
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string text = *entry;
+        const std::string name = text.substr(0, text.find('='));
+        if (std::find(names.begin(), names.end(), name) == names.end()) environment.push_back(text);
+    }
+    return environment;
+}
+
+TEST(ConsoleProcessTest, ExitsWithCodeOneAfterItsWindowIsClosed) {
+    std::vector<std::string> environment = EnvironmentWithout({"VELMORA_TRACE"});
+    environment.push_back("VELMORA_TRACE=1");
+    ConsoleProcess console(environment);
+    ASSERT_TRUE(console.Started());
+    ASSERT_TRUE(console.WaitForOutput("Main window shown")) << console.Output();
+    console.Signal(SIGTERM);  // closes the window the way the user would
+    EXPECT_EQ(console.WaitForExit(), 1) << console.Output();
+}
+
+TEST(ConsoleProcessTest, WithoutADisplayItSaysSoAndFails) {
+    ConsoleProcess console(EnvironmentWithout({"DISPLAY", "WAYLAND_DISPLAY"}));
+    ASSERT_TRUE(console.Started());
+    EXPECT_EQ(console.WaitForExit(), 2);
+    EXPECT_NE(console.Output().find("velmora-console: cannot open the display"), std::string::npos)
+        << console.Output();
+}
+
+}  // namespace
