@@ -1,18 +1,129 @@
-// Until documents can be edited the commands have nothing to act on, and nothing is ever
-// unsaved, so closing always goes ahead.
+// New, Open, Save and Save As, the question that guards every command that would drop unsaved
+// changes, and the window caption that names the document.
 #include "app/document_commands.h"
 
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+
+#include "app/main_frame.h"
+#include "platform/messages.h"
+#include "view/config_view.h"
+
 namespace {
-class NoDocumentCommands final : public DocumentCommands {
+
+const wchar_t kUntitled[] = L"<untitled>";
+const char kFilter[] = "Velmora Configuration Files (*.cfg)|*.cfg";
+
+// The full path chosen in a file dialog. Right after a scripted answer GTK may not have the
+// path yet, while folder and name are already right.
+wxString ChosenPath(const wxFileDialog& dialog) {
+    if (!dialog.GetPath().empty()) return dialog.GetPath();
+    return wxFileName(dialog.GetDirectory(), dialog.GetFilename()).GetFullPath();
+}
+
+platform::MsgAnswer Ask(const wxString& text, platform::MsgButtons buttons) {
+    return platform::ShowMessage(text.ToStdWstring(), buttons, platform::MsgIcon::Exclamation);
+}
+
+class ConsoleDocumentCommands final : public DocumentCommands {
 public:
-    void New() override {}
-    void Open() override {}
-    void Save() override {}
-    void SaveAs() override {}
-    bool QuerySaveChanges() override { return true; }
+    ConsoleDocumentCommands(CMainFrame& frame, CHtmlConfigView& view) : frame_(frame), view_(view) {}
+
+    void New() override {
+        if (!QuerySaveChanges()) return;
+        view_.SetDocumentName(L"", kUntitled);
+        UpdateCaption();
+        view_.NewDocument();
+    }
+
+    void Open() override {
+        if (!QuerySaveChanges()) return;
+        wxFileDialog dialog(&frame_, wxFileSelectorPromptStr, "", "", kFilter,
+                            wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+        if (dialog.ShowModal() != wxID_OK) return;
+        const wxString path = ChosenPath(dialog);
+        // A file that does not open changes nothing: the document, its name, its page and the
+        // caption stay as they were.
+        if (!view_.LoadDocument(path.ToStdWstring(), wxFileName(path).GetFullName().ToStdWstring())) {
+            platform::ShowMessage(L"Error reading file. Is the configuration file signed?\n",
+                                  platform::MsgButtons::Ok, platform::MsgIcon::Stop);
+            return;
+        }
+        UpdateCaption();
+    }
+
+    void Save() override {
+        if (!view_.Document() || !view_.IsModified()) {
+            platform::ShowMessage(L"Nothing to save.");
+            return;
+        }
+        if (view_.FilePath().empty()) {
+            if (SaveDocumentAs()) UpdateCaption();
+            return;
+        }
+        if (!view_.WriteDocument(view_.FilePath())) {
+            platform::ShowMessage(L"Error writing file!\n");
+            return;
+        }
+        view_.SetModified(false);
+    }
+
+    void SaveAs() override {
+        if (!view_.Document()) {  // before any New or Open there is nothing to write
+            platform::ShowMessage(L"Nothing to save.");
+            return;
+        }
+        if (SaveDocumentAs()) UpdateCaption();
+    }
+
+    bool QuerySaveChanges() override {
+        if (!view_.IsModified()) return true;
+        switch (Ask(wxString::Format("Save changes to %s ?", wxString(view_.FileTitle())),
+                    platform::MsgButtons::YesNoCancel)) {
+            case platform::MsgAnswer::No: return true;
+            case platform::MsgAnswer::Yes: return SaveDocumentAs();
+            default: return false;
+        }
+    }
+
+private:
+    // Asks for a name and writes the document there. True only when the file was written.
+    bool SaveDocumentAs() {
+        bool written = false;
+        wxString path;
+        if (ChooseSavePath(path)) {
+            written = view_.WriteDocument(path.ToStdWstring());
+            if (written)
+                view_.SetDocumentName(path.ToStdWstring(), wxFileName(path).GetFullName().ToStdWstring());
+            else
+                platform::ShowMessage(L"Error writing file!\n");
+        }
+        UpdateCaption();
+        return written;
+    }
+
+    // The Save As dialog, with the questions before replacing a file or creating a new one.
+    bool ChooseSavePath(wxString& path) {
+        wxFileDialog dialog(&frame_, wxFileSelectorPromptStr, "", "velmora", kFilter, wxFD_SAVE);
+        if (dialog.ShowModal() != wxID_OK) return false;
+        wxFileName name(ChosenPath(dialog));
+        if (!name.HasExt()) name.SetExt("cfg");
+        path = name.GetFullPath();
+        if (name.FileExists())
+            return Ask(path + " already exists.\nDo you want to replace it?",
+                       platform::MsgButtons::YesNo) == platform::MsgAnswer::Yes;
+        return Ask(path + "\nThis file does not exist.\nDo you want to create it?",
+                   platform::MsgButtons::YesNo) == platform::MsgAnswer::Yes;
+    }
+
+    void UpdateCaption() { frame_.SetTitle(wxString("Velmora Professional : ") + view_.FileTitle()); }
+
+    CMainFrame& frame_;
+    CHtmlConfigView& view_;
 };
+
 }  // namespace
 
-std::unique_ptr<DocumentCommands> MakeDocumentCommands(CMainFrame&, CHtmLayoutWindowEx&) {
-    return std::make_unique<NoDocumentCommands>();
+std::unique_ptr<DocumentCommands> MakeDocumentCommands(CMainFrame& frame, CHtmlConfigView& view) {
+    return std::make_unique<ConsoleDocumentCommands>(frame, view);
 }

@@ -5,7 +5,7 @@
 #include <memory>
 
 class CMainFrame;
-class CHtmLayoutWindowEx;
+class CHtmlConfigView;
 
 class DocumentCommands {
 public:
@@ -21,4 +21,4 @@ public:
 };
 
 // The commands the frame starts with, acting on view (the frame's page view).
-std::unique_ptr<DocumentCommands> MakeDocumentCommands(CMainFrame& frame, CHtmLayoutWindowEx& view);
+std::unique_ptr<DocumentCommands> MakeDocumentCommands(CMainFrame& frame, CHtmlConfigView& view);

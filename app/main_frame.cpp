@@ -17,7 +17,7 @@
 #include "app/main_view.h"
 #include "app/pane_container.h"
 #include "app/shell_pages.h"
-#include "view/engine_host.h"
+#include "view/config_view.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "app/document_commands.h"
 #include "keys/key_state.h"
 
-class CHtmLayoutWindowEx;
+class CHtmlConfigView;
 class EngineHyperlinkEvent;
 class PaneContainer;
 class wxHelpEvent;
@@ -24,7 +24,7 @@ public:
 
     explicit CMainFrame(const KeyLoader& loadKeys = DefaultKeyLoader());
 
-    CHtmLayoutWindowEx& View() const { return *view_; }
+    CHtmlConfigView& View() const { return *view_; }
     PaneContainer& Pane() const { return *pane_; }
     wxSplitterWindow& Splitter() const { return *splitter_; }
     const KeyRecord& Keys() const { return keys_; }
@@ -64,7 +64,7 @@ private:
     wxSplitterWindow* splitter_ = nullptr;
     PaneContainer* pane_ = nullptr;
     wxWindow* emptyPane_ = nullptr;  // the splitter's lower pane
-    CHtmLayoutWindowEx* view_ = nullptr;
+    CHtmlConfigView* view_ = nullptr;
     KeyRecord keys_;
     bool toolBarVisible_ = true;
     std::unique_ptr<DocumentCommands> commands_;

@@ -2,9 +2,9 @@
 
 #include <wx/html/htmlwin.h>
 
-#include "view/engine_host.h"
+#include "view/config_view.h"
 
-CHtmLayoutWindowEx* CreateMainView(wxWindow* parent) {
-    return new CHtmLayoutWindowEx(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                  wxHW_SCROLLBAR_AUTO | wxBORDER_SUNKEN | wxTAB_TRAVERSAL);
+CHtmlConfigView* CreateMainView(wxWindow* parent) {
+    return new CHtmlConfigView(parent, wxID_ANY,
+                               wxHW_SCROLLBAR_AUTO | wxBORDER_SUNKEN | wxTAB_TRAVERSAL);
 }

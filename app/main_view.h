@@ -1,7 +1,7 @@
 #pragma once
 // The page view of the main window: the window that shows the splash page at start-up and,
 // once there is a document, the configuration page.
-class CHtmLayoutWindowEx;
+class CHtmlConfigView;
 class wxWindow;
 
-CHtmLayoutWindowEx* CreateMainView(wxWindow* parent);
+CHtmlConfigView* CreateMainView(wxWindow* parent);

@@ -16,8 +16,8 @@ struct CHtmlConfigView::PageButton {
     wxWindow* control = nullptr;  // null while not attached
 };
 
-CHtmlConfigView::CHtmlConfigView(wxWindow* parent, wxWindowID id)
-    : CHtmLayoutWindowEx(parent, id),
+CHtmlConfigView::CHtmlConfigView(wxWindow* parent, wxWindowID id, long style)
+    : CHtmLayoutWindowEx(parent, id, wxDefaultPosition, wxDefaultSize, style),
       addButton_(std::make_unique<PageButton>(PageButton{ADD_BUTTON})),
       ruleEditor_([](CRule& rule) { return CRuleDlg(rule).ShowModal(); }) {}
 

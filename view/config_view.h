@@ -16,7 +16,8 @@ class CRule;
 
 class CHtmlConfigView : public CHtmLayoutWindowEx {
 public:
-    explicit CHtmlConfigView(wxWindow* parent, wxWindowID id = wxID_ANY);
+    explicit CHtmlConfigView(wxWindow* parent, wxWindowID id = wxID_ANY,
+                             long style = wxHW_DEFAULT_STYLE);
     ~CHtmlConfigView() override;
 
     // The open document; null until the first New or successful Open.

@@ -25,7 +25,7 @@
 #include "app/help.h"
 #include "app/pane_container.h"
 #include "tests/gui/gui_test_support.h"
-#include "view/engine_host.h"
+#include "view/config_view.h"
 
 namespace {
 
