@@ -37,6 +37,8 @@ mode_t ModeForNewFile() {
     return 0666 & ~mask;
 }
 
+}  // namespace
+
 bool WriteAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t written = write(fd, bytes.data(), bytes.size());
@@ -46,7 +48,13 @@ bool WriteAll(int fd, std::string_view bytes) {
     }
     return true;
 }
-}  // namespace
+
+void SyncDirectoryOf(const std::string& path) {
+    const int dir = open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return;
+    fsync(dir);
+    close(dir);
+}
 
 ReadStatus ReadWholeFile(const std::string& path, size_t maxSize, std::string& bytes) {
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -100,12 +108,7 @@ WriteResult WriteFileAtomically(const std::string& requestedPath, std::string_vi
         unlink(temporary.c_str());
         return Failure(error);
     }
-    // Make the rename itself durable.
-    const int dir = open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        fsync(dir);
-        close(dir);
-    }
+    SyncDirectoryOf(path);  // make the rename itself durable
     return {};
 }
 

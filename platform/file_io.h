@@ -23,4 +23,9 @@ struct WriteResult {
 // path is followed; an existing file's permissions are kept, a new file gets 0666 less umask.
 WriteResult WriteFileAtomically(const std::string& path, std::string_view bytes);
 
+// Writes all of bytes to fd, going on after interruptions; false when the system refuses.
+bool WriteAll(int fd, std::string_view bytes);
+// Flushes the directory holding path, so that a file created or renamed there stays.
+void SyncDirectoryOf(const std::string& path);
+
 }  // namespace platform

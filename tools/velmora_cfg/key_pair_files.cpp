@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/file_io.h"
 #include "tools/velmora_cfg/console_messages.h"
 
 namespace velmora_cfg {
@@ -36,32 +37,9 @@ class FileDescriptor {
     int fd_;
 };
 
-bool WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = write(fd, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
-        bytes.remove_prefix(static_cast<size_t>(written));
-    }
-    return true;
-}
-
 bool Fail(const std::string& path, const char* what) {
     Complain(path, std::string(what) + ": " + std::strerror(errno));
     return false;
-}
-
-std::string DirectoryOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-void SyncDirectory(const std::string& path) {
-    const int dir = open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir < 0) return;
-    fsync(dir);
-    close(dir);
 }
 
 int CreateExclusively(const std::string& path, mode_t mode) {
@@ -74,7 +52,7 @@ int CreateExclusively(const std::string& path, mode_t mode) {
 }
 
 bool WriteNewFile(FileDescriptor& file, const std::string& path, std::string_view bytes) {
-    if (WriteAll(file.get(), bytes) && file.SyncAndClose()) return true;
+    if (platform::WriteAll(file.get(), bytes) && file.SyncAndClose()) return true;
     return Fail(path, "cannot write the key file");
 }
 
@@ -84,7 +62,7 @@ bool WriteTemporary(const std::string& path, std::string_view bytes, mode_t mode
     temporary = path + ".XXXXXX";
     FileDescriptor file(mkstemp(temporary.data()));  // created owner-only
     if (file.get() < 0) return Fail(path, "cannot create a temporary file beside the key file");
-    if (fchmod(file.get(), mode) == 0 && WriteAll(file.get(), bytes) && file.SyncAndClose())
+    if (fchmod(file.get(), mode) == 0 && platform::WriteAll(file.get(), bytes) && file.SyncAndClose())
         return true;
     Fail(path, "cannot write the key file");
     unlink(temporary.c_str());
@@ -112,7 +90,7 @@ bool CreateKeyPairFiles(const KeyPairPaths& paths, std::string_view privateKey,
         if (publicCreated) unlink(paths.publicKey.c_str());
         return false;
     }
-    SyncDirectory(paths.privateKey);
+    platform::SyncDirectoryOf(paths.privateKey);
     return true;
 }
 
@@ -138,7 +116,7 @@ bool ReplaceKeyPairFiles(const KeyPairPaths& paths, std::string_view privateKey,
         unlink(publicTemporary.c_str());
         return false;
     }
-    SyncDirectory(paths.privateKey);
+    platform::SyncDirectoryOf(paths.privateKey);
     return true;
 }
 
