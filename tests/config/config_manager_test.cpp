@@ -17,18 +17,6 @@ std::vector<std::string> Lines(const CConfigManager& doc) {
     return lines;
 }
 
-std::tm FixedTime() {
-    std::tm t{};
-    t.tm_year = 126;
-    t.tm_mon = 11;
-    t.tm_mday = 12;
-    t.tm_wday = 6;
-    t.tm_hour = 9;
-    t.tm_min = 5;
-    t.tm_sec = 7;
-    return t;
-}
-
 std::vector<std::string> Header(const std::string& count) {
     return {"ProductName=Velmora Professional", "version=1.0",
             "GeneratedOn=Saturday, December 12, 2026 09:05:07", "GeneratedBy=host\\admin",
@@ -47,7 +35,7 @@ void AddPathRule(CConfigManager& doc, const std::wstring& path,
 
 class Document : public ::testing::Test {
 protected:
-    void SetUp() override { doc.InitNewDocument(FixedTime(), "host\\admin"); }
+    void SetUp() override { doc.InitNewDocument(testing_support::FixedCreationTime(), "host\\admin"); }
     CConfigManager doc;
 };
 }  // namespace
@@ -172,7 +160,7 @@ TEST_F(Document, Sid2addAndUnknownPairsMoveWithTheirApplication) {
     doc.Pairs().addPair("Application4_custom", "kept");
 
     CConfigManager second;
-    second.InitNewDocument(FixedTime(), "host\\admin");
+    second.InitNewDocument(testing_support::FixedCreationTime(), "host\\admin");
     for (int i = 1; i <= 4; ++i) AddPathRule(second, L"C:\\app" + std::to_wstring(i) + L".exe");
     second.Pairs().addPair("Application4_sid2add", "S-1-5-32-544");
     second.Pairs().addPair("Application4_custom", "kept");

@@ -40,15 +40,6 @@ public:
     ~AdministratorKey() { GetKeyState().privateKeyLength = 0; }
 };
 
-std::tm FixedTime() {
-    std::tm t{};
-    t.tm_year = 126;
-    t.tm_mon = 11;
-    t.tm_mday = 12;
-    t.tm_wday = 6;
-    return t;
-}
-
 void AddPathRule(CConfigManager& doc, const std::wstring& path) {
     CRule rule;
     rule.SetRuleType(RULE_TYPE_PATH);
@@ -72,7 +63,7 @@ bool Load(const std::string& path, const std::vector<uint8_t>& adminPublicKey = 
 class SignedFile : public ::testing::Test {
 protected:
     void SetUp() override {
-        doc.InitNewDocument(FixedTime(), "host\\admin");
+        doc.InitNewDocument(testing_support::FixedCreationTime(), "host\\admin");
         path = (dir / "site.cfg").string();
     }
     std::string SavedText() {

@@ -1,5 +1,6 @@
 #pragma once
 // Helpers shared by the tests.
+#include <ctime>
 #include <deque>
 #include <filesystem>
 #include <string>
@@ -50,6 +51,10 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+// Saturday, December 12, 2026 09:05:07: a creation time that makes a new document's header
+// the same on every run.
+std::tm FixedCreationTime();
 
 std::string ReadFileBytes(const std::filesystem::path& path);
 void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes);
