@@ -16,8 +16,7 @@ KeyState& GetKeyState() {
 namespace {
 
 void ForgetKeys(KeyState& state) {
-    CryptoPP::SecureWipeBuffer(state.privateKey.data(), state.privateKey.size());
-    state.privateKeyLength = 0;
+    ForgetPrivateKey();
     state.publicKey.fill(0);
     state.publicKeyLength = 0;
     state.KeyLocation.clear();
@@ -41,12 +40,30 @@ bool AcceptPrivateKeyFrom(const std::string& directory, KeyState& state) {
                             state.privateKeyLength, directory, KeyKind::Private) != 0)
         return false;
     if (CheckKeyPair()) return true;
-    CryptoPP::SecureWipeBuffer(state.privateKey.data(), state.privateKey.size());
-    state.privateKeyLength = 0;
+    ForgetPrivateKey();
     return false;
 }
 
 }  // namespace
+
+bool InstallKeys(std::string_view privateKey, std::string_view publicKey) {
+    KeyState& state = GetKeyState();
+    if (privateKey.size() > state.privateKey.size() || publicKey.size() > state.publicKey.size())
+        return false;
+    ForgetPrivateKey();
+    std::copy(privateKey.begin(), privateKey.end(), state.privateKey.begin());
+    state.privateKeyLength = static_cast<uint32_t>(privateKey.size());
+    state.publicKey.fill(0);
+    std::copy(publicKey.begin(), publicKey.end(), state.publicKey.begin());
+    state.publicKeyLength = static_cast<uint32_t>(publicKey.size());
+    return true;
+}
+
+void ForgetPrivateKey() {
+    KeyState& state = GetKeyState();
+    CryptoPP::SecureWipeBuffer(state.privateKey.data(), state.privateKey.size());
+    state.privateKeyLength = 0;
+}
 
 std::vector<std::string> KeyCandidateDirectories(const KeyDiscoveryRoots& roots) {
     std::vector<std::string> candidates;

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "keys/signature.h"
@@ -53,6 +54,13 @@ uint32_t LoadKeyFromLocation(uint8_t* buffer, uint32_t bufferSize, uint32_t& len
                              const std::string& directory, KeyKind kind);
 
 void GetLoadedPrivateKey(const uint8_t*& key, uint32_t& length);
+
+// Puts keys into the key state as key discovery does when it accepts a pair, for a key the
+// caller found itself (named on a command line, or a test's). The bytes are raw DER; false,
+// with the state unchanged, when either does not fit its buffer.
+bool InstallKeys(std::string_view privateKey, std::string_view publicKey);
+// Wipes the private key from the key state: from then on the default private key signs.
+void ForgetPrivateKey();
 std::string GetKeyLocation();
 
 // The key status line: " [ using private key found on <location> ]" or the warning.

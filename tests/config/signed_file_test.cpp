@@ -33,11 +33,11 @@ class AdministratorKey {
 public:
     AdministratorKey() {
         const auto key = ReadKey("rsa2048-private.der");
-        KeyState& state = GetKeyState();
-        std::copy(key.begin(), key.end(), state.privateKey.begin());
-        state.privateKeyLength = static_cast<uint32_t>(key.size());
+        const auto publicKey = ReadKey("rsa2048-public.der");
+        InstallKeys({reinterpret_cast<const char*>(key.data()), key.size()},
+                    {reinterpret_cast<const char*>(publicKey.data()), publicKey.size()});
     }
-    ~AdministratorKey() { GetKeyState().privateKeyLength = 0; }
+    ~AdministratorKey() { ForgetPrivateKey(); }
 };
 
 void AddPathRule(CConfigManager& doc, const std::wstring& path) {

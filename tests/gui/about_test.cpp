@@ -17,15 +17,6 @@
 
 namespace {
 
-const wxHtmlCell* FindCell(const wxHtmlCell* cell,
-                           const std::function<bool(const wxHtmlCell&)>& match) {
-    for (; cell; cell = cell->GetNext()) {
-        if (match(*cell)) return cell;
-        if (const wxHtmlCell* inner = FindCell(cell->GetFirstChild(), match)) return inner;
-    }
-    return nullptr;
-}
-
 const wxHtmlCell* FindLink(const CHtmLayoutWindowEx& page) {
     return FindCell(page.GetInternalRepresentation(),
                     [](const wxHtmlCell& c) { return c.GetLink() != nullptr; });

@@ -49,15 +49,6 @@ protected:
     std::vector<HyperlinkNotification> links_;
 };
 
-const wxHtmlCell* FindCell(const wxHtmlCell* cell,
-                           const std::function<bool(const wxHtmlCell&)>& match) {
-    for (; cell; cell = cell->GetNext()) {
-        if (match(*cell)) return cell;
-        if (const wxHtmlCell* inner = FindCell(cell->GetFirstChild(), match)) return inner;
-    }
-    return nullptr;
-}
-
 TEST_F(EngineHostTest, APageLoadedTwiceLeavesExactlyTheNewPagesButtons) {
     engine_->LoadHtml(
         "<HTML><BODY><input type=\"button\" height= 30 id=btnAdd value=\"Add Privileged "

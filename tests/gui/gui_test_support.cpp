@@ -2,11 +2,21 @@
 
 #include <wx/app.h>
 #include <wx/evtloop.h>
+#include <wx/html/htmlcell.h>
 #include <wx/utils.h>
 
 #include <thread>
 
 #include "app/help.h"
+
+const wxHtmlCell* FindCell(const wxHtmlCell* cell,
+                           const std::function<bool(const wxHtmlCell&)>& match) {
+    for (; cell; cell = cell->GetNext()) {
+        if (match(*cell)) return cell;
+        if (const wxHtmlCell* inner = FindCell(cell->GetFirstChild(), match)) return inner;
+    }
+    return nullptr;
+}
 
 void PumpEvents() {
     for (int round = 0; round < 5; ++round) {

@@ -46,6 +46,11 @@ private:
     int answer_;
 };
 
+class wxHtmlCell;
+// The first cell of a page, depth first from cell, for which match is true; null when none.
+const wxHtmlCell* FindCell(const wxHtmlCell* cell,
+                           const std::function<bool(const wxHtmlCell&)>& match);
+
 // Runs wx events until done() is true or timeout passes; returns done().
 bool PumpUntil(const std::function<bool()>& done,
                std::chrono::milliseconds timeout = std::chrono::milliseconds(3000));

@@ -2,6 +2,8 @@
 // Key material committed under tests/data/keys: a 2048-bit pair (the administrator's), 1024,
 // 3072 and 4096-bit pairs, the 2048-bit private key as PEM text, and a message with its
 // signature by the 2048-bit key (computed once with an independent implementation).
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -32,12 +34,8 @@ inline std::string ToHex(const uint8_t* bytes, size_t length) {
 
 // Puts the keys into the process's key state, as key discovery would have.
 inline void SetKeyState(const std::string& privateKey, const std::string& publicKey) {
-    KeyState& state = GetKeyState();
-    state = KeyState{};
-    std::copy(privateKey.begin(), privateKey.end(), state.privateKey.begin());
-    state.privateKeyLength = static_cast<uint32_t>(privateKey.size());
-    std::copy(publicKey.begin(), publicKey.end(), state.publicKey.begin());
-    state.publicKeyLength = static_cast<uint32_t>(publicKey.size());
+    GetKeyState() = KeyState{};
+    ASSERT_TRUE(InstallKeys(privateKey, publicKey));
 }
 
 }  // namespace key_fixtures

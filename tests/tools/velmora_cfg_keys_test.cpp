@@ -33,14 +33,10 @@ bool ConsoleAcceptsPair(const std::filesystem::path& privateKey,
     const std::string publicBytes = ReadFileBytes(publicKey);
     if (privateBytes.size() >= PRIVATE_KEY_CAPACITY || publicBytes.size() >= PUBLIC_KEY_CAPACITY)
         return false;
-    KeyState& state = GetKeyState();
-    state = KeyState{};
-    std::copy(privateBytes.begin(), privateBytes.end(), state.privateKey.begin());
-    state.privateKeyLength = static_cast<uint32_t>(privateBytes.size());
-    std::copy(publicBytes.begin(), publicBytes.end(), state.publicKey.begin());
-    state.publicKeyLength = static_cast<uint32_t>(publicBytes.size());
+    GetKeyState() = KeyState{};
+    InstallKeys(privateBytes, publicBytes);
     const bool paired = CheckKeyPair();
-    state = KeyState{};
+    GetKeyState() = KeyState{};
     return paired;
 }
 

@@ -26,17 +26,6 @@ void Wipe(std::string& secret) {
     secret.clear();
 }
 
-// Puts the keys into the key state, as key discovery would have, for the console's pair check.
-void InstallKeys(std::string_view publicKey, std::string_view privateKey) {
-    ForgetPrivateKey();
-    KeyState& state = GetKeyState();
-    state.publicKey.fill(0);
-    std::copy(publicKey.begin(), publicKey.end(), state.publicKey.begin());
-    state.publicKeyLength = static_cast<uint32_t>(publicKey.size());
-    std::copy(privateKey.begin(), privateKey.end(), state.privateKey.begin());
-    state.privateKeyLength = static_cast<uint32_t>(privateKey.size());
-}
-
 bool UseNamedPrivateKey(const std::string& path, KeysInUse& keys) {
     std::string privateKey;
     if (!ReadKeyFile(path, "private key", PRIVATE_KEY_CAPACITY, privateKey)) return false;
@@ -45,7 +34,7 @@ bool UseNamedPrivateKey(const std::string& path, KeysInUse& keys) {
         Complain(path, "not a private key (a raw DER PKCS #1 RSAPrivateKey is expected)");
         return false;
     }
-    InstallKeys(AsText(keys.publicKey), privateKey);
+    InstallKeys(privateKey, AsText(keys.publicKey));
     Wipe(privateKey);
     if (keys.publicKey.empty()) {
         ForgetPrivateKey();
@@ -125,16 +114,10 @@ bool FindSigningKeys(const Arguments& arguments, KeysInUse& keys) {
 bool PassesKeyPairCheck(std::string_view publicKey, std::string_view privateKey) {
     if (publicKey.size() >= PUBLIC_KEY_CAPACITY || privateKey.size() >= PRIVATE_KEY_CAPACITY)
         return false;
-    InstallKeys(publicKey, privateKey);
+    InstallKeys(privateKey, publicKey);
     const bool paired = CheckKeyPair();
     ForgetPrivateKey();
     return paired;
-}
-
-void ForgetPrivateKey() {
-    KeyState& state = GetKeyState();
-    CryptoPP::SecureWipeBuffer(state.privateKey.data(), state.privateKey.size());
-    state.privateKeyLength = 0;
 }
 
 }  // namespace velmora_cfg

@@ -35,7 +35,4 @@ bool ReadKeyFile(const std::string& path, const char* kind, size_t capacity, std
 // The console's key pair check on these raw DER keys; leaves no private key behind.
 bool PassesKeyPairCheck(std::string_view publicKey, std::string_view privateKey);
 
-// Wipes the private key held by the process's key state.
-void ForgetPrivateKey();
-
 }  // namespace velmora_cfg

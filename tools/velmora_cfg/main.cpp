@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "keys/key_state.h"
 #include "tools/velmora_cfg/commands.h"
 #include "tools/velmora_cfg/console_messages.h"
 #include "tools/velmora_cfg/keys_in_use.h"
@@ -64,6 +65,6 @@ int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "");
     velmora_cfg::ConsoleMessages messages;
     const int code = velmora_cfg::Run({argv + 1, argv + argc});
-    velmora_cfg::ForgetPrivateKey();
+    ForgetPrivateKey();
     return code;
 }
