@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Installs what building, running and testing the console need (Debian 12 packages).
+# Installs what building, running and testing the console need (Debian 12 packages), and the
+# packages named as arguments (what another script needs besides).
 # Safe to run again: installs only what is missing, never prompts.
 set -euo pipefail
 
-packages=(g++ cmake make pkg-config libcrypto++-dev libwxgtk3.2-dev libgtest-dev
-          xvfb xauth fonts-dejavu-core xdg-utils)
+packages=(g++ cmake make pkg-config libcrypto++-dev libwxgtk3.2-dev libgtest-dev scdoc
+          xvfb xauth fonts-dejavu-core xdg-utils bash-completion "$@")
 
 missing=()
 for package in "${packages[@]}"; do
