@@ -2,8 +2,8 @@
 # Tab completion of velmora-cfg, run in bash-completion as an interactive shell runs it.
 # Usage: velmora_cfg_completion_test.sh VELMORA_CFG COMPLETION_FILE
 set -uo pipefail
-export VELMORA_CFG=$1
-completion_file=$2
+export VELMORA_CFG=$(realpath "$1")
+completion_file=$(realpath "$2")
 here=$(cd "$(dirname "$0")" && pwd)
 export LC_ALL=C
 
@@ -76,7 +76,7 @@ expect "velmora-cfg sign --private-key=ad" "admin.key"
 expect "velmora-cfg new --private-key admin.key " "$cfg_files"
 expect "velmora-cfg show --pairs " "$cfg_files"
 expect "velmora-cfg add-hash site.cfg --command-line " ""
-expect "velmora-cfg add-hash --command-line -q site.cfg " "$all_files"
+expect "velmora-cfg add-hash --command-line backup.exe site.cfg " "$all_files"
 expect "velmora-cfg verify -- " "$cfg_files"
 
 echo "$passed passed, $failed failed"

@@ -3,7 +3,7 @@
 # program's own help lists them.
 # Usage: velmora_cfg_manpage_test.sh VELMORA_CFG MANPAGE_SOURCE
 set -uo pipefail
-export VELMORA_CFG=$1
+export VELMORA_CFG=$(realpath "$1")
 page=$2
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../support/velmora_cfg_help.sh"
