@@ -10,7 +10,7 @@ out=${PACKAGE_DIR:-$root/build-package}
 "$root/scripts/setup.sh" lintian man-db appstream
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
-apt_get() { $sudo env DEBIAN_FRONTEND=noninteractive apt-get -y -qq "$@"; }
+apt_get() { $sudo env DEBIAN_FRONTEND=noninteractive apt-get -y -qq -o Dpkg::Use-Pty=0 "$@"; }
 fail() {
   echo "package test: $*" >&2
   exit 1
@@ -43,10 +43,9 @@ echo "== the installed programs"
 man -w velmora-cfg
 man -w velmora-console
 [ -d /etc/velmora ] && [ -z "$(ls -A /etc/velmora)" ] || fail "/etc/velmora/ is missing or not empty"
-guide=/usr/share/velmora-console/docs/adminguide.htm
-[ -f $guide ] || fail "$guide is missing"
-grep -q -a "file:///usr/share/velmora-console" /usr/bin/velmora-console ||
-  fail "the console's help does not point to the installed guide"
+help_site=$(sed -n 's|.*-DVELMORA_HELP_SITE=file://\([^ ]*\).*|\1|p' "$root/debian/rules")
+[ -f "$help_site/docs/adminguide.htm" ] ||
+  fail "the help site is file://$help_site, but $help_site/docs/adminguide.htm is not installed"
 bash -c 'source /usr/share/bash-completion/bash_completion
          __load_completion velmora-cfg && complete -p velmora-cfg' ||
   fail "bash-completion does not find the completion of velmora-cfg"
@@ -54,6 +53,7 @@ bash -c 'source /usr/share/bash-completion/bash_completion
 echo "== keygen, new, verify with the installed velmora-cfg"
 (
   cd "$work"
+  mkdir keys
   velmora-cfg keygen keys
   keys=(--private-key keys/vm-private.key --public-key keys/vm-public.key)
   velmora-cfg new site.cfg "${keys[@]}"

@@ -26,10 +26,16 @@ rm -rf "$out"
 mkdir -p "$source_copy"
 tar -C "$root" --exclude=./.git --exclude='./build*' --exclude=./.cache \
     --exclude="./${out#"$root"/}" -cf - . | tar -C "$source_copy" -xf -
-(
+log=$out/build.log
+echo "Building the package (log: $log)"
+if ! (
   cd "$source_copy"
   export DEB_BUILD_OPTIONS="parallel=$(nproc) ${DEB_BUILD_OPTIONS:-}"
   dpkg-buildpackage --build=binary --no-sign
-)
+) >"$log" 2>&1; then
+  tail -n 40 "$log"
+  echo "The package build failed; its whole log is $log" >&2
+  exit 1
+fi
 rm -rf "$source_copy"
 echo "Built: $(ls "$out"/velmora-console_*.deb)"
