@@ -68,12 +68,12 @@ echo "== apt-get purge velmora-console"
 apt_get purge velmora-console
 if dpkg-query -W velmora-console >/dev/null 2>&1; then fail "dpkg still knows velmora-console"; fi
 while read -r path; do
+  [ "$path" = /. ] && continue
   if [ -e "$path" ] && [ ! -d "$path" ]; then fail "left behind: $path"; fi
-  if [ -d "$path" ] && [ -z "$(ls -A "$path")" ] && ! dpkg-query -S "$path" >/dev/null 2>&1; then
-    fail "left behind: the empty folder $path"
+  if [ -d "$path" ] && ! dpkg-query -S "$path" >/dev/null 2>&1; then
+    fail "left behind: the folder $path, which no other package has"
   fi
 done <"$work/files"
-[ ! -e /etc/velmora ] || fail "left behind: /etc/velmora"
 
 echo "== lintian"
 lintian --fail-on error --info ./velmora-console_*.changes
