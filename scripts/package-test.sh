@@ -10,7 +10,10 @@ out=${PACKAGE_DIR:-$root/build-package}
 "$root/scripts/setup.sh" lintian man-db appstream
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
-apt_get() { $sudo env DEBIAN_FRONTEND=noninteractive apt-get -y -qq -o Dpkg::Use-Pty=0 "$@"; }
+apt_get() {
+  $sudo env DEBIAN_FRONTEND=noninteractive \
+    apt-get -y -qq -o Dpkg::Use-Pty=0 -o DPkg::Lock::Timeout=600 "$@"
+}
 fail() {
   echo "package test: $*" >&2
   exit 1
