@@ -27,7 +27,8 @@ platform::MsgAnswer Ask(const wxString& text, platform::MsgButtons buttons) {
 
 class ConsoleDocumentCommands final : public DocumentCommands {
 public:
-    ConsoleDocumentCommands(CMainFrame& frame, CHtmlConfigView& view) : frame_(frame), view_(view) {}
+    ConsoleDocumentCommands(CMainFrame& frame, CHtmlConfigView& view)
+        : frame_(frame), view_(view) {}
 
     void New() override {
         if (!QuerySaveChanges()) return;
@@ -38,13 +39,13 @@ public:
 
     void Open() override {
         if (!QuerySaveChanges()) return;
-        wxFileDialog dialog(&frame_, wxFileSelectorPromptStr, "", "", kFilter,
-                            wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+        wxFileDialog dialog(&frame_, "Open", "", "", kFilter, wxFD_OPEN | wxFD_FILE_MUST_EXIST);
         if (dialog.ShowModal() != wxID_OK) return;
         const wxString path = ChosenPath(dialog);
         // A file that does not open changes nothing: the document, its name, its page and the
         // caption stay as they were.
-        if (!view_.LoadDocument(path.ToStdWstring(), wxFileName(path).GetFullName().ToStdWstring())) {
+        if (!view_.LoadDocument(path.ToStdWstring(),
+                                wxFileName(path).GetFullName().ToStdWstring())) {
             platform::ShowMessage(L"Error reading file. Is the configuration file signed?\n",
                                   platform::MsgButtons::Ok, platform::MsgIcon::Stop);
             return;
@@ -80,9 +81,12 @@ public:
         if (!view_.IsModified()) return true;
         switch (Ask(wxString::Format("Save changes to %s ?", wxString(view_.FileTitle())),
                     platform::MsgButtons::YesNoCancel)) {
-            case platform::MsgAnswer::No: return true;
-            case platform::MsgAnswer::Yes: return SaveDocumentAs();
-            default: return false;
+            case platform::MsgAnswer::No:
+                return true;
+            case platform::MsgAnswer::Yes:
+                return SaveDocumentAs();
+            default:
+                return false;
         }
     }
 
@@ -94,7 +98,8 @@ private:
         if (ChooseSavePath(path)) {
             written = view_.WriteDocument(path.ToStdWstring());
             if (written)
-                view_.SetDocumentName(path.ToStdWstring(), wxFileName(path).GetFullName().ToStdWstring());
+                view_.SetDocumentName(path.ToStdWstring(),
+                                      wxFileName(path).GetFullName().ToStdWstring());
             else
                 platform::ShowMessage(L"Error writing file!\n");
         }
@@ -104,7 +109,7 @@ private:
 
     // The Save As dialog, with the questions before replacing a file or creating a new one.
     bool ChooseSavePath(wxString& path) {
-        wxFileDialog dialog(&frame_, wxFileSelectorPromptStr, "", "velmora", kFilter, wxFD_SAVE);
+        wxFileDialog dialog(&frame_, "Save As", "", "velmora", kFilter, wxFD_SAVE);
         if (dialog.ShowModal() != wxID_OK) return false;
         wxFileName name(ChosenPath(dialog));
         if (!name.HasExt()) name.SetExt("cfg");
@@ -116,7 +121,9 @@ private:
                    platform::MsgButtons::YesNo) == platform::MsgAnswer::Yes;
     }
 
-    void UpdateCaption() { frame_.SetTitle(wxString("Velmora Professional : ") + view_.FileTitle()); }
+    void UpdateCaption() {
+        frame_.SetTitle(wxString("Velmora Professional : ") + view_.FileTitle());
+    }
 
     CMainFrame& frame_;
     CHtmlConfigView& view_;

@@ -1,9 +1,9 @@
 #include "app/help.h"
 
-#include <wx/utils.h>
-
 #include <filesystem>
 #include <system_error>
+
+#include "app/desktop_opener.h"
 
 #ifndef VELMORA_HELP_SITE
 #define VELMORA_HELP_SITE "file:///usr/local/share/doc/velmora_console"
@@ -87,7 +87,7 @@ void OpenInBrowser(const std::string& url) {
         Opener()(url);
         return;
     }
-    wxLaunchDefaultBrowser(wxString::FromUTF8(url));
+    OpenWithDesktop(url);
 }
 
 void OpenHelpPage(const std::string& anchor) { OpenInBrowser(HelpAddress(anchor)); }

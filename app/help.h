@@ -19,7 +19,8 @@ std::string HelpAddress(const std::string& anchor);
 // The help site's home page.
 std::string HelpHomeAddress();
 
-// Opens url in the user's browser. The result is not examined: no browser is not an error.
+// Opens url in the user's browser; when no browser can be started the user is told so, with
+// the address to open by hand.
 void OpenInBrowser(const std::string& url);
 void OpenHelpPage(const std::string& anchor);
 

@@ -23,35 +23,22 @@ namespace {
 
 constexpr int kPageBottomStep = 70;
 constexpr size_t kMaxPaneTitleUnits = 79;
-const wxSize kToolImageSize(16, 16);
 
-wxSize InitialFrameSize() {
+wxSize InitialClientSize() {
     const wxRect area = wxDisplay(0u).GetClientArea();
-    return wxSize(std::min(960, area.width * 9 / 10), std::min(720, area.height * 9 / 10));
+    return wxSize(std::min(960, area.width * 9 / 10), std::min(660, area.height * 8 / 10));
 }
 
-// The desktop theme's image for a command, else wxWidgets' own. Current GTK themes ship only
-// the monochrome "-symbolic" variants of these icons.
-wxBitmapBundle CommandImage(const char* themeIcon, const wxArtID& fallback,
-                            const wxArtClient& client) {
-    const wxBitmapBundle themed = wxArtProvider::GetBitmapBundle(themeIcon, client, kToolImageSize);
-    return themed.IsOk() ? themed
-                         : wxArtProvider::GetBitmapBundle(fallback, client, kToolImageSize);
+// The standard art, which the art provider takes from the desktop's icon theme, at the size the
+// desktop uses for that place (scaling a theme's images blurs them).
+wxBitmapBundle CommandImage(const wxArtID& art, const wxArtClient& client) {
+    return wxArtProvider::GetBitmapBundle(art, client, wxArtProvider::GetNativeDIPSizeHint(client));
 }
-
-struct CommandArt {
-    const char* themeIcon;
-    wxArtID fallback;
-};
-const CommandArt kNewArt{"document-new-symbolic", wxART_NEW};
-const CommandArt kOpenArt{"document-open-symbolic", wxART_FILE_OPEN};
-const CommandArt kSaveArt{"document-save-symbolic", wxART_FILE_SAVE};
-const CommandArt kAboutArt{"help-about-symbolic", wxART_INFORMATION};
 
 wxMenuItem* MakeItem(wxMenu* menu, CommandId id, const char* text, wxItemKind kind = wxITEM_NORMAL,
-                     const CommandArt* art = nullptr) {
+                     const wxArtID& art = wxArtID()) {
     auto* item = new wxMenuItem(menu, WxId(id), text, LoadCommandTexts(id).prompt, kind);
-    if (art) item->SetBitmap(CommandImage(art->themeIcon, art->fallback, wxART_MENU));
+    if (!art.empty()) item->SetBitmap(CommandImage(art, wxART_MENU));
     return item;
 }
 
@@ -65,8 +52,12 @@ CMainFrame::KeyLoader CMainFrame::DefaultKeyLoader() {
 }
 
 CMainFrame::CMainFrame(const KeyLoader& loadKeys)
-    : wxFrame(nullptr, wxID_ANY, LoadString(IDR_MAINFRAME), wxDefaultPosition, InitialFrameSize(),
+    : wxFrame(nullptr, wxID_ANY, LoadString(IDR_MAINFRAME), wxDefaultPosition, wxDefaultSize,
               wxDEFAULT_FRAME_STYLE | wxCLIP_CHILDREN) {
+    // Sized by its client area, not its outer size: a frame given an outer size is first laid
+    // out two pixels wide while wxGTK waits for the window manager's frame extents, and the
+    // toolbar squeezed into that width makes GTK print allocation warnings at every start.
+    SetClientSize(InitialClientSize());
     SetIcons(AppIcons());
     BuildMenuBar();
     BuildToolBar();
@@ -102,9 +93,9 @@ void CMainFrame::BindEvents() {
 
 void CMainFrame::BuildMenuBar() {
     auto* file = new wxMenu;
-    file->Append(MakeItem(file, ID_FILE_NEW, "&New\tCtrl+N", wxITEM_NORMAL, &kNewArt));
-    file->Append(MakeItem(file, ID_FILE_OPEN, "&Open...\tCtrl+O", wxITEM_NORMAL, &kOpenArt));
-    file->Append(MakeItem(file, ID_FILE_SAVE, "&Save\tCtrl+S", wxITEM_NORMAL, &kSaveArt));
+    file->Append(MakeItem(file, ID_FILE_NEW, "&New\tCtrl+N", wxITEM_NORMAL, wxART_NEW));
+    file->Append(MakeItem(file, ID_FILE_OPEN, "&Open...\tCtrl+O", wxITEM_NORMAL, wxART_FILE_OPEN));
+    file->Append(MakeItem(file, ID_FILE_SAVE, "&Save\tCtrl+S", wxITEM_NORMAL, wxART_FILE_SAVE));
     file->Append(MakeItem(file, ID_FILE_SAVE_AS, "Save &As..."));
     file->AppendSeparator();
     file->Append(MakeItem(file, ID_APP_EXIT, "E&xit"));
@@ -115,8 +106,8 @@ void CMainFrame::BuildMenuBar() {
 
     auto* help = new wxMenu;
     help->Append(MakeItem(help, ID_HELP_ONLINE, "Online Help (F1)  ..."));
-    help->Append(
-        MakeItem(help, ID_APP_ABOUT, "&About Velmora Professional...", wxITEM_NORMAL, &kAboutArt));
+    help->Append(MakeItem(help, ID_APP_ABOUT, "&About Velmora Professional...", wxITEM_NORMAL,
+                          wxART_INFORMATION));
 
     auto* bar = new wxMenuBar;
     bar->Append(file, "&File");
@@ -138,17 +129,17 @@ void CMainFrame::BuildMenuBar() {
 
 void CMainFrame::BuildToolBar() {
     wxToolBar* bar = CreateToolBar(wxTB_HORIZONTAL | wxTB_FLAT);
-    bar->SetToolBitmapSize(kToolImageSize);
-    auto add = [bar](CommandId id, const CommandArt& art) {
+    bar->SetToolBitmapSize(wxArtProvider::GetNativeDIPSizeHint(wxART_TOOLBAR));
+    auto add = [bar](CommandId id, const wxArtID& art) {
         const CommandTexts texts = LoadCommandTexts(id);
-        bar->AddTool(WxId(id), texts.tip, CommandImage(art.themeIcon, art.fallback, wxART_TOOLBAR),
-                     wxBitmapBundle(), wxITEM_NORMAL, texts.tip, texts.prompt);
+        bar->AddTool(WxId(id), texts.tip, CommandImage(art, wxART_TOOLBAR), wxBitmapBundle(),
+                     wxITEM_NORMAL, texts.tip, texts.prompt);
     };
-    add(ID_FILE_NEW, kNewArt);
-    add(ID_FILE_OPEN, kOpenArt);
-    add(ID_FILE_SAVE, kSaveArt);
+    add(ID_FILE_NEW, wxART_NEW);
+    add(ID_FILE_OPEN, wxART_FILE_OPEN);
+    add(ID_FILE_SAVE, wxART_FILE_SAVE);
     bar->AddSeparator();
-    add(ID_APP_ABOUT, kAboutArt);
+    add(ID_APP_ABOUT, wxART_INFORMATION);
     bar->Realize();
 }
 

@@ -112,6 +112,9 @@ void CRuleDlg::CreateControls() {
     recursive_ = new wxCheckBox(this, IDC_RECURSIVE, "Recursive", at(99, 82), size(48, 10));
     auto* valueLabel =
         new wxStaticText(this, IDC_VALUE_LABEL, "File hash or File path", at(16, 53), size(91, 8));
+    // Beside the box, over its right end: why the last paste was refused.
+    valueNote_ = new wxStaticText(this, IDC_VALUE_NOTE, wxEmptyString, at(110, 53), size(188, 8),
+                                  wxALIGN_RIGHT | wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_END);
     for (wxWindow* text : std::initializer_list<wxWindow*>{hashRule_, pathRule_, ownershipCheck_,
                                                            recursive_, valueLabel}) {
         WidenToFitText(text);
@@ -124,6 +127,7 @@ void CRuleDlg::SetUpResizing() {
     resizer_.AddWidthGroup(
         {IDC_DETAILS_GROUP, IDC_VALUE_LABEL, IDC_OWNERSHIP_CHECK, IDC_RECURSIVE});
     resizer_.Add(IDC_VALUE, DialogResizer::kSizeX);
+    resizer_.Add(IDC_VALUE_NOTE, DialogResizer::kSizeX);
     resizer_.Add(IDC_COMMAND_LINES_GROUP, DialogResizer::kSizeX | DialogResizer::kSizeY);
     resizer_.Add(IDC_COMMAND_LINES, DialogResizer::kSizeX | DialogResizer::kSizeY);
     for (const int id :
@@ -192,11 +196,39 @@ void CRuleDlg::LoadControls() {
 }
 
 void CRuleDlg::PutValueText(const std::wstring& text) {
-    // Typing is limited to 256 characters; a longer path from Browse is shown whole (a limit
-    // would cut it) so that the path check can refuse it for what it is.
-    value_->SetMaxLength(0);
+    // A longer path from Browse is shown whole, so that the path check refuses it for what it
+    // is; only editing is held to the limit.
+    keptValue_ = text;
     value_->ChangeValue(text);
-    if (platform::Utf16Length(text) <= kMaxValueUnits) value_->SetMaxLength(kMaxValueUnits);
+    ShowValueNote(wxEmptyString);
+}
+
+// The box takes 256 characters. An edit that would make its text longer than that is undone
+// whole, never cut to fit: a typed character beeps; a paste also leaves a note beside the box,
+// so that a path that did not fit is not mistaken for one that did. A text that is already too
+// long (from Browse) may still be shortened.
+bool CRuleDlg::KeepValueEdit() {
+    const wxString edited = value_->GetValue();
+    const size_t units = platform::Utf16Length(edited.ToStdWstring());
+    if (units <= kMaxValueUnits || units <= platform::Utf16Length(keptValue_.ToStdWstring())) {
+        keptValue_ = edited;
+        ShowValueNote(wxEmptyString);
+        return true;
+    }
+    const size_t added = edited.length() - keptValue_.length();
+    const long caret = std::max(0L, value_->GetInsertionPoint() - static_cast<long>(added));
+    value_->ChangeValue(keptValue_);
+    // GTK puts the caret after the insertion once this handler has run.
+    CallAfter([this, caret] { value_->SetInsertionPoint(caret); });
+    wxBell();
+    if (added > 1)
+        ShowValueNote(wxString("Not pasted: the value would exceed ")
+                      << kMaxValueUnits << " characters.");
+    return false;
+}
+
+void CRuleDlg::ShowValueNote(const wxString& note) {
+    if (valueNote_->GetLabel() != note) valueNote_->SetLabelText(note);
 }
 
 void CRuleDlg::SaveRuleType() {
@@ -238,7 +270,9 @@ void CRuleDlg::OnRuleType(wxCommandEvent& event) {
     UpdateRuleControls();
 }
 
-void CRuleDlg::OnValueChange(wxCommandEvent&) { UpdateRuleControls(); }
+void CRuleDlg::OnValueChange(wxCommandEvent&) {
+    if (KeepValueEdit()) UpdateRuleControls();
+}
 
 void CRuleDlg::OnBrowse(wxCommandEvent&) {
     wxFileDialog dialog(this, wxFileSelectorPromptStr, wxEmptyString, wxEmptyString,

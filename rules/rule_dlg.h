@@ -14,10 +14,11 @@ class wxButton;
 class wxCheckBox;
 class wxListBox;
 class wxRadioButton;
+class wxStaticText;
 class wxTextCtrl;
 
 class CRuleDlg : public wxDialog {
-  public:
+public:
     enum { IDD = 301 };
     enum ControlId {
         IDC_OK = 1,
@@ -37,6 +38,7 @@ class CRuleDlg : public wxDialog {
         IDC_COMMAND_LINES_GROUP = 2014,
         IDC_COMMAND_LINES = 2015,
         IDC_DETAILS_GROUP = 2016,
+        IDC_VALUE_NOTE = 2018,
     };
     static constexpr size_t kMaxValueUnits = 256;
     // Files above this size are hashed with a progress window that can cancel the hash.
@@ -56,7 +58,7 @@ class CRuleDlg : public wxDialog {
     void SetLargeFileThreshold(uint64_t bytes) { largeFileBytes_ = bytes; }
     void SetHashProgressObserver(HashProgress observer) { progressObserver_ = std::move(observer); }
 
-  private:
+private:
     void CreateControls();
     void SetUpResizing();
     void PrepareToOpen();
@@ -69,6 +71,8 @@ class CRuleDlg : public wxDialog {
     void SaveOptions();
     void SaveControls();
     void PutValueText(const std::wstring& text);
+    bool KeepValueEdit();
+    void ShowValueNote(const wxString& note);
 
     void UpdateRuleControls();
     void HashChosenFile(const std::wstring& path);
@@ -99,6 +103,8 @@ class CRuleDlg : public wxDialog {
     wxRadioButton* pathRule_ = nullptr;
     wxRadioButton* noRuleType_ = nullptr;  // hidden: a GTK radio group always has one on
     wxTextCtrl* value_ = nullptr;
+    wxString keptValue_;  // the box's text before the edit under way
+    wxStaticText* valueNote_ = nullptr;
     wxCheckBox* ownershipCheck_ = nullptr;
     wxCheckBox* recursive_ = nullptr;
     wxListBox* commandLines_ = nullptr;

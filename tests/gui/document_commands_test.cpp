@@ -2,14 +2,17 @@
 // a user would work them.
 #include "app/document_commands.h"
 
+// The window-test harness comes before the dialog scripts built on it.
+// clang-format off
+#include "tests/gui/gui_test_support.h"
+#include "rules/dlg_testing.h"
+// clang-format on
 #include <wx/uiaction.h>
 
 #include "app/command_ids.h"
 #include "app/main_frame.h"
 #include "config/config_manager.h"
-#include "tests/gui/gui_test_support.h"
 #include "tests/support/test_support.h"
-#include "rules/dlg_testing.h"
 #include "view/config_view.h"
 
 using namespace dlg_testing;
@@ -63,7 +66,8 @@ protected:
             return Result(dialog);
         };
         wxTEST_DIALOG(View().OnAddApplication(), wxExpectModal<CRuleDlg>(script),
-                      wxExpectModal<CProcDlg>("tool.exe /b"), wxExpectModal<CProcDlg>("tool.exe /a"));
+                      wxExpectModal<CProcDlg>("tool.exe /b"),
+                      wxExpectModal<CProcDlg>("tool.exe /a"));
         PumpEvents();
     }
 
@@ -124,6 +128,34 @@ TEST_F(DocumentCommandsTest, BuildSaveReopenAndFindTheSameApplications) {
     EXPECT_EQ(View().AttachedRowButtons().size(), 4u);
 }
 
+// Cancels a file dialog after noting its caption and the name it proposes.
+class NoteFileDialog : public wxExpectModalBase<wxFileDialog, NoteFileDialog> {
+public:
+    NoteFileDialog(wxString& caption, wxString& name) : caption_(caption), name_(name) {}
+
+protected:
+    int OnInvoked(wxFileDialog* dialog) const override {
+        caption_ = dialog->GetMessage();
+        name_ = dialog->GetFilename();
+        return wxID_CANCEL;
+    }
+
+private:
+    wxString& caption_;
+    wxString& name_;
+};
+
+TEST_F(DocumentCommandsTest, TheFileDialogsAreCaptionedOpenAndSaveAs) {
+    wxString caption, name;
+    wxTEST_DIALOG(Commands().Open(), NoteFileDialog(caption, name));
+    EXPECT_EQ(caption, "Open");
+    EXPECT_EQ(name, "");
+    Commands().New();
+    wxTEST_DIALOG(Commands().SaveAs(), NoteFileDialog(caption, name));
+    EXPECT_EQ(caption, "Save As");
+    EXPECT_EQ(name, "velmora");
+}
+
 TEST_F(DocumentCommandsTest, NothingToSave) {
     wxTEST_DIALOG(Commands().SaveAs(), ExpectMessage("Nothing to save."));  // no document yet
     Commands().New();
@@ -147,9 +179,10 @@ TEST_F(DocumentCommandsTest, SaveWritesTheKnownFileAndReplacingAsksFirst) {
     EXPECT_FALSE(View().IsModified());
 
     View().SetModified(true);
-    wxTEST_DIALOG(Commands().SaveAs(), wxExpectModal<wxFileDialog>(Path("a.cfg")),
-                  ExpectMessage(wxString(Path("a.cfg")) + " already exists.\nDo you want to replace it?",
-                                wxID_NO));
+    wxTEST_DIALOG(
+        Commands().SaveAs(), wxExpectModal<wxFileDialog>(Path("a.cfg")),
+        ExpectMessage(wxString(Path("a.cfg")) + " already exists.\nDo you want to replace it?",
+                      wxID_NO));
     EXPECT_TRUE(View().IsModified());
 }
 
@@ -171,7 +204,8 @@ TEST_F(DocumentCommandsTest, SaveQuestionGuardsNewOpenAndClosing) {
                   wxExpectModal<wxFileDialog>(Path("q.cfg"), wxID_CANCEL));
     EXPECT_TRUE(View().IsModified());
     wxTEST_DIALOG(Commands().New(), ExpectMessage(question, wxID_YES),
-                  wxExpectModal<wxFileDialog>(Path("q.cfg")), ExpectMessage(CreateQuestion("q.cfg"), wxID_YES));
+                  wxExpectModal<wxFileDialog>(Path("q.cfg")),
+                  ExpectMessage(CreateQuestion("q.cfg"), wxID_YES));
     EXPECT_FALSE(View().IsModified());
     EXPECT_EQ(frame_->GetTitle(), wxString(kCaption) + "<untitled>");  // New went on
 

@@ -4,7 +4,6 @@
 // so a headless run never hangs on a modal window.
 #include <gtest/gtest.h>
 #include <wx/modalhook.h>
-#include <wx/msgdlg.h>
 
 #include <chrono>
 #include <functional>
@@ -14,6 +13,8 @@
 class GTestModalHook;
 #define wxTEST_DIALOG_HOOK_CLASS GTestModalHook
 #include <wx/testing.h>
+
+#include "app/message_box.h"
 
 class GTestModalHook : public wxTestingModalHook {
 public:
@@ -30,12 +31,12 @@ protected:
 
 // Expects a message box with exactly this text, and answers it with answer (wxID_OK, wxID_YES,
 // wxID_NO, wxID_CANCEL).
-class ExpectMessage : public wxExpectModalBase<wxMessageDialog, ExpectMessage> {
+class ExpectMessage : public wxExpectModalBase<MessageBoxDialog, ExpectMessage> {
 public:
     ExpectMessage(const wxString& text, int answer = wxID_OK) : text_(text), answer_(answer) {}
 
 protected:
-    int OnInvoked(wxMessageDialog* dialog) const override {
+    int OnInvoked(MessageBoxDialog* dialog) const override {
         EXPECT_EQ(dialog->GetMessage().utf8_string(), text_.utf8_string());
         EXPECT_EQ(dialog->GetTitle().utf8_string(), "Velmora Professional");
         return answer_;

@@ -8,6 +8,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <wx/artprov.h>
 #include <wx/menu.h>
 #include <wx/splitter.h>
 #include <wx/statusbr.h>
@@ -131,12 +132,14 @@ TEST_F(MainFrameTest, ToolbarHoldsNewOpenSaveAndAboutWithTipsAndPrompts) {
         int id;
         const char* tip;
         const char* prompt;
+        wxArtID art;
     } tools[] = {
-        {WxId(ID_FILE_NEW), "New", "Create a new document"},
-        {WxId(ID_FILE_OPEN), "Open", "Open an existing document"},
-        {WxId(ID_FILE_SAVE), "Save", "Save the active document"},
-        {wxID_SEPARATOR, "", ""},
-        {WxId(ID_APP_ABOUT), "About", "Display program information, version number and copyright"},
+        {WxId(ID_FILE_NEW), "New", "Create a new document", wxART_NEW},
+        {WxId(ID_FILE_OPEN), "Open", "Open an existing document", wxART_FILE_OPEN},
+        {WxId(ID_FILE_SAVE), "Save", "Save the active document", wxART_FILE_SAVE},
+        {wxID_SEPARATOR, "", "", ""},
+        {WxId(ID_APP_ABOUT), "About", "Display program information, version number and copyright",
+         wxART_INFORMATION},
     };
     for (size_t i = 0; i < std::size(tools); ++i) {
         const wxToolBarToolBase* tool = bar->GetToolByPos(static_cast<int>(i));
@@ -148,7 +151,18 @@ TEST_F(MainFrameTest, ToolbarHoldsNewOpenSaveAndAboutWithTipsAndPrompts) {
         EXPECT_EQ(tool->GetId(), tools[i].id);
         EXPECT_EQ(tool->GetShortHelp(), tools[i].tip);
         EXPECT_EQ(tool->GetLongHelp(), tools[i].prompt);
-        EXPECT_TRUE(tool->GetNormalBitmap().IsOk());
+        // The desktop theme's standard art, at the theme's toolbar size.
+        const wxSize size = wxArtProvider::GetNativeDIPSizeHint(wxART_TOOLBAR);
+        const wxImage shown = tool->GetNormalBitmap().ConvertToImage();
+        const wxImage standard = wxArtProvider::GetBitmapBundle(tools[i].art, wxART_TOOLBAR, size)
+                                     .GetBitmap(size)
+                                     .ConvertToImage();
+        ASSERT_TRUE(shown.IsOk() && standard.IsOk()) << tools[i].tip;
+        EXPECT_EQ(shown.GetSize(), size) << tools[i].tip;
+        EXPECT_TRUE(
+            shown.GetSize() == standard.GetSize() &&
+            std::equal(shown.GetData(), shown.GetData() + size.x * size.y * 3, standard.GetData()))
+            << tools[i].tip;
     }
 }
 
@@ -419,8 +433,9 @@ public:
     bool Started() const { return pid_ > 0; }
 
     // Reads standard error until it holds text; false when the process ends or time runs out.
-    bool WaitForOutput(const std::string& text) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    bool WaitForOutput(const std::string& text,
+                       std::chrono::milliseconds timeout = std::chrono::seconds(30)) {
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
         while (output_.find(text) == std::string::npos) {
             if (std::chrono::steady_clock::now() > deadline) return false;
             pollfd fd{stderr_, POLLIN, 0};
@@ -473,6 +488,21 @@ TEST(ConsoleProcessTest, ExitsWithCodeOneAfterItsWindowIsClosed) {
     ASSERT_TRUE(console.WaitForOutput("Main window shown")) << console.Output();
     console.Signal(SIGTERM);  // closes the window the way the user would
     EXPECT_EQ(console.WaitForExit(), 1) << console.Output();
+}
+
+TEST(ConsoleProcessTest, AStartAndACloseWriteNothingButTracesOnStandardError) {
+    std::vector<std::string> environment = EnvironmentWithout({"VELMORA_TRACE"});
+    environment.push_back("VELMORA_TRACE=1");
+    ConsoleProcess console(environment);
+    ASSERT_TRUE(console.Started());
+    const std::string shown = "Main window shown\n";
+    ASSERT_TRUE(console.WaitForOutput(shown)) << console.Output();
+    // The window is laid out and drawn after the trace: give GTK the time to complain.
+    console.WaitForOutput("\x01", std::chrono::milliseconds(1500));
+    console.Signal(SIGTERM);
+    EXPECT_EQ(console.WaitForExit(), 1);
+    const std::string& output = console.Output();
+    EXPECT_EQ(output.substr(output.find(shown) + shown.size()), "");
 }
 
 TEST(ConsoleProcessTest, WithoutADisplayItSaysSoAndFails) {

@@ -3,6 +3,9 @@
 #include "tests/gui/gui_test_support.h"
 // The harness first: it chooses the hook that the dialog expectations run under.
 #include <wx/app.h>
+#include <wx/clipbrd.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
 
 #include <filesystem>
 #include <initializer_list>
@@ -37,7 +40,7 @@ const char kAbcHash[] = "0xa9993e364706816aba3e25717850c26c9cd0d89d";
 const wchar_t kHashFailed[] = L"Could not calculate file signature..";
 
 class NoProcesses final : public CProc {
-  public:
+public:
     bool EnablePrivilege(const std::wstring&) override { return true; }
     bool EnumerateProcesses(ProcessCallback, void*) override { return true; }
     bool GetProcessCommandLine(uint32_t, std::wstring&, size_t) override { return false; }
@@ -84,7 +87,7 @@ std::wstring EncodedAs(const std::wstring& path, bool ownershipCheck, bool recur
 }
 
 class RuleEditor : public testing::Test {
-  protected:
+protected:
     void SetUp() override {
         CProcDlg::SetProcFactory([] { return std::make_unique<NoProcesses>(); });
         testing_support::WriteFileBytes(dir_ / "app.exe", "abc");
@@ -107,6 +110,18 @@ class RuleEditor : public testing::Test {
     CRule rule_;
     int result_ = 0;
 };
+
+std::string ValueNote(CRuleDlg& editor) {
+    return dynamic_cast<wxStaticText*>(editor.FindWindow(CRuleDlg::IDC_VALUE_NOTE))
+        ->GetLabel()
+        .utf8_string();
+}
+
+void PutOnClipboard(const wxString& text) {
+    wxClipboardLocker clipboard;
+    ASSERT_TRUE(!!clipboard);
+    wxTheClipboard->SetData(new wxTextDataObject(text));
+}
 
 }  // namespace
 
@@ -156,9 +171,47 @@ TEST_F(RuleEditor, TheValueBoxTakes256Characters) {
                       ChooseRadio(e, Id::IDC_PATH_RULE);
                       TypeText(e, Id::IDC_VALUE, std::wstring(300, L'a'));
                       EXPECT_EQ(Text(e, Id::IDC_VALUE), std::wstring(256, L'a'));
+                      EXPECT_EQ(ValueNote(e), "") << "typing past the end only beeps";
                       Click(e, Id::IDC_CANCEL);
                       return Result(e);
                   }));
+}
+
+TEST_F(RuleEditor, APasteThatWouldNotFitIsRefusedWholeWithANoteBesideTheBox) {
+    CRuleDlg editor(rule_);
+    const std::wstring folder = L"C:\\" + std::wstring(246, L'f');  // 249 characters
+    wxTEST_DIALOG(
+        result_ = editor.ShowModal(), wxExpectModal<CRuleDlg>([&](CRuleDlg& e) {
+            ChooseRadio(e, Id::IDC_PATH_RULE);
+            TypeText(e, Id::IDC_VALUE, folder);
+            auto* value = dynamic_cast<wxTextCtrl*>(e.FindWindow(Id::IDC_VALUE));
+            const auto paste = [&](const wxString& text) {
+                PutOnClipboard(text);
+                value->SetInsertionPointEnd();
+                value->Paste();
+                // The clipboard answers later; the box then changes, or the note tells why not.
+                return PumpUntil(
+                    [&] { return value->GetValue() != folder || !ValueNote(e).empty(); });
+            };
+
+            EXPECT_TRUE(paste("\\tool.exe"));  // 259 characters: refused whole
+            EXPECT_EQ(Text(e, Id::IDC_VALUE), folder);
+            EXPECT_EQ(ValueNote(e), "Not pasted: the value would exceed 256 characters.");
+            EXPECT_TRUE(e.FindWindow(Id::IDC_VALUE_NOTE)->IsShown());
+
+            EXPECT_TRUE(paste("\\t.exe"));  // 256 characters: taken, and the note goes
+            EXPECT_EQ(Text(e, Id::IDC_VALUE), folder + L"\\t.exe");
+            EXPECT_EQ(ValueNote(e), "");
+
+            // A paste over a selection is measured by what the box then holds.
+            value->SelectAll();
+            PutOnClipboard(wxString(256, 'p'));
+            value->Paste();
+            EXPECT_TRUE(PumpUntil([&] { return value->GetValue() == wxString(256, 'p'); }));
+            EXPECT_EQ(ValueNote(e), "");
+            Click(e, Id::IDC_CANCEL);
+            return Result(e);
+        }));
 }
 
 TEST_F(RuleEditor, ANewPathRuleReachesTheRecordEncoded) {

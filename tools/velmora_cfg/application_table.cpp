@@ -1,5 +1,7 @@
 #include "tools/velmora_cfg/application_table.h"
 
+#include <algorithm>
+
 #include "config/config_manager.h"
 #include "config/rule.h"
 #include "platform/codepage.h"
@@ -7,7 +9,7 @@
 namespace velmora_cfg {
 
 namespace {
-constexpr char kDetailIndent[] = "             ";
+constexpr size_t kTypeColumn = 6;  // "path" or "hash" and at least one blank
 
 std::string Printable(std::string text) {
     for (char& c : text)
@@ -25,8 +27,25 @@ std::string Padded(std::string text, size_t width) {
     return text;
 }
 
-void AppendDetail(std::string& table, const char* label, const std::string& value) {
-    table += kDetailIndent + Padded(label, 14) + Printable(value) + "\n";
+// The widths of the table's columns: the number column fits the highest application number
+// with two blanks after it, so the numbers never run into the rule type.
+struct Columns {
+    size_t number;
+    std::string Indent() const { return std::string(2 + number + kTypeColumn, ' '); }
+};
+
+Columns ColumnsFor(int32_t count) {
+    return {std::max<size_t>(5, std::to_string(count).size() + 2)};
+}
+
+void AppendDetail(std::string& table, const Columns& columns, const char* label,
+                  const std::string& value) {
+    table += columns.Indent() + Padded(label, 14) + Printable(value) + "\n";
+}
+
+// A rule type read from the file is shown whole, at least one blank before the rule.
+std::string TypeCell(const std::string& type) {
+    return Padded(type.empty() ? "?" : Printable(type), kTypeColumn - 1) + " ";
 }
 
 // A path rule as the administrator typed it, and its options spelled out.
@@ -48,8 +67,8 @@ PathRule DecodePathRule(const std::string& encoded) {
 
 // One block per application; every block and command line stands on a pair of its own in a
 // sound file, so rows is the budget that keeps a corrupt count from running for ever.
-void AppendApplication(std::string& table, const CConfigManager& document, int32_t app,
-                       size_t& rows) {
+void AppendApplication(std::string& table, const CConfigManager& document, const Columns& columns,
+                       int32_t app, size_t& rows) {
     --rows;
     std::string type, value, name, source;
     document.GetAppRuleType(type, app);
@@ -61,22 +80,23 @@ void AppendApplication(std::string& table, const CConfigManager& document, int32
     if (type == "path") {
         const PathRule rule = DecodePathRule(value);
         shownName = rule.path;
-        table += "  " + Padded(std::to_string(app), 5) + "path  " + Printable(rule.path) +
-                 (rule.options.empty() ? "" : "  (" + rule.options + ")") + "\n";
-        AppendDetail(table, "stored as:", value);
+        table += "  " + Padded(std::to_string(app), columns.number) + TypeCell(type) +
+                 Printable(rule.path) + (rule.options.empty() ? "" : "  (" + rule.options + ")") +
+                 "\n";
+        AppendDetail(table, columns, "stored as:", value);
     } else {
-        table += "  " + Padded(std::to_string(app), 5) +
-                 Padded(type.empty() ? "?" : Printable(type), 6) + Printable(value) + "\n";
+        table += "  " + Padded(std::to_string(app), columns.number) + TypeCell(type) +
+                 Printable(value) + "\n";
         if (hasSource) shownName = source;
     }
-    if (hasSource) AppendDetail(table, "source:", source);
-    if (hasName && name != shownName) AppendDetail(table, "name:", name);
+    if (hasSource) AppendDetail(table, columns, "source:", source);
+    if (hasName && name != shownName) AppendDetail(table, columns, "name:", name);
 
     const int32_t lines = document.GetAppCommandLineCount(app);
     for (int32_t k = 1; k <= lines && rows > 0; ++k, --rows) {
         std::string commandLine;
         if (document.GetAppCommandLine(app, k, commandLine))
-            AppendDetail(table, "command line:", commandLine);
+            AppendDetail(table, columns, "command line:", commandLine);
     }
 }
 }  // namespace
@@ -89,10 +109,11 @@ std::string ApplicationTable(CConfigManager& document) {
                         HeaderValue(document, "GeneratedBy") + "\n";
     table += "Applications: " + std::to_string(count) + "\n";
     if (count <= 0) return table;
-    table += "\n  No.  Type  Rule\n";
+    const Columns columns = ColumnsFor(count);
+    table += "\n  " + Padded("No.", columns.number) + Padded("Type", kTypeColumn) + "Rule\n";
     size_t rows = document.Pairs().size();
     for (int32_t app = 1; app <= count && rows > 0; ++app)
-        AppendApplication(table, document, app, rows);
+        AppendApplication(table, document, columns, app, rows);
     return table;
 }
 

@@ -1,0 +1,32 @@
+#pragma once
+// The program's message box: the icon its kind calls for from the desktop's icon theme, the
+// caption "Velmora Professional" never cut by a narrow box, and text that never makes the box
+// wider or taller than the screen, so its buttons are always in reach.
+#include <wx/dialog.h>
+
+class wxStaticText;
+
+class MessageBoxDialog final : public wxDialog {
+public:
+    // style: wxOK, wxYES_NO or wxYES_NO | wxCANCEL, with one of wxICON_ERROR,
+    // wxICON_EXCLAMATION, wxICON_QUESTION, wxICON_INFORMATION, or none for no icon.
+    // Shown modally it returns wxID_OK, wxID_YES, wxID_NO or wxID_CANCEL.
+    MessageBoxDialog(wxWindow* owner, const wxString& message, const wxString& caption, long style);
+
+    const wxString& GetMessage() const { return message_; }
+    // The message as the box shows it, broken into lines and perhaps shortened.
+    wxString GetShownText() const;
+    // The icon shown, null without one.
+    const wxWindow* GetIconWindow() const { return icon_; }
+
+private:
+    void AddIcon(wxSizer* row, long style);
+    void AddText(wxSizer* row, int iconWidth);
+    void AddButtons(wxSizer* column, long style);
+    void KeepTheCaptionWhole();
+    void OnButton(wxCommandEvent& event);
+
+    wxString message_;
+    wxWindow* icon_ = nullptr;
+    wxStaticText* text_ = nullptr;
+};
