@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Installs what building, running and testing the console need (Debian 12 packages).
+# Installs what building, running and testing the console need (Debian 12 packages), and the
+# packages named as arguments (what another script needs besides).
 # Safe to run again: installs only what is missing, never prompts.
 set -euo pipefail
 
-packages=(g++ cmake make pkg-config libcrypto++-dev libwxgtk3.2-dev libgtest-dev
-          xvfb xauth fonts-dejavu-core xdg-utils)
+packages=(g++ cmake make pkg-config libcrypto++-dev libwxgtk3.2-dev libgtest-dev scdoc
+          xvfb xauth fonts-dejavu-core xdg-utils bash-completion "$@")
 
 missing=()
 for package in "${packages[@]}"; do
@@ -16,5 +17,7 @@ done
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
 echo "Installing: ${missing[*]}"
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# Waits for another apt-get (a machine shared by several builds) instead of failing at once.
+$sudo apt-get -o DPkg::Lock::Timeout=600 update -qq
+$sudo env DEBIAN_FRONTEND=noninteractive \
+  apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}"
