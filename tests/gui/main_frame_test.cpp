@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <wx/artprov.h>
+#include <wx/dialog.h>
 #include <wx/menu.h>
 #include <wx/splitter.h>
 #include <wx/statusbr.h>
@@ -21,6 +22,7 @@
 #include <thread>
 
 #include "app/about_dlg.h"
+#include "app/close_request.h"
 #include "app/command_ids.h"
 #include "app/command_texts.h"
 #include "app/help.h"
@@ -244,6 +246,21 @@ TEST_F(MainFrameTest, EveryCloseAsksOnceAndAnAnswerToStayKeepsTheWindow) {
     Command(ID_APP_EXIT);
     EXPECT_EQ(calls_["QuerySaveChanges"], 3);
     EXPECT_TRUE(PumpUntil([&] { return !frame_; })) << "the window is destroyed";
+}
+
+TEST_F(MainFrameTest, ACloseFromOutsideCancelsAModalDialogFirstThenClosesTheWindow) {
+    // A session ending or `kill` while the rule editor is open: the dialog, which lives on
+    // its opener's stack, ends before the window that owns it goes.
+    int answer = wxID_NONE;
+    {
+        wxDialog dialog(frame_, wxID_ANY, "modal");
+        frame_->CallAfter([] { RequestMainWindowClose(); });
+        answer = dialog.ShowModal();  // a real modal loop: no test hook is registered here
+        EXPECT_TRUE(frame_) << "the window stays while the dialog's loop runs";
+    }
+    EXPECT_EQ(answer, wxID_CANCEL);
+    EXPECT_TRUE(PumpUntil([&] { return !frame_; })) << "the window is closed afterwards";
+    EXPECT_EQ(calls_["QuerySaveChanges"], 1);
 }
 
 TEST_F(MainFrameTest, ToggleTheToolbarAndStatusBarWithTheirCheckMarks) {
