@@ -140,7 +140,8 @@ void AppendHtmlEscaped(std::string& page, std::string_view text) {
 
 std::string MakeRowButton(int kind, int32_t app) {
     const std::string name = RowButtonName(kind, app);
-    std::string button = "<input type=\"button\" width= 80 height= 30 id=";
+    std::string button = "<input type=\"button\" width= " + std::to_string(kRowButtonWidth) +
+                         " height= " + std::to_string(kRowButtonHeight) + " id=";
     button += name;
     button += " value=\"";
     button += RowButtonCaption(kind);

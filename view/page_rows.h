@@ -37,6 +37,9 @@ std::string RowLabel(const PageRow& row);
 std::string RowValue(const CConfigManager& document, int32_t app, const PageRow& row);
 
 enum RowButtonKind { ROW_BUTTON_EDIT = 0, ROW_BUTTON_DELETE = 1 };
+// The size the page gives the row buttons, in pixels.
+constexpr int kRowButtonWidth = 80;
+constexpr int kRowButtonHeight = 30;
 // "btnEdit<app>" or "btnDelete<app>".
 std::string RowButtonName(int kind, int32_t app);
 // "Edit" or "Delete".
