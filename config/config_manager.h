@@ -15,14 +15,14 @@ class CRule;
 struct LoadOutcome {
     enum Problem {
         Loaded,
-        CannotOpen,  // missing, unreadable, or not a regular file
+        CannotOpen,           // missing, unreadable, or not a regular file
         Empty,
-        TooLarge,  // over 16 MiB
+        TooLarge,             // over 16 MiB
         ShortRead,
         NoSignatureLine,
         SignatureLinesCancel,  // an even number of signature lines (two cancel each other)
         LinesAfterSignature,
-        NotVerified,  // neither the key in use nor the default key verifies it
+        NotVerified,          // neither the key in use nor the default key verifies it
     };
     Problem problem = Loaded;
     int signatureLines = 0;
