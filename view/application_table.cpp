@@ -2,6 +2,7 @@
 
 #include <wx/control.h>
 #include <wx/dcclient.h>
+#include <wx/graphics.h>
 
 #include <algorithm>
 #include <climits>
@@ -51,17 +52,81 @@ wxString Fit(wxDC& dc, const wxString& text, int width, wxEllipsizeMode mode) {
     return wxControl::Ellipsize(text, dc, mode, std::max(width, 0), wxELLIPSIZE_FLAGS_NONE);
 }
 
-// A cell's inset border, as wxHtml draws a table cell's.
-void DrawBorder(wxDC& dc, const wxRect& r, const wxColour& topLeft, const wxColour& bottomRight) {
-    dc.SetPen(wxPen(topLeft));
-    dc.DrawLine(r.x, r.y, r.x, r.y + r.height - 1);
-    dc.DrawLine(r.x, r.y, r.x + r.width, r.y);
-    dc.SetPen(wxPen(bottomRight));
-    dc.DrawLine(r.x + r.width - 1, r.y, r.x + r.width - 1, r.y + r.height - 1);
-    dc.DrawLine(r.x, r.y + r.height - 1, r.x + r.width, r.y + r.height - 1);
-}
-
 }  // namespace
+
+// The fills and lines of the rows in view, each colour drawn in one go: a frame then costs a
+// handful of drawing calls rather than a dozen for every row.
+class ApplicationTableCell::RowPainter {
+public:
+    void Fill(const wxRect& rect, const wxColour& colour) { fills_[Slot(colour)].push_back(rect); }
+    // A cell's inset border, as wxHtml draws a table cell's: the first colour top and left.
+    void Border(const wxRect& r, const wxColour& topLeft, const wxColour& bottomRight) {
+        Line(topLeft, {r.x, r.y}, {r.x, r.y + r.height - 1});
+        Line(topLeft, {r.x, r.y}, {r.x + r.width, r.y});
+        Line(bottomRight, {r.x + r.width - 1, r.y}, {r.x + r.width - 1, r.y + r.height - 1});
+        Line(bottomRight, {r.x, r.y + r.height - 1}, {r.x + r.width, r.y + r.height - 1});
+    }
+    void Line(const wxColour& colour, const wxPoint& from, const wxPoint& to) {
+        lines_[Slot(colour)].emplace_back(from, to);
+    }
+
+    void DrawOn(wxDC& dc) {
+        // Every fill before every line: a cell's background must not cover its neighbour's
+        // border.
+        for (const bool lines : {false, true}) {
+            for (size_t slot = 0; slot < colours_.size(); ++slot) {
+                if (wxGraphicsContext* gc = dc.GetGraphicsContext())
+                    DrawWithPath(*gc, slot, lines);
+                else
+                    DrawOneByOne(dc, slot, lines);
+            }
+        }
+    }
+
+private:
+    size_t Slot(const wxColour& colour) {
+        for (size_t slot = 0; slot < colours_.size(); ++slot)
+            if (colours_[slot] == colour) return slot;
+        colours_.push_back(colour);
+        fills_.emplace_back();
+        lines_.emplace_back();
+        return colours_.size() - 1;
+    }
+
+    // The same fills and strokes as wxDC's DrawRectangle and DrawLine make, gathered in a path.
+    void DrawWithPath(wxGraphicsContext& gc, size_t slot, bool lines) {
+        if (lines ? lines_[slot].empty() : fills_[slot].empty()) return;
+        wxGraphicsPath path = gc.CreatePath();
+        if (lines) {
+            for (const auto& [from, to] : lines_[slot]) {
+                path.MoveToPoint(from.x, from.y);
+                path.AddLineToPoint(to.x, to.y);
+            }
+            gc.SetPen(wxPen(colours_[slot]));
+            gc.StrokePath(path);
+        } else {
+            for (const wxRect& r : fills_[slot]) path.AddRectangle(r.x, r.y, r.width, r.height);
+            gc.SetPen(*wxTRANSPARENT_PEN);
+            gc.SetBrush(wxBrush(colours_[slot]));
+            gc.FillPath(path);
+        }
+    }
+
+    void DrawOneByOne(wxDC& dc, size_t slot, bool lines) {
+        if (lines) {
+            dc.SetPen(wxPen(colours_[slot]));
+            for (const auto& [from, to] : lines_[slot]) dc.DrawLine(from, to);
+        } else {
+            dc.SetPen(*wxTRANSPARENT_PEN);
+            dc.SetBrush(wxBrush(colours_[slot]));
+            for (const wxRect& rect : fills_[slot]) dc.DrawRectangle(rect);
+        }
+    }
+
+    std::vector<wxColour> colours_;
+    std::vector<std::vector<wxRect>> fills_;
+    std::vector<std::vector<std::pair<wxPoint, wxPoint>>> lines_;
+};
 
 ApplicationTableCell::ApplicationTableCell(CHtmLayoutWindowEx& host, const CConfigManager& document,
                                            const PagePlan& plan)
@@ -263,60 +328,69 @@ void ApplicationTableCell::Draw(wxDC& dc, int x, int y, int viewTop, int viewBot
     const int shift = std::max(viewTop, origin);
     ShiftedOrigin shifted(dc, shift);
     const wxFont oldFont = dc.GetFont();
-    dc.SetTextForeground(*wxBLACK);
 
+    std::vector<ShownRow> rows;
     ForEachRowBetween(viewTop - origin, viewBottom - origin + 1,
                       [&](int32_t app, const PageRow& row, int rowTop) {
-                          DrawRow(dc, MakeShownRow(dc, app, row, origin + rowTop), shift);
+                          rows.push_back(MakeShownRow(dc, app, row, origin + rowTop));
                       });
-    DrawTableBorder(dc, wxRect(x + m_PosX, origin, m_Width, m_Height), viewTop, viewBottom, shift);
+    // Cells do not overlap: all backgrounds and borders first, then what stands on them.
+    RowPainter painter;
+    for (const ShownRow& shown : rows) PaintCells(painter, shown, shift);
+    PaintTableBorder(painter, wxRect(x + m_PosX, origin, m_Width, m_Height), viewTop, viewBottom,
+                     shift);
+    painter.DrawOn(dc);
+    dc.SetTextForeground(*wxBLACK);
+    for (const ShownRow& shown : rows) DrawContent(dc, shown, shift);
     dc.SetFont(oldFont);
 }
 
-void ApplicationTableCell::DrawRow(wxDC& dc, const ShownRow& shown, int shift) {
+void ApplicationTableCell::PaintCells(RowPainter& painter, const ShownRow& shown, int shift) const {
     const PageRowKind kind = shown.row.kind;
-    wxRect value = shown.valueRect;
-    value.y -= shift;
-    const wxRect label(shown.rect.x, value.y, value.x - kSpacing - shown.rect.x, value.height);
     const bool header = kind == PageRowKind::Name || kind == PageRowKind::Buttons;
-    for (const wxRect& cell : {label, value}) {
-        if (kind != PageRowKind::Spacer) {
-            dc.SetPen(*wxTRANSPARENT_PEN);
-            dc.SetBrush(wxBrush(header ? kHeaderBackground : kDetailBackground));
-            dc.DrawRectangle(cell);
-        }
-        DrawBorder(dc, cell, kDarkBorder, kLightBorder);
+    for (wxRect cell : {LabelRect(shown), shown.valueRect}) {
+        cell.y -= shift;
+        if (kind != PageRowKind::Spacer)
+            painter.Fill(cell, header ? kHeaderBackground : kDetailBackground);
+        painter.Border(cell, kDarkBorder, kLightBorder);
     }
+}
 
+void ApplicationTableCell::DrawContent(wxDC& dc, const ShownRow& shown, int shift) {
+    const PageRowKind kind = shown.row.kind;
     if (kind == PageRowKind::Buttons) {
         for (const int button : {ROW_BUTTON_EDIT, ROW_BUTTON_DELETE}) {
             const wxRect onPage = RowButtonRect(shown.app, button);
-            host_.DrawButtonFace(dc,
-                                 wxRect(onPage.x, onPage.y - shift, onPage.width, onPage.height),
-                                 wxString(std::string(RowButtonCaption(button))),
-                                 host_.PageButtonFlags(onPage, true));
+            host_.DrawButtonOn(dc, wxRect(onPage.x, onPage.y - shift, onPage.width, onPage.height),
+                               wxString(std::string(RowButtonCaption(button))),
+                               host_.PageButtonFlags(onPage, true), kHeaderBackground);
         }
         return;
     }
     if (kind == PageRowKind::Spacer) return;
+    const wxRect label = LabelRect(shown);
     dc.SetFont(kind == PageRowKind::Name ? boldFont_ : font_);
-    const int textTop = value.y + kPadding;
+    const int textTop = shown.valueRect.y - shift + kPadding;
     dc.DrawText(shown.label, label.GetRight() + 1 - kPadding - dc.GetTextExtent(shown.label).x,
                 textTop);
-    dc.DrawText(shown.value, value.x + kPadding, textTop);
+    dc.DrawText(shown.value, shown.valueRect.x + kPadding, textTop);
 }
 
-void ApplicationTableCell::DrawTableBorder(wxDC& dc, const wxRect& table, int viewTop,
-                                           int viewBottom, int shift) {
+wxRect ApplicationTableCell::LabelRect(const ShownRow& shown) {
+    return wxRect(shown.rect.x, shown.valueRect.y, shown.valueRect.x - kSpacing - shown.rect.x,
+                  shown.valueRect.height);
+}
+
+void ApplicationTableCell::PaintTableBorder(RowPainter& painter, const wxRect& table, int viewTop,
+                                            int viewBottom, int shift) const {
     // Only what is in view: the table can be millions of lines high.
     const int top = std::max(table.y, viewTop - 1);
     const int bottom = std::min(table.GetBottom(), viewBottom + 1);
     if (top > bottom) return;
-    dc.SetPen(wxPen(kLightBorder));
-    dc.DrawLine(table.x, top - shift, table.x, bottom + 1 - shift);
-    if (top == table.y) dc.DrawLine(table.x, top - shift, table.GetRight() + 1, top - shift);
-    dc.SetPen(wxPen(kDarkBorder));
-    dc.DrawLine(table.GetRight(), top - shift, table.GetRight(), bottom + 1 - shift);
+    const int left = table.x, right = table.GetRight();
+    painter.Line(kLightBorder, {left, top - shift}, {left, bottom + 1 - shift});
+    if (top == table.y) painter.Line(kLightBorder, {left, top - shift}, {right + 1, top - shift});
+    painter.Line(kDarkBorder, {right, top - shift}, {right, bottom + 1 - shift});
     if (bottom == table.GetBottom())
-        dc.DrawLine(table.x, bottom - shift, table.GetRight() + 1, bottom - shift);
+        painter.Line(kDarkBorder, {left, bottom - shift}, {right + 1, bottom - shift});
 }

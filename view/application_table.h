@@ -54,6 +54,7 @@ public:
 
 private:
     struct Geometry;
+    class RowPainter;
     // Calls visit(app, index, row, top) for each row between the cell lines top and bottom;
     // top is the row's first line in the cell.
     template <typename Visit>
@@ -66,9 +67,12 @@ private:
     wxRect ValueCell(int top, const PageRow& row) const;
     wxRect RowButtonRect(int32_t app, int kind) const;
     ShownRow MakeShownRow(wxDC& dc, int32_t app, const PageRow& row, int top) const;
-    // Draws a row shift lines higher than it stands on the page (see ShiftedOrigin).
-    void DrawRow(wxDC& dc, const ShownRow& shown, int shift);
-    void DrawTableBorder(wxDC& dc, const wxRect& table, int viewTop, int viewBottom, int shift);
+    // Each draws shift lines higher than the row stands on the page (see ShiftedOrigin).
+    void PaintCells(RowPainter& painter, const ShownRow& shown, int shift) const;
+    void DrawContent(wxDC& dc, const ShownRow& shown, int shift);
+    void PaintTableBorder(RowPainter& painter, const wxRect& table, int viewTop, int viewBottom,
+                          int shift) const;
+    static wxRect LabelRect(const ShownRow& shown);
 
     CHtmLayoutWindowEx& host_;
     const CConfigManager& document_;

@@ -81,6 +81,8 @@ void CHtmLayoutWindowEx::LoadHtmlWithTail(std::string_view html, wxHtmlCell* tai
         CreateLayout();
         Refresh();
     }
+    // A button may now stand under the mouse, once the caller has put the page in place.
+    CallAfter(&CHtmLayoutWindowEx::TrackMouseWhereItIs);
 }
 
 wxWindow* CHtmLayoutWindowEx::GetControlByName(const wxString& name) const {
@@ -88,14 +90,6 @@ wxWindow* CHtmLayoutWindowEx::GetControlByName(const wxString& name) const {
     for (wxWindow* child : GetChildren())
         if (child->GetName() == name) return child;
     return nullptr;
-}
-
-void CHtmLayoutWindowEx::Relayout() {
-    // Laying out again sets the scroll bars afresh, which may move the view to the top.
-    const wxPoint start = GetViewStart();
-    CreateLayout();
-    Scroll(start);
-    Refresh();
 }
 
 wxFont CHtmLayoutWindowEx::PageFont(bool bold) const {

@@ -92,8 +92,6 @@ public:
     void LoadHtml(std::string_view html);
     // The same, with tail (owned by the page from then on, may be null) laid out below the html.
     void LoadHtmlWithTail(std::string_view html, wxHtmlCell* tail);
-    // Lays the page out again for its current content, the scroll position kept.
-    void Relayout();
 
     // The button of the current page whose name attribute is exactly name, its rectangle in
     // client coordinates; nothing when there is none.
@@ -112,6 +110,10 @@ public:
     int PageButtonFlags(const wxRect& pageRect, bool enabled) const;
     // Draws a button into rect in the given state (wxCONTROL_* flags).
     void DrawButtonFace(wxDC& dc, const wxRect& rect, const wxString& label, int flags);
+    // The same for a button on a plain background, from pictures kept of each look: the
+    // desktop's renderer is slow, and a page of rows shows many buttons alike.
+    void DrawButtonOn(wxDC& dc, const wxRect& rect, const wxString& label, int flags,
+                      const wxColour& background);
     // The size a native button of this label would take.
     wxSize ButtonBestSize(const wxString& label) const;
 
@@ -146,9 +148,19 @@ private:
     // Follows the mouse at clientPoint: which button is under it, and whether the pressed one
     // still is; redraws the buttons whose look changed.
     void TrackMouse(const wxPoint& clientPoint);
+    void TrackMouseWhereItIs();
     void RefreshPageRect(const std::optional<wxRect>& pageRect);
     void EndPress();
     void ForgetMouse();
+
+    struct ButtonPicture {
+        wxString label;
+        wxSize size;
+        int flags;
+        wxColour background;
+        wxBitmap bitmap;
+    };
+    std::vector<ButtonPicture> buttonPictures_;
 
     // Buttons are told apart by where they stand on the page: names may repeat or be empty.
     std::optional<wxRect> hovered_;

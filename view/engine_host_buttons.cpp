@@ -3,6 +3,7 @@
 // when the left button pressed on one is released; keys never press them.
 #include <wx/button.h>
 #include <wx/dcclient.h>
+#include <wx/dcmemory.h>
 #include <wx/html/htmlcell.h>
 #include <wx/renderer.h>
 #include <wx/settings.h>
@@ -148,6 +149,30 @@ void CHtmLayoutWindowEx::DrawButtonFace(wxDC& dc, const wxRect& rect, const wxSt
     dc.DrawLabel(label, rect, wxALIGN_CENTER);
 }
 
+void CHtmLayoutWindowEx::DrawButtonOn(wxDC& dc, const wxRect& rect, const wxString& label,
+                                      int flags, const wxColour& background) {
+    if (GetContentScaleFactor() != 1.0) {  // pictures would be drawn at the wrong scale
+        DrawButtonFace(dc, rect, label, flags);
+        return;
+    }
+    auto picture = std::find_if(buttonPictures_.begin(), buttonPictures_.end(), [&](const auto& p) {
+        return p.label == label && p.size == rect.GetSize() && p.flags == flags &&
+               p.background == background;
+    });
+    if (picture == buttonPictures_.end()) {
+        wxBitmap bitmap(rect.GetSize());
+        {
+            wxMemoryDC memory(bitmap);
+            memory.SetBackground(wxBrush(background));
+            memory.Clear();
+            DrawButtonFace(memory, wxRect(rect.GetSize()), label, flags);
+        }
+        picture = buttonPictures_.insert(buttonPictures_.end(),
+                                         {label, rect.GetSize(), flags, background, bitmap});
+    }
+    dc.DrawBitmap(picture->bitmap, rect.GetPosition());
+}
+
 wxSize CHtmLayoutWindowEx::ButtonBestSize(const wxString& label) const {
     wxClientDC dc(const_cast<CHtmLayoutWindowEx*>(this));
     dc.SetFont(ButtonFont());
@@ -174,6 +199,11 @@ void CHtmLayoutWindowEx::BindPageButtonMouse() {
           wxEVT_SCROLLWIN_THUMBTRACK, wxEVT_SCROLLWIN_THUMBRELEASE})
         Bind(type, &CHtmLayoutWindowEx::OnScrolled, this);
     Bind(wxEVT_MOUSEWHEEL, &CHtmLayoutWindowEx::OnScrolled, this);
+    // A new theme draws buttons anew.
+    Bind(wxEVT_SYS_COLOUR_CHANGED, [this](wxSysColourChangedEvent& event) {
+        buttonPictures_.clear();
+        event.Skip();
+    });
 }
 
 void CHtmLayoutWindowEx::OnButtonMouseDown(wxMouseEvent& event) {
@@ -221,10 +251,12 @@ void CHtmLayoutWindowEx::OnButtonCaptureLost(wxMouseCaptureLostEvent&) { EndPres
 
 void CHtmLayoutWindowEx::OnScrolled(wxEvent& event) {
     event.Skip();
-    CallAfter([this] {
-        const wxPoint mouse = ScreenToClient(wxGetMousePosition());
-        if (wxRect(GetClientSize()).Contains(mouse)) TrackMouse(mouse);
-    });
+    CallAfter(&CHtmLayoutWindowEx::TrackMouseWhereItIs);
+}
+
+void CHtmLayoutWindowEx::TrackMouseWhereItIs() {
+    const wxPoint mouse = ScreenToClient(wxGetMousePosition());
+    if (wxRect(GetClientSize()).Contains(mouse)) TrackMouse(mouse);
 }
 
 void CHtmLayoutWindowEx::TrackMouse(const wxPoint& clientPoint) {

@@ -1,6 +1,8 @@
 #include "view/page_plan.h"
 
 #include <algorithm>
+#include <climits>
+#include <optional>
 #include <string_view>
 
 #include "config/config_manager.h"
@@ -51,13 +53,31 @@ struct ApplicationExtent {
 
 }  // namespace
 
+namespace {
+// Whether the document has any of the pairs the page shows for app: then the highest application
+// that has pairs is app or above.
+bool HasBlockPairs(const CConfigManager& document, int32_t app) {
+    for (const char* suffix : {"name", "ruleType", "ruleValue", "CommandLines"})
+        if (document.Pairs().findPair(AppKey(app, suffix))) return true;
+    return false;
+}
+}  // namespace
+
 void PagePlan::Update(CConfigManager& document, int32_t fromApp) {
     count_ = document.GetApplicationCount();
     const int64_t pairs = static_cast<int64_t>(document.Pairs().size());
-    const ApplicationExtent extent(document.Pairs());
-    const int32_t blocks = static_cast<int32_t>(
-        std::clamp<int64_t>(std::min<int64_t>({count_, extent.highestApp, pairs}), 0, INT32_MAX));
-    const std::vector<int32_t> highestLines = extent.HighestLines(blocks);
+    // A sound document's counts hold, which a few look-ups show; only counts in doubt make the
+    // plan read every key.
+    std::optional<ApplicationExtent> extent;
+    auto scanned = [&]() -> const ApplicationExtent& {
+        if (!extent) extent.emplace(document.Pairs());
+        return *extent;
+    };
+    int64_t stated = std::clamp<int64_t>(std::min<int64_t>(count_, pairs), 0, INT32_MAX);
+    if (stated > 0 && !HasBlockPairs(document, static_cast<int32_t>(stated)))
+        stated = std::min<int64_t>(stated, scanned().highestApp);
+    const auto blocks = static_cast<int32_t>(stated);
+    std::vector<int32_t> highestLines;
 
     // The blocks before fromApp keep their rows; what they used is taken from the budget.
     const int32_t kept = std::clamp(fromApp - 1, 0, std::min(BlockCount(), blocks));
@@ -67,9 +87,12 @@ void PagePlan::Update(CConfigManager& document, int32_t fromApp) {
 
     for (int32_t app = kept + 1; app <= blocks && budget > 0; ++app) {
         --budget;
-        const int64_t stored = document.GetAppCommandLineCount(app);
-        const int32_t rows = static_cast<int32_t>(
-            std::clamp<int64_t>(std::min<int64_t>(stored, highestLines[app]), 0, budget));
+        int64_t lines = std::max(document.GetAppCommandLineCount(app), 0);
+        if (lines > 0 && !document.Pairs().findPair(AppCommandLineKey(app, static_cast<int32_t>(lines)))) {
+            if (highestLines.empty()) highestLines = scanned().HighestLines(blocks);
+            lines = std::min<int64_t>(lines, highestLines[app]);
+        }
+        const auto rows = static_cast<int32_t>(std::min(lines, budget));
         budget -= rows;
         lineRows_.push_back(rows);
         rowsBefore_.push_back(rowsBefore_.back() + rows);
