@@ -64,8 +64,7 @@ constexpr std::string_view kButtonRowStart =
 // Room for the fixed pieces of one application block with its buttons.
 constexpr size_t kBlockSizeEstimate = 1200;
 
-// A detail row: label cell and value cell. Only the rule type row closes its row tag; the
-// others are closed by the next row's tag.
+// A detail row: label cell and value cell.
 void AppendDetailRow(std::string& page, std::string_view rowStart, const std::string& label,
                      const std::string& value, std::string_view end) {
     page += rowStart;
@@ -89,18 +88,16 @@ void AppendRow(std::string& page, const CConfigManager& document, int32_t app, c
             page += kNameRowEnd;
             break;
         case PageRowKind::RuleType:
-            AppendDetailRow(page, kDetailRowStart, RowLabel(row), RowValue(document, app, row),
-                            "</TD></TR>");
-            break;
         case PageRowKind::RuleValue:
         case PageRowKind::CommandLineCount:
-            AppendDetailRow(page, kDetailRowStart, RowLabel(row), RowValue(document, app, row),
-                            "</TD>");
+        case PageRowKind::CommandLine: {
+            const std::string_view start =
+                row.kind == PageRowKind::CommandLine ? kCommandLineRowStart : kDetailRowStart;
+            // Only the rule type row closes its row tag; the next row's tag closes the others.
+            const std::string_view end = row.kind == PageRowKind::RuleType ? "</TD></TR>" : "</TD>";
+            AppendDetailRow(page, start, RowLabel(row), RowValue(document, app, row), end);
             break;
-        case PageRowKind::CommandLine:
-            AppendDetailRow(page, kCommandLineRowStart, RowLabel(row), RowValue(document, app, row),
-                            "</TD>");
-            break;
+        }
         case PageRowKind::Buttons:
             page += kButtonRowStart;
             page += MakeRowButton(ROW_BUTTON_EDIT, app);
