@@ -23,9 +23,9 @@ const wxColour kHeaderBackground(0xEE, 0xF2, 0xF7);  // name and button rows
 const wxColour kDetailBackground(0xF5, 0xF9, 0xFD);  // the rows between
 constexpr int kFirstColumnPercent = 25;
 
-// Drawing libraries lose precision with coordinates in the millions, where the rows of a large
-// page stand: while it lives, dc draws at (x, y - shift) what is asked for at (x, y)'s place
-// shifted back, so the cell can draw with small numbers.
+// Drawing libraries lose precision at coordinates in the millions, where the rows of a large page
+// stand. While it lives, the cell draws with coordinates shift lines smaller, and the device
+// origin makes up for it.
 class ShiftedOrigin {
 public:
     ShiftedOrigin(wxDC& dc, int shift) : dc_(dc), origin_(dc.GetDeviceOrigin()) {
@@ -172,7 +172,7 @@ int64_t ApplicationTableCell::BlockTop(int32_t app) const {
                Geometry::Pitch(PageRowKind::CommandLine, textHeight_);
 }
 
-int ApplicationTableCell::RowTop(int32_t index, int32_t) const {
+int ApplicationTableCell::RowTop(int32_t index) const {
     // After the spacer every row up to the buttons is one text row high.
     if (index == 0) return 0;
     return Geometry::Pitch(PageRowKind::Spacer, textHeight_) +
@@ -220,7 +220,7 @@ wxRect ApplicationTableCell::BlockRect(int32_t app) const {
 wxRect ApplicationTableCell::RowButtonRect(int32_t app, int kind) const {
     const int32_t lines = plan_.CommandLineRows(app);
     const int32_t index = BlockRowCount(lines) - 1;
-    const int top = GetAbsPos().y + static_cast<int>(BlockTop(app)) + RowTop(index, lines);
+    const int top = GetAbsPos().y + static_cast<int>(BlockTop(app)) + RowTop(index);
     const wxRect cell = ValueCell(top, BlockRow(index, lines));
     // Delete stands at the cell's right edge, Edit just left of it.
     const int deleteX = cell.GetRight() + 1 - kPadding - kRowButtonWidth;
@@ -246,7 +246,7 @@ void ApplicationTableCell::ForEachRowBetween(int top, int bottom, Visit visit) c
                     1 + offset / Geometry::Pitch(PageRowKind::Name, textHeight_), rows - 1));
         }
         for (; index < rows; ++index) {
-            const int64_t rowTop = blockTop + RowTop(index, lines);
+            const int64_t rowTop = blockTop + RowTop(index);
             if (rowTop >= bottom) return;
             visit(app, BlockRow(index, lines), static_cast<int>(rowTop));
         }
@@ -260,13 +260,13 @@ ShownRow ApplicationTableCell::MakeShownRow(wxDC& dc, int32_t app, const PageRow
     ShownRow shown;
     shown.app = app;
     shown.row = row;
-    const wxRect labelCell = LabelCell(top, row);
+    shown.labelRect = LabelCell(top, row);
     shown.valueRect = ValueCell(top, row);
-    shown.rect = wxRect(labelCell.GetTopLeft(), shown.valueRect.GetBottomRight());
+    shown.rect = wxRect(shown.labelRect.GetTopLeft(), shown.valueRect.GetBottomRight());
     if (row.kind == PageRowKind::Spacer || row.kind == PageRowKind::Buttons) return shown;
 
     dc.SetFont(row.kind == PageRowKind::Name ? boldFont_ : font_);
-    shown.label = Fit(dc, RowLabel(row), labelCell.width - 2 * kPadding, wxELLIPSIZE_END);
+    shown.label = Fit(dc, RowLabel(row), shown.labelRect.width - 2 * kPadding, wxELLIPSIZE_END);
     shown.fullValue = ScreenText(RowValue(document_, app, row));
     shown.value =
         Fit(dc, shown.fullValue, shown.valueRect.width - 2 * kPadding, wxELLIPSIZE_MIDDLE);
@@ -348,7 +348,7 @@ void ApplicationTableCell::Draw(wxDC& dc, int x, int y, int viewTop, int viewBot
 void ApplicationTableCell::PaintCells(RowPainter& painter, const ShownRow& shown, int shift) const {
     const PageRowKind kind = shown.row.kind;
     const bool header = kind == PageRowKind::Name || kind == PageRowKind::Buttons;
-    for (wxRect cell : {LabelRect(shown), shown.valueRect}) {
+    for (wxRect cell : {shown.labelRect, shown.valueRect}) {
         cell.y -= shift;
         if (kind != PageRowKind::Spacer)
             painter.Fill(cell, header ? kHeaderBackground : kDetailBackground);
@@ -368,17 +368,12 @@ void ApplicationTableCell::DrawContent(wxDC& dc, const ShownRow& shown, int shif
         return;
     }
     if (kind == PageRowKind::Spacer) return;
-    const wxRect label = LabelRect(shown);
     dc.SetFont(kind == PageRowKind::Name ? boldFont_ : font_);
     const int textTop = shown.valueRect.y - shift + kPadding;
-    dc.DrawText(shown.label, label.GetRight() + 1 - kPadding - dc.GetTextExtent(shown.label).x,
+    dc.DrawText(shown.label,
+                shown.labelRect.GetRight() + 1 - kPadding - dc.GetTextExtent(shown.label).x,
                 textTop);
     dc.DrawText(shown.value, shown.valueRect.x + kPadding, textTop);
-}
-
-wxRect ApplicationTableCell::LabelRect(const ShownRow& shown) {
-    return wxRect(shown.rect.x, shown.valueRect.y, shown.valueRect.x - kSpacing - shown.rect.x,
-                  shown.valueRect.height);
 }
 
 void ApplicationTableCell::PaintTableBorder(RowPainter& painter, const wxRect& table, int viewTop,

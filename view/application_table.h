@@ -28,7 +28,8 @@ struct ShownRow {
     wxString value;      // as drawn: shortened when it does not fit its cell
     wxString fullValue;  // the whole value as text for the screen
     wxRect rect;         // page coordinates: the row's two cells
-    wxRect valueRect;    // page coordinates: the value cell
+    wxRect labelRect;    // page coordinates: each cell
+    wxRect valueRect;
 };
 
 class ApplicationTableCell : public wxHtmlCell, public PageButtonSource {
@@ -60,7 +61,8 @@ private:
     template <typename Visit>
     void ForEachRowBetween(int top, int bottom, Visit visit) const;
     int64_t BlockTop(int32_t app) const;
-    int RowTop(int32_t index, int32_t commandLineRows) const;
+    // Where row index of a block starts, from the block's first line.
+    int RowTop(int32_t index) const;
     int32_t BlockAt(int64_t line) const;
     // The row's two cells, the label's and the value's, in page coordinates.
     wxRect LabelCell(int top, const PageRow& row) const;
@@ -72,7 +74,6 @@ private:
     void DrawContent(wxDC& dc, const ShownRow& shown, int shift);
     void PaintTableBorder(RowPainter& painter, const wxRect& table, int viewTop, int viewBottom,
                           int shift) const;
-    static wxRect LabelRect(const ShownRow& shown);
 
     CHtmLayoutWindowEx& host_;
     const CConfigManager& document_;
