@@ -31,6 +31,9 @@ CHtmlConfigView::~CHtmlConfigView() {
 
 void CHtmlConfigView::RefreshPage() {
     if (!document_) return;
+    // The whole page is new: a refresh still queued for a change has nothing left to do.
+    refreshFrom_ = 0;
+    scrollTo_ = 0;
     plan_ = PagePlan(*document_);
     ShowPage(false);
 }

@@ -137,6 +137,7 @@ private:
     // The first button that ask finds among the page's button sources, in page coordinates.
     std::optional<PageButton> FindInSources(
         const std::function<std::optional<PageButton>(const PageButtonSource&)>& ask) const;
+    // The button with clientPoint strictly inside, in page coordinates.
     std::optional<PageButton> ButtonUnder(const wxPoint& clientPoint) const;
     void BindPageButtonMouse();
     void OnButtonMouseDown(wxMouseEvent& event);

@@ -117,10 +117,11 @@ bool CHtmLayoutWindowEx::IsOver(const std::optional<PageButton>& button,
 
 std::optional<PageButton> CHtmLayoutWindowEx::ButtonUnder(const wxPoint& clientPoint) const {
     // Strictly inside: the extra pixel of the hit test counts only for the release.
-    auto button = PageButtonAt(clientPoint);
-    if (!button || !button->rect.Contains(clientPoint)) return std::nullopt;
-    button->rect.SetPosition(CalcUnscrolledPosition(button->rect.GetPosition()));
-    return button;
+    const wxPoint point = CalcUnscrolledPosition(clientPoint);
+    return FindInSources([&](const PageButtonSource& source) -> std::optional<PageButton> {
+        auto button = source.ButtonAt(point);
+        return button && button->rect.Contains(point) ? button : std::nullopt;
+    });
 }
 
 // ---- drawing ----
