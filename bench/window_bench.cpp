@@ -222,6 +222,12 @@ void MeasureOneSize(const std::filesystem::path& dir, int applications) {
                     bench.Change("btnAdd", 1, [&] { view.OnAddApplication(); }),
                     bench.Change("btnEdit10000", 10000, [&] { view.OnEditApplication(); }),
                     bench.Change("btnDelete10000", 10000, [&] { view.OnDeleteApplication(); }));
+        // What the document's own delete (with its renumbering) takes of that, without the window.
+        const auto start = Clock::now();
+        view.Document()->DeleteApplication(10000);
+        std::printf("         of which the document's own Delete: %.0f ms\n",
+                    MillisecondsSince(start));
+        view.RefreshPage();
     }
     if (applications == 80000) {
         const Bench::Frames frames = bench.ScrollToTheEnd();
