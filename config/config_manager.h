@@ -3,6 +3,7 @@
 // and the state needed to load, verify, sign and save it.
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -62,14 +63,17 @@ public:
     // The administrator's public key (raw DER RSAPublicKey), handed over before LoadFromFile.
     void SetAdministratorPublicKey(const std::vector<uint8_t>& key) { adminPublicKey_ = key; }
 
+    // Told now and then how many bytes of how many a load has parsed, so a window can show it.
+    using LoadProgress = std::function<void(size_t done, size_t total)>;
+
     // Reads, parses and verifies the file named by SetFileName. On failure the document holds
     // no pair of that file.
-    bool LoadFromFile();
+    bool LoadFromFile(const LoadProgress& progress = {});
     // Writes the signed document to path, atomically: either the whole signed file lands, or the
     // previous file stays as it was. False (after telling the user) when it could not.
     bool SaveToFile(const std::string& path);
     // Parses a whole file's text into the pairs and verifies its signature.
-    bool ParseAndVerify(const std::string& text);
+    bool ParseAndVerify(const std::string& text, const LoadProgress& progress = {});
     // The complete signed file for the current pairs, or false (problem says why).
     bool BuildSignedText(std::string& signedText, std::string* problem = nullptr);
 

@@ -15,6 +15,7 @@
 
 namespace {
 constexpr size_t kSignatureCapacity = 1024;
+constexpr size_t kProgressStep = 256 * 1024;  // bytes parsed between two progress reports
 
 void ShowError(const std::wstring& text) {
     platform::ShowMessage(text, platform::MsgButtons::Ok, platform::MsgIcon::Stop);
@@ -76,7 +77,7 @@ bool CConfigManager::SaveToFile(const std::string& path) {
     return true;
 }
 
-bool CConfigManager::LoadFromFile() {
+bool CConfigManager::LoadFromFile(const LoadProgress& progress) {
     std::string text;
     const platform::ReadStatus status =
         platform::ReadWholeFile(fileName_, kMaxConfigFileSize, text);
@@ -87,13 +88,13 @@ bool CConfigManager::LoadFromFile() {
         case platform::ReadStatus::TooLarge: loadOutcome_ = {LoadOutcome::TooLarge}; break;
         case platform::ReadStatus::ShortRead: loadOutcome_ = {LoadOutcome::ShortRead}; break;
     }
-    const bool loaded = status == platform::ReadStatus::Ok && ParseAndVerify(text);
+    const bool loaded = status == platform::ReadStatus::Ok && ParseAndVerify(text, progress);
     if (!loaded)
         Trace("Config manager: %s is inaccessible\nor failed verification.\n", fileName_.c_str());
     return loaded;
 }
 
-bool CConfigManager::ParseAndVerify(const std::string& fileText) {
+bool CConfigManager::ParseAndVerify(const std::string& fileText, const LoadProgress& progress) {
     // The text ends at its first zero byte, as the workstations read it.
     const char* const text = fileText.c_str();
     const char* cursor = text;
@@ -104,8 +105,13 @@ bool CConfigManager::ParseAndVerify(const std::string& fileText) {
     std::string key, value;
     loadOutcome_ = {LoadOutcome::NotVerified};
 
+    size_t nextReport = 0;
     for (;;) {
         const char* lineStart = cursor;
+        if (progress && static_cast<size_t>(cursor - text) >= nextReport) {
+            progress(static_cast<size_t>(cursor - text), fileText.size());
+            nextReport = static_cast<size_t>(cursor - text) + kProgressStep;
+        }
         const int status = NextPair(cursor, key, value);
         if (status == PAIR_END) break;
         if (status == PAIR_SIGNATURE) {

@@ -12,6 +12,11 @@ namespace platform {
 std::wstring AnsiToWide(std::string_view text);
 std::string WideToAnsi(std::wstring_view text);
 
+// Text to show on screen, where every character must be a real one: as AnsiToWide when text is
+// valid in the locale's character set, else read whole as Windows-1252, the code page of the
+// workstations where such files come from. Only for showing: the bytes stay as they are.
+std::wstring AnsiToDisplayText(std::string_view text);
+
 // Length in UTF-16 code units: the unit in which the interface's limits are counted.
 size_t Utf16Length(std::wstring_view text);
 }  // namespace platform

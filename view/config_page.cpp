@@ -3,11 +3,9 @@
 // (no line break, no blank) between pieces.
 #include "view/config_page.h"
 
-#include <algorithm>
-#include <charconv>
-
 #include "config/config_manager.h"
 #include "platform/resources.h"
+#include "view/page_plan.h"
 
 namespace {
 constexpr std::string_view kHeadStart =
@@ -40,21 +38,25 @@ constexpr std::string_view kIntroduction =
     "name=btnAdd>"
     "<p>Applications: ";
 
-constexpr std::string_view kTableStart =
-    "<P>&nbsp;</P><TABLE cellpadding=4 width=100% border=1 bordercolor=#3A4F6C solid "
+constexpr std::string_view kTableGap = "<P>&nbsp;</P>";
+constexpr std::string_view kTableOpen =
+    "<TABLE cellpadding=4 width=100% border=1 bordercolor=#3A4F6C solid "
     "#345487;background-color:#FFF; cellspacing=1>";
+constexpr std::string_view kTableClose = "</TABLE>";
+constexpr std::string_view kPageEnd = "</BODY></HTML>";
 
 constexpr std::string_view kSpacerRow =
     "<TR><TD border=1 bordercolor=window></TD><TD border=1 bordercolor=window></TD></TR>";
 constexpr std::string_view kNameRowStart =
     "<TR valign=top valign middle height=40 bgcolor=#EEF2F7>"
-    "<TD border=1 bordercolor=window width=\"25%\"nowrap align=right><b>Application </b></TD>"
-    "<TD border=1 bordercolor=window width=\"75%\"nowrap align=left><b>";
+    "<TD border=1 bordercolor=window width=\"25%\"nowrap align=right><b>";
+constexpr std::string_view kNameValueCellStart =
+    "</b></TD><TD border=1 bordercolor=window width=\"75%\"nowrap align=left><b>";
 constexpr std::string_view kNameRowEnd = "</b></TD></TR>";
 constexpr std::string_view kDetailRowStart = "<TR cellspacing=collapse valign=top bgcolor=#F5F9FD>";
+constexpr std::string_view kCommandLineRowStart = "<TR valign=top bgcolor=#F5F9FD>";
 constexpr std::string_view kLabelCellStart = "<TD border=0 nowrap align=right>";
 constexpr std::string_view kValueCellStart = "</TD><TD border=0 nowrap align=left>";
-constexpr std::string_view kCommandLineRowStart = "<TR valign=top bgcolor=#F5F9FD>";
 constexpr std::string_view kButtonRowStart =
     "<TR bgcolor=#EEF2F7 ><TD border=1 bordercolor=window> </TD>"
     "<TD border=1 bordercolor=window> <p align=\"right\">";
@@ -62,80 +64,47 @@ constexpr std::string_view kButtonRowStart =
 // Room for the fixed pieces of one application block with its buttons.
 constexpr size_t kBlockSizeEstimate = 1200;
 
-void AppendNumber(std::string& page, int64_t number) {
-    char digits[24];
-    const auto result = std::to_chars(std::begin(digits), std::end(digits), number);
-    page.append(digits, result.ptr);
-}
-
-void AppendRowButton(std::string& page, int kind, int32_t app) {
-    const std::string_view word = kind == ROW_BUTTON_EDIT ? "Edit" : "Delete";
-    page += "<input type=\"button\" width= 80 height= 30 id=btn";
-    page += word;
-    AppendNumber(page, app);
-    page += " value=\"";
-    page += word;
-    page += "\" name=btn";
-    page += word;
-    AppendNumber(page, app);
-    page += " style=\"float: right\">";
-}
-
-// A label cell and a value cell of a detail row; the caller closes the cell and the row.
-void AppendDetailCells(std::string& page, std::string_view label, std::string_view value) {
+// A detail row: label cell and value cell.
+void AppendDetailRow(std::string& page, std::string_view rowStart, const std::string& label,
+                     const std::string& value, std::string_view end) {
+    page += rowStart;
     page += kLabelCellStart;
     page += label;
     page += kValueCellStart;
     AppendHtmlEscaped(page, value);
+    page += end;
 }
 
-// Emits the rows of one application; rowBudget is lowered by one for the block and one for
-// each command-line row emitted.
-void AppendApplicationBlock(std::string& page, const CConfigManager& document, int32_t app,
-                            size_t& rowBudget) {
-    std::string value;
-    auto read = [&value](bool found) -> const std::string& {
-        if (!found) value.clear();
-        return value;
-    };
-    --rowBudget;
-
-    page += kSpacerRow;
-    page += kNameRowStart;
-    AppendHtmlEscaped(page, read(document.GetAppName(app, value)));
-    page += kNameRowEnd;
-
-    // A stored word too long for a rule type reads as missing, and shows empty.
-    page += kDetailRowStart;
-    AppendDetailCells(page, "Rule type ", read(document.GetAppRuleType(value, app)));
-    page += "</TD></TR>";
-
-    page += kDetailRowStart;
-    AppendDetailCells(page, "Rule value ", read(document.GetAppRuleValue(app, value)));
-    page += "</TD>";
-
-    const int32_t lines = document.GetAppCommandLineCount(app);
-    page += kDetailRowStart;
-    page += kLabelCellStart;
-    page += "Command Lines ";
-    page += kValueCellStart;
-    AppendNumber(page, lines);
-    page += "</TD>";
-
-    for (int32_t line = 1; line <= lines && rowBudget > 0; ++line, --rowBudget) {
-        page += kCommandLineRowStart;
-        page += kLabelCellStart;
-        page += "Command Line";
-        AppendNumber(page, line);
-        page += kValueCellStart;
-        AppendHtmlEscaped(page, read(document.GetAppCommandLine(app, line, value)));
-        page += "</TD>";
+void AppendRow(std::string& page, const CConfigManager& document, int32_t app, const PageRow& row) {
+    switch (row.kind) {
+        case PageRowKind::Spacer:
+            page += kSpacerRow;
+            break;
+        case PageRowKind::Name:
+            page += kNameRowStart;
+            page += RowLabel(row);
+            page += kNameValueCellStart;
+            AppendHtmlEscaped(page, RowValue(document, app, row));
+            page += kNameRowEnd;
+            break;
+        case PageRowKind::RuleType:
+        case PageRowKind::RuleValue:
+        case PageRowKind::CommandLineCount:
+        case PageRowKind::CommandLine: {
+            const std::string_view start =
+                row.kind == PageRowKind::CommandLine ? kCommandLineRowStart : kDetailRowStart;
+            // Only the rule type row closes its row tag; the next row's tag closes the others.
+            const std::string_view end = row.kind == PageRowKind::RuleType ? "</TD></TR>" : "</TD>";
+            AppendDetailRow(page, start, RowLabel(row), RowValue(document, app, row), end);
+            break;
+        }
+        case PageRowKind::Buttons:
+            page += kButtonRowStart;
+            page += MakeRowButton(ROW_BUTTON_EDIT, app);
+            page += MakeRowButton(ROW_BUTTON_DELETE, app);
+            page += "</TD></TR>";
+            break;
     }
-
-    page += kButtonRowStart;
-    AppendRowButton(page, ROW_BUTTON_EDIT, app);
-    AppendRowButton(page, ROW_BUTTON_DELETE, app);
-    page += "</TD></TR>";
 }
 }  // namespace
 
@@ -167,34 +136,48 @@ void AppendHtmlEscaped(std::string& page, std::string_view text) {
 }
 
 std::string MakeRowButton(int kind, int32_t app) {
-    std::string button;
-    AppendRowButton(button, kind, app);
+    const std::string name = RowButtonName(kind, app);
+    std::string button = "<input type=\"button\" width= " + std::to_string(kRowButtonWidth) +
+                         " height= " + std::to_string(kRowButtonHeight) + " id=";
+    button += name;
+    button += " value=\"";
+    button += RowButtonCaption(kind);
+    button += "\" name=";
+    button += name;
+    button += " style=\"float: right\">";
     return button;
 }
 
-std::string BuildConfigPage(CConfigManager& document) {
-    const int32_t count = document.GetApplicationCount();
-    // Every block and command-line row of a sound document stands on a pair of its own, so a
-    // count that claims more than the document holds is shown only as far as it has pairs:
-    // a corrupt count of two billion must not build a page of hundreds of gigabytes.
-    size_t rowBudget = document.Pairs().size();
-    const std::string_view head = platform::FindResource("HEAD", "HTML").value_or("");
-
-    std::string page;
-    page.reserve(kHeadStart.size() + head.size() + kHeadEnd.size() + kIntroduction.size() + 256 +
-                 std::min<size_t>(std::max(count, 0), rowBudget) * kBlockSizeEstimate);
+void AppendPageIntro(std::string& page, int32_t count) {
     page += kHeadStart;
-    page += head;
+    page += platform::FindResource("HEAD", "HTML").value_or("");
     page += kHeadEnd;
     page += kIntroduction;
-    AppendNumber(page, count);
+    page += std::to_string(count);
     page += "</p>";
-    if (count > 0) {
-        page += kTableStart;
-        for (int32_t app = 1; app <= count && rowBudget > 0; ++app)
-            AppendApplicationBlock(page, document, app, rowBudget);
-        page += "</TABLE>";
+    if (count > 0) page += kTableGap;
+}
+
+void AppendApplicationBlock(std::string& page, const CConfigManager& document, int32_t app,
+                            int32_t commandLineRows) {
+    const int32_t rows = BlockRowCount(commandLineRows);
+    for (int32_t row = 0; row < rows; ++row)
+        AppendRow(page, document, app, BlockRow(row, commandLineRows));
+}
+
+void AppendPageEnd(std::string& page) { page += kPageEnd; }
+
+std::string BuildConfigPage(CConfigManager& document) {
+    const PagePlan plan(document);
+    std::string page;
+    page.reserve(4096 + static_cast<size_t>(plan.BlockCount()) * kBlockSizeEstimate);
+    AppendPageIntro(page, plan.ApplicationCount());
+    if (plan.HasTable()) {
+        page += kTableOpen;
+        for (int32_t app = 1; app <= plan.BlockCount(); ++app)
+            AppendApplicationBlock(page, document, app, plan.CommandLineRows(app));
+        page += kTableClose;
     }
-    page += "</BODY></HTML>";
+    AppendPageEnd(page);
     return page;
 }

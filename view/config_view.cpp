@@ -2,130 +2,131 @@
 
 #include <wx/utils.h>
 
+#include <algorithm>
+#include <utility>
+
 #include "config/config_manager.h"
 #include "config/rule.h"
 #include "keys/key_state.h"
 #include "platform/codepage.h"
 #include "platform/messages.h"
 #include "rules/rule_dlg.h"
+#include "view/application_table.h"
 #include "view/config_page.h"
-
-struct CHtmlConfigView::PageButton {
-    ButtonKind kind;
-    int32_t app = 0;             // the application of a row button, from 1
-    wxWindow* control = nullptr;  // null while not attached
-};
+#include "view/open_progress.h"
 
 CHtmlConfigView::CHtmlConfigView(wxWindow* parent, wxWindowID id, long style)
     : CHtmLayoutWindowEx(parent, id, wxDefaultPosition, wxDefaultSize, style),
-      addButton_(std::make_unique<PageButton>(PageButton{ADD_BUTTON})),
-      ruleEditor_([](CRule& rule) { return CRuleDlg(rule).ShowModal(); }) {}
+      ruleEditor_([](CRule& rule) { return CRuleDlg(rule).ShowModal(); }) {
+    Bind(EVT_PAGE_BUTTON_RELEASED, &CHtmlConfigView::OnPageButtonReleased, this);
+    Bind(wxEVT_MOTION, &CHtmlConfigView::OnMouseMove, this);
+}
 
 CHtmlConfigView::~CHtmlConfigView() {
-    UnhookPageButtons();
-    if (addButton_->control) addButton_->control->Unbind(wxEVT_LEFT_UP, &CHtmlConfigView::OnPageButtonUp, this);
+    Unbind(EVT_PAGE_BUTTON_RELEASED, &CHtmlConfigView::OnPageButtonReleased, this);
+    Unbind(wxEVT_MOTION, &CHtmlConfigView::OnMouseMove, this);
 }
 
 // ---- the page and its buttons ----
 
 void CHtmlConfigView::RefreshPage() {
     if (!document_) return;
-    UnhookPageButtons();
-    LoadHtml(BuildConfigPage(*document_));
-    Attach(*addButton_, "btnAdd");
-    HookPageButtons();
+    // The whole page is new: a refresh still queued for a change has nothing left to do.
+    refreshFrom_ = 0;
+    scrollTo_ = 0;
+    plan_ = PagePlan(*document_);
+    ShowPage(false);
 }
 
-void CHtmlConfigView::PostRefreshPage() { CallAfter(&CHtmlConfigView::RefreshPage); }
-
-void CHtmlConfigView::HookPageButtons() {
-    // A count above the number of pairs cannot be real; the page shows no more rows either.
-    const int32_t count = document_->GetApplicationCount();
-    const int32_t rows = static_cast<int32_t>(
-        std::min<int64_t>(count, static_cast<int64_t>(document_->Pairs().size())));
-    for (int32_t app = 1; app <= rows; ++app) {
-        for (const ButtonKind kind : {DELETE_BUTTON, EDIT_BUTTON}) {
-            auto button = std::make_unique<PageButton>(PageButton{kind, app});
-            Attach(*button, wxString::Format("%s%d", kind == DELETE_BUTTON ? "btnDelete" : "btnEdit", app));
-            rowButtons_.push_back(std::move(button));
-        }
-    }
+void CHtmlConfigView::PostRefreshPage(int32_t fromApp) {
+    const bool queued = refreshFrom_ > 0;
+    refreshFrom_ = queued ? std::min(refreshFrom_, fromApp) : std::max(fromApp, 1);
+    if (!queued) CallAfter(&CHtmlConfigView::RefreshChangedBlocks);
 }
 
-void CHtmlConfigView::UnhookPageButtons() {
-    // The controls themselves go with the page they stand on when the next page is loaded.
-    for (const auto& button : rowButtons_) {
-        if (!button->control) continue;
-        button->control->Unbind(wxEVT_LEFT_UP, &CHtmlConfigView::OnPageButtonUp, this);
-        button->control->Unbind(wxEVT_DESTROY, &CHtmlConfigView::OnPageButtonDestroyed, this);
-    }
-    rowButtons_.clear();
+void CHtmlConfigView::RefreshChangedBlocks() {
+    const int32_t from = std::exchange(refreshFrom_, 0);
+    const int32_t scrollTo = std::exchange(scrollTo_, 0);
+    if (!document_ || from == 0) return;
+    plan_.Update(*document_, from);
+    ShowPage(true);
+    if (scrollTo > 0) ScrollToApplication(scrollTo);
 }
 
-void CHtmlConfigView::Attach(PageButton& button, const wxString& name) {
-    button.control = GetDlgItemByName(name);
-    if (!button.control) return;
-    button.control->Bind(wxEVT_LEFT_UP, &CHtmlConfigView::OnPageButtonUp, this);
-    button.control->Bind(wxEVT_DESTROY, &CHtmlConfigView::OnPageButtonDestroyed, this);
+void CHtmlConfigView::ShowPage(bool keepPlace) {
+    const wxPoint place = GetViewStart();
+    // The introduction and the end are the page text's own pieces; the table in between is
+    // drawn from the same rows as the page text's table.
+    std::string text;
+    AppendPageIntro(text, plan_.ApplicationCount());
+    AppendPageEnd(text);
+    table_ = plan_.HasTable() ? new ApplicationTableCell(*this, *document_, plan_) : nullptr;
+    LoadHtmlWithTail(text, table_);
+    if (keepPlace) Scroll(place);
 }
 
-CHtmlConfigView::PageButton* CHtmlConfigView::FindButton(const wxObject* control) const {
-    if (addButton_->control == control) return addButton_.get();
-    for (const auto& button : rowButtons_)
-        if (button->control == control) return button.get();
-    return nullptr;
+void CHtmlConfigView::ScrollToApplication(int32_t app) {
+    if (!table_ || app < 1 || app > plan_.BlockCount()) return;
+    const wxRect block = table_->BlockRect(app);
+    int unit = 1;
+    GetScrollPixelsPerUnit(nullptr, &unit);
+    unit = std::max(unit, 1);
+    const int viewTop = GetViewStart().y * unit;
+    const int viewHeight = GetClientSize().y;
+    if (block.y >= viewTop && block.GetBottom() < viewTop + viewHeight) return;
+    if (block.y < viewTop || block.height > viewHeight)
+        Scroll(-1, block.y / unit);
+    else  // just enough for its last line to come into view
+        Scroll(-1, (block.GetBottom() + 1 - viewHeight + unit - 1) / unit);
 }
 
-void CHtmlConfigView::OnPageButtonDestroyed(wxWindowDestroyEvent& event) {
-    if (PageButton* button = FindButton(event.GetEventObject())) button->control = nullptr;
-    event.Skip();
-}
-
-void CHtmlConfigView::OnPageButtonUp(wxMouseEvent& event) {
+void CHtmlConfigView::OnPageButtonReleased(wxCommandEvent& event) {
     // The button finishes its own click first; the action (which may open a modal window)
     // runs right after, from the queue.
-    event.Skip();
-    const PageButton* button = FindButton(event.GetEventObject());
-    if (!button) return;
-    switch (button->kind) {
-        case ADD_BUTTON: CallAfter(&CHtmlConfigView::OnAddApplication); break;
-        case DELETE_BUTTON: CallAfter(&CHtmlConfigView::OnDeleteApplication); break;
-        case EDIT_BUTTON: CallAfter(&CHtmlConfigView::OnEditApplication); break;
-    }
+    const std::string name = event.GetString().utf8_string();
+    int kind = 0;
+    int32_t app = 0;
+    if (name == "btnAdd")
+        CallAfter(&CHtmlConfigView::OnAddApplication);
+    else if (ParseRowButtonName(name, kind, app))
+        CallAfter(kind == ROW_BUTTON_EDIT ? &CHtmlConfigView::OnEditApplication
+                                          : &CHtmlConfigView::OnDeleteApplication);
+    else
+        event.Skip();
 }
 
-bool CHtmlConfigView::IsOver(const wxWindow* control, const wxPoint& screenPoint) {
-    if (!control) return false;
-    const wxPoint origin = control->ClientToScreen(wxPoint(0, 0));
-    const wxSize size = control->GetClientSize();
-    return screenPoint.x >= origin.x && screenPoint.x <= origin.x + size.x &&
-           screenPoint.y >= origin.y && screenPoint.y <= origin.y + size.y;
+void CHtmlConfigView::OnMouseMove(wxMouseEvent& event) {
+    event.Skip();
+    const std::optional<wxString> full =
+        table_ ? table_->ShortenedValueAt(CalcUnscrolledPosition(event.GetPosition()))
+               : std::nullopt;
+    const wxString tip = full.value_or(wxString());
+    if (tip == toolTip_) return;
+    toolTip_ = tip;
+    if (tip.empty())
+        UnsetToolTip();
+    else
+        SetToolTip(tip);
 }
 
 int32_t CHtmlConfigView::RowUnderMouse() const {
-    const wxPoint mouse = wxGetMousePosition();
-    for (const auto& button : rowButtons_)
-        if (IsOver(button->control, mouse)) return button->app;
-    return 0;
-}
-
-wxWindow* CHtmlConfigView::AttachedAddButton() const { return addButton_->control; }
-
-std::vector<wxWindow*> CHtmlConfigView::AttachedRowButtons() const {
-    std::vector<wxWindow*> controls;
-    for (const auto& button : rowButtons_) controls.push_back(button->control);
-    return controls;
+    const auto button = PageButtonAt(ScreenToClient(wxGetMousePosition()));
+    int kind = 0;
+    int32_t app = 0;
+    return button && ParseRowButtonName(button->name.utf8_string(), kind, app) ? app : 0;
 }
 
 // ---- adding, editing, deleting ----
 
 void CHtmlConfigView::OnAddApplication() {
-    if (!document_ || !IsOver(addButton_->control, wxGetMousePosition())) return;
+    if (!document_ || !IsOver(GetDlgItemByName("btnAdd"), wxGetMousePosition())) return;
     CRule rule;
     if (ruleEditor_(rule) != wxID_OK) return;
     if (!document_->AddApplication(rule)) return;
     modified_ = true;
-    PostRefreshPage();
+    const int32_t added = document_->GetApplicationCount();
+    scrollTo_ = added;
+    PostRefreshPage(added);
 }
 
 void CHtmlConfigView::OnEditApplication() {
@@ -138,7 +139,7 @@ void CHtmlConfigView::OnEditApplication() {
     if (!document_->AddApplication(rule)) return;
     document_->DeleteApplication(app);
     modified_ = true;
-    PostRefreshPage();
+    PostRefreshPage(app);
 }
 
 void CHtmlConfigView::OnDeleteApplication() {
@@ -148,12 +149,12 @@ void CHtmlConfigView::OnDeleteApplication() {
     const std::string question = document_->GetAppName(app, name) && !name.empty()
                                      ? "Do you really want to delete " + name + " ?"
                                      : std::string("Confirm delete?");
-    if (platform::ShowMessage(platform::AnsiToWide(question), platform::MsgButtons::YesNo,
+    if (platform::ShowMessage(platform::AnsiToDisplayText(question), platform::MsgButtons::YesNo,
                               platform::MsgIcon::Exclamation) != platform::MsgAnswer::Yes)
         return;
     document_->DeleteApplication(app);
     modified_ = true;
-    PostRefreshPage();
+    PostRefreshPage(app);
 }
 
 bool CHtmlConfigView::LoadRuleForEdit(CRule& rule, int32_t app) {
@@ -203,12 +204,14 @@ void CHtmlConfigView::NewDocument() {
 }
 
 bool CHtmlConfigView::LoadDocument(const std::wstring& path, const std::wstring& title) {
+    OpenProgress progress(*this, title);
     auto loaded = std::make_unique<CConfigManager>();
     const KeyState& keys = GetKeyState();
     loaded->SetAdministratorPublicKey(
         {keys.publicKey.begin(), keys.publicKey.begin() + keys.publicKeyLength});
     loaded->SetFileName(platform::WideToAnsi(path));
-    if (!loaded->LoadFromFile()) return false;
+    if (!loaded->LoadFromFile([&](size_t done, size_t total) { progress.Report(done, total); }))
+        return false;
 
     document_ = std::move(loaded);
     SetDocumentName(path, title);

@@ -1,16 +1,22 @@
 #pragma once
 // The configuration view: the main window's page. It owns the open document, shows it as the
 // configuration page, and turns the release of the mouse over the page's buttons into adding,
-// editing and deleting applications. After every change it rebuilds the whole page, from a
-// queued event: a page button's own handler must never destroy the page it stands on.
+// editing and deleting applications.
+//
+// The page's introduction is laid out whole by the engine; its table of applications reads and
+// draws only the rows in view (application_table.h), so the view answers at once whatever the
+// size of the document. After a change only the blocks from the changed application on are
+// planned again, from a queued event (a page button's own handler must never replace the page it
+// stands on), and the view stays where it was.
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "view/engine_host.h"
+#include "view/page_plan.h"
 
+class ApplicationTableCell;
 class CConfigManager;
 class CRule;
 
@@ -23,12 +29,16 @@ public:
     // The open document; null until the first New or successful Open.
     CConfigManager* Document() const { return document_.get(); }
 
-    // Rebuilds the page from the document and attaches its buttons.
+    // Shows the page of the whole document afresh, from its top.
     void RefreshPage();
-    // Queues RefreshPage (the view's refresh message).
-    void PostRefreshPage();
-    void HookPageButtons();
-    void UnhookPageButtons();
+    // Queues showing the page again after a change of the applications from fromApp on (the
+    // view's refresh message); the view keeps its place.
+    void PostRefreshPage(int32_t fromApp = 1);
+    // Scrolls as little as shows application app's block whole (its top, when the block is
+    // higher than the view).
+    void ScrollToApplication(int32_t app);
+    // The page's table of applications; null without a document or when the page has no table.
+    const ApplicationTableCell* Table() const { return table_; }
 
     // The page buttons' actions; each first checks that the mouse is over its button.
     void OnAddApplication();
@@ -44,9 +54,10 @@ public:
     void SetDocumentName(const std::wstring& path, const std::wstring& title);
     // A new document with the header of a new file, shown at once.
     void NewDocument();
-    // Opens and verifies the file. On success it becomes the document, named path and title,
-    // marked modified when it is to be signed again with the administrator's key. On failure
-    // nothing changes: the previous document, its name, flag and page stay.
+    // Opens and verifies the file, with the busy cursor and, for a large file, its progress in
+    // the status bar while the window repaints. On success it becomes the document, named path
+    // and title, marked modified when it is to be signed again with the administrator's key. On
+    // failure nothing changes: the previous document, its name, flag and page stay.
     bool LoadDocument(const std::wstring& path, const std::wstring& title);
     // Writes and signs the document to path; name and flag do not change.
     bool WriteDocument(const std::wstring& path);
@@ -56,31 +67,22 @@ public:
     using RuleEditor = std::function<int(CRule& rule)>;
     void SetRuleEditor(RuleEditor editor) { ruleEditor_ = std::move(editor); }
 
-    // The page buttons the view is attached to: the Add button (or null), then the row
-    // buttons in the order Delete 1, Edit 1, Delete 2, Edit 2, ...
-    wxWindow* AttachedAddButton() const;
-    std::vector<wxWindow*> AttachedRowButtons() const;
-
-    // Whether screen point lies over control: its client area and one pixel more to the right
-    // and below, the way the page's buttons are hit.
-    static bool IsOver(const wxWindow* control, const wxPoint& screenPoint);
-
 private:
-    struct PageButton;
-    enum ButtonKind { ADD_BUTTON = 1, DELETE_BUTTON = 2, EDIT_BUTTON = 3 };
-
-    void Attach(PageButton& button, const wxString& name);
-    PageButton* FindButton(const wxObject* control) const;
-    void OnPageButtonUp(wxMouseEvent& event);
-    void OnPageButtonDestroyed(wxWindowDestroyEvent& event);
-    // The application of the first row button under the mouse, or 0.
+    void RefreshChangedBlocks();
+    void ShowPage(bool keepPlace);
+    void OnPageButtonReleased(wxCommandEvent& event);
+    void OnMouseMove(wxMouseEvent& event);
+    // The application of the row button under the mouse, or 0.
     int32_t RowUnderMouse() const;
 
     std::unique_ptr<CConfigManager> document_;
+    PagePlan plan_;
+    ApplicationTableCell* table_ = nullptr;  // owned by the page
+    int32_t refreshFrom_ = 0;                // the first changed application; 0: none queued
+    int32_t scrollTo_ = 0;                   // shown whole after the queued refresh
+    wxString toolTip_;
     std::wstring filePath_;
     std::wstring fileTitle_;
     bool modified_ = false;
-    std::unique_ptr<PageButton> addButton_;
-    std::vector<std::unique_ptr<PageButton>> rowButtons_;
     RuleEditor ruleEditor_;
 };

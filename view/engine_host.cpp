@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cwctype>
+#include <memory>
 #include <set>
 
 #include "platform/codepage.h"
@@ -66,17 +67,35 @@ CHtmLayoutWindowEx::CHtmLayoutWindowEx(wxWindow* parent, wxWindowID id, const wx
     EnsureImageSupport();
     AddEngineTagHandlers(*GetParser());
     SetStandardFonts(kPageFontPoints, kPageFont, kPageFixedFont);
+    BindPageButtonMouse();
 }
 
-void CHtmLayoutWindowEx::LoadHtml(std::string_view html) {
-    SetPage(wxString(platform::AnsiToWide(html)));
+void CHtmLayoutWindowEx::LoadHtml(std::string_view html) { LoadHtmlWithTail(html, nullptr); }
+
+void CHtmLayoutWindowEx::LoadHtmlWithTail(std::string_view html, wxHtmlCell* tail) {
+    std::unique_ptr<wxHtmlCell> owned(tail);
+    ForgetMouse();  // the buttons it knew go with the page
+    SetPage(wxString(platform::AnsiToDisplayText(html)));
+    if (owned && m_Cell) {
+        m_Cell->InsertCell(owned.release());
+        CreateLayout();
+        Refresh();
+    }
+    // A button may now stand under the mouse, once the caller has put the page in place.
+    CallAfter(&CHtmLayoutWindowEx::TrackMouseWhereItIs);
 }
 
-wxWindow* CHtmLayoutWindowEx::GetDlgItemByName(const wxString& name) const {
+wxWindow* CHtmLayoutWindowEx::GetControlByName(const wxString& name) const {
     if (name.empty()) return nullptr;
     for (wxWindow* child : GetChildren())
         if (child->GetName() == name) return child;
     return nullptr;
+}
+
+wxFont CHtmLayoutWindowEx::PageFont(bool bold) const {
+    // As wxHtml makes the font of body text (size 3) from the standard fonts set above.
+    return wxFont(
+        wxFontInfo(kPageFontPoints).Family(wxFONTFAMILY_SWISS).FaceName(kPageFont).Bold(bold));
 }
 
 void CHtmLayoutWindowEx::OnLinkClicked(const wxHtmlLinkInfo& link) {

@@ -1,7 +1,6 @@
 // The engine's own tag handlers. They are added to each engine window's parser rather than
 // registered as a wxHtml tag module, so they replace wxHtml's handlers for A and HEAD only in
 // our windows and need no forced linking out of the static library.
-#include <wx/button.h>
 #include <wx/html/htmlcell.h>
 #include <wx/html/winpars.h>
 
@@ -59,12 +58,11 @@ CHtmLayoutWindowEx* EngineOf(wxHtmlWinParser& parser) {
     return window ? dynamic_cast<CHtmLayoutWindowEx*>(window->GetHTMLWindow()) : nullptr;
 }
 
-// Gives control the element's size where the page states it, else the control's own.
-void SizeLikeElement(wxWindow& control, const std::vector<RawAttribute>& attributes) {
-    const wxSize best = control.GetBestSize();
+// The element's size where the page states it, else best.
+wxSize ElementSize(const std::vector<RawAttribute>& attributes, const wxSize& best) {
     const int width = AttributeInt(attributes, L"width");
     const int height = AttributeInt(attributes, L"height");
-    control.SetSize(wxSize(width > 0 ? width : best.x, height > 0 ? height : best.y));
+    return wxSize(width > 0 ? width : best.x, height > 0 ? height : best.y);
 }
 
 class ControlTagHandler : public wxHtmlWinTagHandler {
@@ -78,22 +76,26 @@ public:
             ParseRawAttributes(RawStartTag(*m_WParser, tag));
         const std::wstring type = AttributeValue(attributes, L"type");
 
-        wxWindow* control = nullptr;
+        // Only the name attribute finds a button or control; a default name must not.
+        const wxString name = AttributeValue(attributes, L"name");
         if (tag.GetName() == "INPUT" && EqualsIgnoringCase(type, L"button")) {
-            control = new wxButton(engine, wxID_ANY, AttributeValue(attributes, L"value"));
-        } else {
-            CreateControlRequest request;
-            request.type = type;
-            for (const RawAttribute& attribute : attributes)
-                request.attributeNames.push_back(wxString(attribute.name).utf8_string());
-            engine->OnCreateControl(request);
-            control = request.control;
+            const wxString label = AttributeValue(attributes, L"value");
+            m_WParser->GetContainer()->InsertCell(MakePageButtonCell(
+                *engine, name, label, ElementSize(attributes, engine->ButtonBestSize(label)),
+                !FindAttribute(attributes, L"disabled")));
+            return true;
         }
+
+        CreateControlRequest request;
+        request.type = type;
+        for (const RawAttribute& attribute : attributes)
+            request.attributeNames.push_back(wxString(attribute.name).utf8_string());
+        engine->OnCreateControl(request);
+        wxWindow* control = request.control;
         if (!control) return false;  // an OBJECT then shows its fallback content
 
-        // Only the name attribute finds a control; a default name such as "button" must not.
-        control->SetName(AttributeValue(attributes, L"name"));
-        SizeLikeElement(*control, attributes);
+        control->SetName(name);
+        control->SetSize(ElementSize(attributes, control->GetBestSize()));
         m_WParser->GetContainer()->InsertCell(new wxHtmlWidgetCell(control));
         return true;
     }

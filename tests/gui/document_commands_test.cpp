@@ -48,10 +48,11 @@ protected:
     // The mouse over the Add button, as a user releasing it there.
     void PointAtAdd() {
         View().Update();
-        wxWindow* add = View().AttachedAddButton();
-        ASSERT_NE(add, nullptr);
-        wxUIActionSimulator().MouseMove(add->GetScreenRect().GetPosition() + add->GetSize() / 2);
-        ASSERT_TRUE(PumpUntil([&] { return CHtmlConfigView::IsOver(add, wxGetMousePosition()); }));
+        const auto add = View().GetDlgItemByName("btnAdd");
+        ASSERT_TRUE(add);
+        wxUIActionSimulator().MouseMove(
+            View().ClientToScreen(add->rect.GetPosition() + add->rect.GetSize() / 2));
+        ASSERT_TRUE(PumpUntil([&] { return View().IsOver(add, wxGetMousePosition()); }));
     }
 
     void AddPathRuleWithTwoCommandLines() {
@@ -125,7 +126,8 @@ TEST_F(DocumentCommandsTest, BuildSaveReopenAndFindTheSameApplications) {
     EXPECT_EQ(Name(2), (dir_ / "setup.exe").string());
     doc.GetAppRuleValue(2, value);
     EXPECT_EQ(value, "0xa9993e364706816aba3e25717850c26c9cd0d89d");  // SHA-1 of "abc"
-    EXPECT_EQ(View().AttachedRowButtons().size(), 4u);
+    EXPECT_TRUE(View().GetDlgItemByName("btnDelete2"));
+    EXPECT_FALSE(View().GetDlgItemByName("btnDelete3"));
 }
 
 // Cancels a file dialog after noting its caption and the name it proposes.

@@ -2,13 +2,13 @@
 // images served from the resources, hyperlinks reported with the element's name.
 #include "view/engine_host.h"
 
-#include <wx/button.h>
 #include <wx/calctrl.h>
 #include <wx/datectrl.h>
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/listctrl.h>
 #include <wx/mstream.h>
+#include <wx/renderer.h>
 #include <wx/textctrl.h>
 #include <wx/treectrl.h>
 #include <wx/uiaction.h>
@@ -37,49 +37,73 @@ protected:
         PumpEvents();
     }
 
-    std::vector<wxButton*> Buttons() const {
-        std::vector<wxButton*> buttons;
-        for (wxWindow* child : engine_->GetChildren())
-            if (auto* button = dynamic_cast<wxButton*>(child)) buttons.push_back(button);
-        return buttons;
-    }
-
     wxFrame* frame_ = nullptr;
     CHtmLayoutWindowEx* engine_ = nullptr;
     std::vector<HyperlinkNotification> links_;
 };
 
-TEST_F(EngineHostTest, APageLoadedTwiceLeavesExactlyTheNewPagesButtons) {
+TEST_F(EngineHostTest, PageButtonsAreDrawnAndFoundByTheirExactNames) {
     engine_->LoadHtml(
         "<HTML><BODY><input type=\"button\" height= 30 id=btnAdd value=\"Add Privileged "
         "Application\" name=btnAdd><p><input type=\"button\" width= 80 height= 30 id=btnEdit1 "
         "value=\"Edit\" name=btnEdit1 style=\"float: right\"><input type=\"button\" width= 80 "
         "height= 30 id=btnDelete1 value=\"Delete\" name=btnDelete1 style=\"float: right\">"
         "</BODY></HTML>");
-    ASSERT_EQ(Buttons().size(), 3u);
-    wxWindow* edit = engine_->GetDlgItemByName("btnEdit1");
-    ASSERT_NE(edit, nullptr);
-    EXPECT_EQ(static_cast<wxButton*>(edit)->GetLabel(), "Edit");
-    EXPECT_EQ(edit->GetSize(), wxSize(80, 30));
-    EXPECT_NE(engine_->GetDlgItemByName("btnAdd"), nullptr);
-    EXPECT_EQ(engine_->GetDlgItemByName("BTNEDIT1"), nullptr) << "names are compared exactly";
+    engine_->Update();
+    EXPECT_TRUE(engine_->GetChildren().empty()) << "no window of their own";
+    const auto edit = engine_->GetDlgItemByName("btnEdit1");
+    ASSERT_TRUE(edit);
+    EXPECT_EQ(edit->label, "Edit");
+    EXPECT_EQ(edit->rect.GetSize(), wxSize(80, 30));
+    EXPECT_TRUE(edit->enabled);
+    const auto add = engine_->GetDlgItemByName("btnAdd");
+    ASSERT_TRUE(add);
+    EXPECT_EQ(add->rect.height, 30);
+    EXPECT_GT(add->rect.width, 80) << "as wide as a native button of its label";
+    EXPECT_FALSE(engine_->GetDlgItemByName("BTNEDIT1")) << "names are compared exactly";
+    EXPECT_EQ(engine_->PageButtonAt(edit->rect.GetPosition() + wxPoint(3, 3))->name, "btnEdit1");
 
     engine_->LoadHtml(
         "<HTML><BODY><input type=button value=Edit name=btnEdit2><input type=button "
         "value=Delete name='btnDelete2'></BODY></HTML>");
-    EXPECT_EQ(Buttons().size(), 2u);
-    EXPECT_EQ(engine_->GetDlgItemByName("btnEdit1"), nullptr);
-    EXPECT_EQ(engine_->GetDlgItemByName("btnAdd"), nullptr);
-    ASSERT_NE(engine_->GetDlgItemByName("btnEdit2"), nullptr);
-    EXPECT_EQ(static_cast<wxButton*>(engine_->GetDlgItemByName("btnDelete2"))->GetLabel(),
-              "Delete");
+    EXPECT_FALSE(engine_->GetDlgItemByName("btnEdit1"));
+    EXPECT_FALSE(engine_->GetDlgItemByName("btnAdd"));
+    ASSERT_TRUE(engine_->GetDlgItemByName("btnEdit2"));
+    EXPECT_EQ(engine_->GetDlgItemByName("btnDelete2")->label, "Delete");
 }
 
-TEST_F(EngineHostTest, AButtonWithoutANameIsNotFoundByTheToolkitsDefaultName) {
+TEST_F(EngineHostTest, AButtonWithoutANameIsNotFoundByAnyName) {
     engine_->LoadHtml("<input type=\"button\" value=\"Anonymous\">");
-    ASSERT_EQ(Buttons().size(), 1u);
-    EXPECT_EQ(engine_->GetDlgItemByName("button"), nullptr);
-    EXPECT_EQ(engine_->GetDlgItemByName(""), nullptr);
+    EXPECT_FALSE(engine_->GetDlgItemByName("button"));
+    EXPECT_FALSE(engine_->GetDlgItemByName(""));
+}
+
+// A click is the release of the left button pressed on the button; a disabled one takes none.
+TEST_F(EngineHostTest, ReleasingAPressedButtonTellsItsName) {
+    engine_->LoadHtml(
+        "<html><body><p><input type=button value=Go name=go> <input type=button value=Off "
+        "name=off disabled></p></body></html>");
+    engine_->Update();
+    std::vector<wxString> released;
+    engine_->Bind(EVT_PAGE_BUTTON_RELEASED,
+                  [&](wxCommandEvent& event) { released.push_back(event.GetString()); });
+    const auto off = engine_->GetDlgItemByName("off");
+    ASSERT_TRUE(off);
+    EXPECT_FALSE(off->enabled);
+    const wxRect offOnPage(engine_->CalcUnscrolledPosition(off->rect.GetPosition()),
+                           off->rect.GetSize());
+    EXPECT_EQ(engine_->PageButtonFlags(offOnPage, off->enabled), wxCONTROL_DISABLED);
+
+    wxUIActionSimulator mouse;
+    for (const char* name : {"off", "go"}) {
+        const auto button = engine_->GetDlgItemByName(name);
+        mouse.MouseMove(engine_->ClientToScreen(button->rect.GetPosition() + wxPoint(5, 5)));
+        PumpEvents();
+        mouse.MouseClick();
+        PumpEvents();
+    }
+    ASSERT_TRUE(PumpUntil([&] { return !released.empty(); }));
+    EXPECT_EQ(released, std::vector<wxString>{"go"});
 }
 
 struct ControlCase {
@@ -134,7 +158,7 @@ TEST_F(EngineHostTest, ElementTypesGetTheirNativeControls) {
         engine_->LoadHtml(std::string("<html><body><p>Before ") + c.element +
                           " after</p></body></html>");
         ASSERT_EQ(engine_->GetChildren().size(), 1u);
-        wxWindow* control = engine_->GetDlgItemByName("ctl");
+        wxWindow* control = engine_->GetControlByName("ctl");
         ASSERT_NE(control, nullptr);
         c.check(control);
     }

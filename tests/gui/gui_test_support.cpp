@@ -2,7 +2,10 @@
 
 #include <wx/app.h>
 #include <wx/evtloop.h>
+#include <wx/dcmemory.h>
 #include <wx/html/htmlcell.h>
+#include <wx/html/htmlwin.h>
+#include <wx/image.h>
 #include <wx/utils.h>
 
 #include <thread>
@@ -16,6 +19,21 @@ const wxHtmlCell* FindCell(const wxHtmlCell* cell,
         if (const wxHtmlCell* inner = FindCell(cell->GetFirstChild(), match)) return inner;
     }
     return nullptr;
+}
+
+wxImage RenderPage(const wxHtmlWindow& window, const wxRect& pageRect) {
+    wxBitmap bitmap(pageRect.GetSize());
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        dc.SetDeviceOrigin(-pageRect.x, -pageRect.y);
+        wxDefaultHtmlRenderingStyle style;
+        wxHtmlRenderingInfo info;
+        info.SetStyle(&style);
+        window.GetInternalRepresentation()->Draw(dc, 0, 0, pageRect.y, pageRect.GetBottom(), info);
+    }
+    return bitmap.ConvertToImage();
 }
 
 void PumpEvents() {

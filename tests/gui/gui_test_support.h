@@ -48,9 +48,14 @@ private:
 };
 
 class wxHtmlCell;
+class wxHtmlWindow;
+class wxImage;
+class wxRect;
 // The first cell of a page, depth first from cell, for which match is true; null when none.
 const wxHtmlCell* FindCell(const wxHtmlCell* cell,
                            const std::function<bool(const wxHtmlCell&)>& match);
+// Draws the part pageRect (page coordinates) of window's page as the window paints it.
+wxImage RenderPage(const wxHtmlWindow& window, const wxRect& pageRect);
 
 // Runs wx events until done() is true or timeout passes; returns done().
 bool PumpUntil(const std::function<bool()>& done,

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "config/config_manager.h"
 #include "config/rule.h"
+#include "platform/resources.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -57,7 +59,7 @@ std::string ValueCell(const std::string& value) {
 }
 
 class ConfigPage : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { doc.InitNewDocument(std::tm{}, "host\\admin"); }
     CConfigManager doc;
 };
@@ -65,6 +67,27 @@ class ConfigPage : public ::testing::Test {
 
 TEST_F(ConfigPage, EmptyDocumentHasNoTable) {
     EXPECT_EQ(BuildConfigPage(doc), Fixture("empty_document.htm"));
+}
+
+// The head element carries the HEAD resource byte for byte: seven lines, each ending CR LF.
+TEST_F(ConfigPage, HeadHoldsTheHeadResourceWithCrLfLineEnds) {
+    const std::string headLines =
+        "    <META http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\r\n"
+        "    <BASEFONT face=\"Times New Roman\" size=4>\r\n"
+        "    <TITLE></TITLE><STYLE>BODY { FONT-FAMILY:Times New Roman; FONT-SIZE:12pt }\r\n"
+        "P { FONT-FAMILY:Times New Roman; FONT-SIZE:12pt }\r\n"
+        "DIV { FONT-FAMILY:Times New Roman; FONT-SIZE:12pt }\r\n"
+        "TD { FONT-FAMILY:Times New Roman; FONT-SIZE:12pt }\r\n"
+        "    </STYLE>\r\n";
+    EXPECT_EQ(platform::FindResource("HEAD", "HTML"), headLines);
+    const std::string page = BuildConfigPage(doc);
+    const std::string head =
+        "<HTML><HEAD>TABLE, TR, TD { font-family: Verdana, Tahoma, Arial, sans-serif; font-size: "
+        "11px; color: #000; }" +
+        headLines + ".maintitle {";
+    EXPECT_EQ(page.substr(0, head.size()), head);
+    EXPECT_EQ(std::count(page.begin(), page.end(), '\n'), 7);
+    EXPECT_EQ(std::count(page.begin(), page.end(), '\r'), 7);
 }
 
 TEST_F(ConfigPage, HashRuleAndPathRuleWithCommandLines) {
