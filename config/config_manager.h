@@ -69,7 +69,7 @@ public:
     // previous file stays as it was. False (after telling the user) when it could not.
     bool SaveToFile(const std::string& path);
     // Parses a whole file's text into the pairs and verifies its signature.
-    bool ParseAndVerify(const std::string& text);
+    bool ParseAndVerify(std::string text);
     // The complete signed file for the current pairs, or false (problem says why).
     bool BuildSignedText(std::string& signedText, std::string* problem = nullptr);
 

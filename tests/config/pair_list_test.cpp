@@ -7,7 +7,9 @@
 namespace {
 std::vector<std::string> KeysInInsertionOrder(const PairList& pairs) {
     std::vector<std::string> keys;
-    pairs.forEachInInsertionOrder([&](const Pair& p) { keys.push_back(p.key() + "=" + p.value()); });
+    pairs.forEachInInsertionOrder([&](const Pair& p) {
+        keys.push_back(std::string(p.key()) + "=" + std::string(p.value()));
+    });
     return keys;
 }
 }  // namespace
@@ -54,12 +56,21 @@ TEST(PairList, GetValueInt) {
         int32_t expected;
     };
     const Case cases[] = {
-        {" -5 ", true, -5},       {"+7", true, 7},           {"\t12\t", true, 12},
-        {"2147483647", true, INT32_MAX}, {"-2147483647", true, -INT32_MAX},
+        {" -5 ", true, -5},
+        {"+7", true, 7},
+        {"\t12\t", true, 12},
+        {"2147483647", true, INT32_MAX},
+        {"-2147483647", true, -INT32_MAX},
         {"000000000012", true, 12},
-        {"12abc", false, 0},      {"", false, 0},            {"-", false, 0},
-        {"2147483648", false, 0}, {"1234567890123", false, 0}, {"0000000000001", false, 0},
-        {"1 2", false, 0},        {"   ", false, 0},         {"--1", false, 0},
+        {"12abc", false, 0},
+        {"", false, 0},
+        {"-", false, 0},
+        {"2147483648", false, 0},
+        {"1234567890123", false, 0},
+        {"0000000000001", false, 0},
+        {"1 2", false, 0},
+        {"   ", false, 0},
+        {"--1", false, 0},
     };
     for (const Case& c : cases) {
         PairList pairs;
