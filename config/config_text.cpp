@@ -38,7 +38,8 @@ bool IsUnrestricted(std::string_view value) { return KeysEqual(value, "<unrestri
 }  // namespace
 
 int NextPair(const char*& cursor, std::string_view& key, std::string_view& value) {
-    key = value = {};
+    key = {};  // two assignments: a chained one makes GCC read back what it just wrote
+    value = {};
     const char* p = SkipBlanksAndLineEnds(cursor);
     if (*p == '\0') {
         cursor = p;

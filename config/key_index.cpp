@@ -10,9 +10,20 @@ namespace {
 constexpr size_t kNone = static_cast<size_t>(-1);
 constexpr uint64_t kOnes = 0x0101010101010101ull;
 
-uint64_t Load(const char* p, size_t n) {  // up to eight bytes, the rest zero
+uint64_t Load8(const char* p) {
+    uint64_t word;
+    std::memcpy(&word, p, 8);
+    return word;
+}
+
+// The bytes of a text that its whole words do not cover, as one word: the last eight bytes (some
+// of them seen before) when there are eight, else each byte in its place. Every byte of the text
+// is in a whole word or in this one, so comparing them compares the texts.
+uint64_t LastWord(std::string_view text) {
+    const size_t n = text.size();
+    if (n >= 8) return Load8(text.data() + n - 8);
     uint64_t word = 0;
-    std::memcpy(&word, p, n);
+    for (size_t i = 0; i < n; ++i) word |= uint64_t{static_cast<unsigned char>(text[i])} << (8 * i);
     return word;
 }
 
@@ -29,24 +40,19 @@ uint64_t FoldAsciiCase(uint64_t word) {
 
 bool KeysEqual(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
-    size_t i = 0;
-    for (; i + 8 <= a.size(); i += 8)
-        if (FoldAsciiCase(Load(a.data() + i, 8)) != FoldAsciiCase(Load(b.data() + i, 8)))
-            return false;
-    const size_t rest = a.size() - i;
-    return rest == 0 ||
-           FoldAsciiCase(Load(a.data() + i, rest)) == FoldAsciiCase(Load(b.data() + i, rest));
+    for (size_t i = 0; i + 8 <= a.size(); i += 8)
+        if (FoldAsciiCase(Load8(a.data() + i)) != FoldAsciiCase(Load8(b.data() + i))) return false;
+    return a.size() % 8 == 0 || FoldAsciiCase(LastWord(a)) == FoldAsciiCase(LastWord(b));
 }
 
 uint64_t KeyIndex::Hash(std::string_view key) {
     constexpr uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
+    auto mix = [](uint64_t hash, uint64_t word) {
+        return std::rotl((hash ^ FoldAsciiCase(word)) * kMultiplier, 29);
+    };
     uint64_t hash = key.size() * kMultiplier;
-    size_t i = 0;
-    for (; i + 8 <= key.size(); i += 8)
-        hash = std::rotl((hash ^ FoldAsciiCase(Load(key.data() + i, 8))) * kMultiplier, 29);
-    if (i < key.size())
-        hash = std::rotl((hash ^ FoldAsciiCase(Load(key.data() + i, key.size() - i))) * kMultiplier,
-                         29);
+    for (size_t i = 0; i + 8 <= key.size(); i += 8) hash = mix(hash, Load8(key.data() + i));
+    if (key.size() % 8 != 0) hash = mix(hash, LastWord(key));
     // Spread every input bit over the low bits the slot is taken from.
     hash ^= hash >> 32;
     hash *= 0xD6E8FEB86659FD93ull;
@@ -54,19 +60,19 @@ uint64_t KeyIndex::Hash(std::string_view key) {
     return hash;
 }
 
-size_t KeyIndex::FindSlot(std::string_view key, uint64_t hash) const {
+size_t KeyIndex::ProbeFor(std::string_view key, uint64_t hash) const {
     if (slotCount_ == 0) return kNone;
     const size_t mask = slotCount_ - 1;
     for (size_t i = HomeSlot(hash, slotCount_);; i = (i + 1) & mask) {
         const Slot& slot = slots_[i];
-        if (!slot.pair) return kNone;
-        if (slot.hash == hash && KeysEqual(slot.pair->key(), key)) return i;
+        if (!slot.pair || (slot.hash == hash && KeysEqual(slot.pair->key(), key))) return i;
     }
 }
 
-Pair* KeyIndex::Find(std::string_view key, uint64_t hash) const {
-    const size_t i = FindSlot(key, hash);
-    return i == kNone ? nullptr : slots_[i].pair;
+KeyIndex::Found KeyIndex::Find(std::string_view key, uint64_t hash) const {
+    const size_t i = ProbeFor(key, hash);
+    if (i == kNone) return {nullptr, kNone};
+    return {slots_[i].pair, i};
 }
 
 void KeyIndex::Place(Slot slot) {
@@ -77,27 +83,30 @@ void KeyIndex::Place(Slot slot) {
 }
 
 void KeyIndex::Grow(size_t slotCount) {
-    std::unique_ptr<Slot[]> old = std::exchange(slots_, std::make_unique<Slot[]>(slotCount));
+    platform::LargeBlock memory = platform::AllocateLargeBlock(slotCount * sizeof(Slot));
+    Slot* const old = std::exchange(slots_, new (memory.get()) Slot[slotCount]);
+    const platform::LargeBlock oldMemory = std::exchange(slotMemory_, std::move(memory));
     const size_t oldCount = std::exchange(slotCount_, slotCount);
     for (size_t i = 0; i < oldCount; ++i)
         if (old[i].pair) Place(old[i]);
 }
 
-void KeyIndex::Reserve(size_t count) {
+bool KeyIndex::Reserve(size_t count) {
     size_t slotCount = slotCount_ == 0 ? 16 : slotCount_;
     while (count * 3 > slotCount * 2) slotCount *= 2;
-    if (slotCount != slotCount_) Grow(slotCount);
+    if (slotCount == slotCount_) return false;
+    Grow(slotCount);
+    return true;
 }
 
-void KeyIndex::Insert(Pair* pair, uint64_t hash) {
-    Reserve(size_ + 1);
-    Place({hash, pair});
+void KeyIndex::Insert(Pair* pair, uint64_t hash, size_t freeSlot) {
+    slots_[freeSlot] = {hash, pair};
     ++size_;
 }
 
 bool KeyIndex::Erase(std::string_view key) {
-    size_t hole = FindSlot(key, Hash(key));
-    if (hole == kNone) return false;
+    size_t hole = ProbeFor(key, Hash(key));
+    if (hole == kNone || !slots_[hole].pair) return false;
     // Backward-shift deletion keeps every probe run unbroken without tombstones.
     const size_t mask = slotCount_ - 1;
     for (size_t i = (hole + 1) & mask; slots_[i].pair; i = (i + 1) & mask) {
@@ -114,6 +123,7 @@ bool KeyIndex::Erase(std::string_view key) {
 }
 
 void KeyIndex::Clear() {
-    slots_.reset();
+    slotMemory_.reset();
+    slots_ = nullptr;
     slotCount_ = size_ = 0;
 }

@@ -8,6 +8,8 @@
 #include <memory>
 #include <string_view>
 
+#include "platform/large_block.h"
+
 class Pair;
 
 // True when a and b are equal ignoring the case of the ASCII letters A to Z.
@@ -18,18 +20,25 @@ public:
     // Equal for keys that are equal ignoring ASCII case.
     static uint64_t Hash(std::string_view key);
 
-    Pair* Find(std::string_view key) const { return Find(key, Hash(key)); }
-    Pair* Find(std::string_view key, uint64_t hash) const;
-    // The pair's key must not be in the index yet; hash is Hash of that key.
-    void Insert(Pair* pair, uint64_t hash);
+    Pair* Find(std::string_view key) const { return Find(key, Hash(key)).pair; }
+    // The pair with this key, or none and the slot where a pair with this key would go.
+    struct Found {
+        Pair* pair;
+        size_t freeSlot;
+    };
+    Found Find(std::string_view key, uint64_t hash) const;
+    // The pair's key must not be in the index yet; hash is Hash of that key, and freeSlot what
+    // Find answered for it once there was room (Reserve) for one more, with nothing changed since.
+    void Insert(Pair* pair, uint64_t hash, size_t freeSlot);
     bool Erase(std::string_view key);
     // Asks for the slot a key with this hash starts at to be brought into the cache.
     void Prefetch(uint64_t hash) const {
         if (slotCount_ > 0) __builtin_prefetch(&slots_[HomeSlot(hash, slotCount_)]);
     }
     void Clear();
-    // Makes room for count pairs in all, so that many inserts do not grow the index.
-    void Reserve(size_t count);
+    // Makes room for count pairs in all, so that many inserts do not grow the index; true when
+    // the index grew, which moves every slot.
+    bool Reserve(size_t count);
     size_t Size() const { return size_; }
 
     // The number of slots, and the slot a key's probe starts at: what a test needs to make
@@ -42,13 +51,15 @@ private:
         uint64_t hash = 0;
         Pair* pair = nullptr;  // none: an empty slot
     };
-    size_t FindSlot(std::string_view key, uint64_t hash) const;  // the slot holding key, or npos
+    // The slot holding key, or the free slot that ends its probe run; npos when there are none.
+    size_t ProbeFor(std::string_view key, uint64_t hash) const;
     void Grow(size_t slotCount);
     void Place(Slot slot);
 
     // A power of two in number, at most two thirds in use. Not a vector: GCC drops a prefetch of
     // a vector's element.
-    std::unique_ptr<Slot[]> slots_;
+    platform::LargeBlock slotMemory_;
+    Slot* slots_ = nullptr;
     size_t slotCount_ = 0;
     size_t size_ = 0;
 };

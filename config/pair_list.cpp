@@ -87,7 +87,7 @@ Pair* PairList::NewPair() {
     }
     if (pairBlocks_.empty() || usedInLastBlock_ == PairBlockSize(pairBlocks_.size() - 1)) {
         const size_t bytes = PairBlockSize(pairBlocks_.size()) * sizeof(Pair);
-        pairBlocks_.push_back(std::make_unique_for_overwrite<std::byte[]>(bytes));
+        pairBlocks_.push_back(platform::AllocateLargeBlock(bytes));
         usedInLastBlock_ = 0;
     }
     return new (&pairBlocks_.back()[usedInLastBlock_++ * sizeof(Pair)]) Pair();
@@ -105,14 +105,14 @@ void PairList::addPair(std::string_view key, std::string_view value) {
 }
 
 void PairList::addPair(std::string_view key, std::string_view value, uint64_t hash) {
-    if (Pair* existing = index_.Find(key, hash)) {
-        existing->setValue(value);
-        return;
-    }
+    const KeyIndex::Found found = index_.Find(key, hash);
+    if (found.pair) return found.pair->setValue(value);
     if (!FitsLength(key) || !FitsLength(value)) return TraceNoMemory();
     Pair* pair = nullptr;
+    size_t freeSlot = found.freeSlot;
     try {
-        index_.Reserve(index_.Size() + 1);  // so that inserting below cannot fail
+        // Room for the pair first, so that inserting it cannot fail.
+        if (index_.Reserve(index_.Size() + 1)) freeSlot = index_.Find(key, hash).freeSlot;
         pair = NewPair();
         pair->owner_ = this;
         const std::string_view storedKey = texts_.Store(key);
@@ -129,7 +129,7 @@ void PairList::addPair(std::string_view key, std::string_view value, uint64_t ha
     if (newest_) newest_->newer_ = pair;
     newest_ = pair;
     if (!oldest_) oldest_ = pair;
-    index_.Insert(pair, hash);
+    index_.Insert(pair, hash, freeSlot);
 }
 
 Pair* PairList::findPair(std::string_view key) const { return index_.Find(key); }

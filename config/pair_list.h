@@ -15,6 +15,7 @@
 
 #include "config/key_index.h"
 #include "config/text_arena.h"
+#include "platform/large_block.h"
 
 class PairList;
 
@@ -92,7 +93,7 @@ private:
     Pair* oldest_ = nullptr;
     KeyIndex index_;
     TextArena texts_;
-    std::vector<std::unique_ptr<std::byte[]>> pairBlocks_;  // room for pairs, made as needed
+    std::vector<platform::LargeBlock> pairBlocks_;  // room for pairs, made as needed
     size_t usedInLastBlock_ = 0;
     Pair* freePairs_ = nullptr;  // removed pairs kept for reuse, linked through older_
 };

@@ -200,8 +200,9 @@ TEST_F(VelmoraCfgDocuments, ShowPrintsPairsAndThePageAsTheConsoleBuildsIt) {
     ASSERT_TRUE(ConsoleOpens(cfg, document));
 
     std::string pairs;
-    document.Pairs().forEachInInsertionOrder(
-        [&](const Pair& pair) { pairs.append(pair.key()).append("=").append(pair.value()).append("\n"); });
+    document.Pairs().forEachInInsertionOrder([&](const Pair& pair) {
+        pairs.append(pair.key()).append("=").append(pair.value()).append("\n");
+    });
     EXPECT_EQ(RunVerifying({"show", cfg, "--pairs"}).out, pairs);
     EXPECT_EQ(RunVerifying({"show", cfg, "--html"}).out, BuildConfigPage(document));
 
