@@ -1,8 +1,5 @@
 #include "bench/large_document.h"
 
-#include <malloc.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <ctime>
 
@@ -40,7 +37,15 @@ size_t NewestLineBytes(const CConfigManager& document, size_t count) {
 }  // namespace
 
 int FillLargeDocument(CConfigManager& document, size_t maxFileBytes) {
-    document.InitNewDocument(std::tm{}, "BENCH\\admin");
+    std::tm createdAt{};  // Saturday, December 12, 2026 09:05:07, on every run
+    createdAt.tm_year = 126;
+    createdAt.tm_mon = 11;
+    createdAt.tm_mday = 12;
+    createdAt.tm_wday = 6;
+    createdAt.tm_hour = 9;
+    createdAt.tm_min = 5;
+    createdAt.tm_sec = 7;
+    document.InitNewDocument(createdAt, "BENCH\\admin");
     // The header, with room for the digits of the final application count.
     size_t bytes = NewestLineBytes(document, document.Pairs().size()) + 8 + kEnvelopeBytes;
     int apps = 0;
@@ -62,18 +67,4 @@ std::string LargeSignedFileText(size_t maxFileBytes) {
     std::string text;
     document.BuildSignedText(text);
     return text;
-}
-
-size_t ResidentBytes() {
-    long pages = 0, resident = 0;
-    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
-        std::fclose(statm);
-    }
-    return static_cast<size_t>(resident) * static_cast<size_t>(sysconf(_SC_PAGESIZE));
-}
-
-size_t AllocatedBytes() {
-    const struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;
 }

@@ -13,9 +13,3 @@ int FillLargeDocument(CConfigManager& document, size_t maxFileBytes);
 
 // The signed file of FillLargeDocument(maxFileBytes), signed with the default key.
 std::string LargeSignedFileText(size_t maxFileBytes);
-
-// The process's resident memory in bytes, from /proc/self/statm.
-size_t ResidentBytes();
-// Bytes the allocator has handed out and not got back: unlike resident memory, not lowered by
-// memory an earlier step freed and the allocator kept.
-size_t AllocatedBytes();

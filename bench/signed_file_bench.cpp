@@ -3,8 +3,6 @@
 // cost little more than hashing. Medians of several runs, and the memory an open document holds.
 #include <cryptopp/sha.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -12,6 +10,7 @@
 #include <vector>
 
 #include "bench/large_document.h"
+#include "bench/measure.h"
 #include "config/config_manager.h"
 #include "config/envelope.h"
 #include "platform/file_io.h"
@@ -19,20 +18,16 @@
 namespace {
 constexpr int kRuns = 7;
 
-double SecondsSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double MedianMs(std::vector<double> seconds) {
-    std::sort(seconds.begin(), seconds.end());
-    return seconds[seconds.size() / 2] * 1e3;
-}
-
 std::unique_ptr<CConfigManager> Open(const std::string& path) {
     auto document = std::make_unique<CConfigManager>();
     document->SetFileName(path);
     if (!document->LoadFromFile()) return nullptr;
     return document;
+}
+
+void Print(const char* what, const Timing& timing) {
+    std::printf("%-36s %7.1f ms processor time (%.1f ms wall)\n", what, timing.cpuMs,
+                timing.wallMs);
 }
 }  // namespace
 
@@ -49,33 +44,33 @@ int main() {
     const size_t allocatedHeld = AllocatedBytes() - allocatedBefore;
     if (!held) return 1;
 
-    std::vector<double> open, save, hash;
+    std::vector<Timing> open, save, hash;
     std::string bytes;
     for (int run = 0; run < kRuns; ++run) {
-        auto start = std::chrono::steady_clock::now();
+        Stopwatch stopwatch;
         std::unique_ptr<CConfigManager> document = Open(path);
-        open.push_back(SecondsSince(start));
+        open.push_back(stopwatch.Elapsed());
         if (!document) return 1;
 
-        start = std::chrono::steady_clock::now();
+        stopwatch.Restart();
         if (!document->SaveToFile(path)) return 1;
-        save.push_back(SecondsSince(start));
+        save.push_back(stopwatch.Elapsed());
 
         platform::ReadWholeFile(path, kMaxConfigFileSize, bytes);
-        start = std::chrono::steady_clock::now();
+        stopwatch.Restart();
         CryptoPP::SHA1 sha;
         CryptoPP::byte digest[CryptoPP::SHA1::DIGESTSIZE];
         sha.CalculateDigest(digest, reinterpret_cast<const CryptoPP::byte*>(bytes.data()),
                             bytes.size());
-        hash.push_back(SecondsSince(start));
+        hash.push_back(stopwatch.Elapsed());
     }
     std::filesystem::remove(path);
 
     std::printf("\nfile: %.2f MiB, %d applications, %zu pairs, medians of %d runs\n",
                 bytes.size() / 1048576.0, applications, held->Pairs().size(), kRuns);
-    std::printf("open (read, parse, verify):        %7.1f ms\n", MedianMs(open));
-    std::printf("save (format, sign, write, flush): %7.1f ms\n", MedianMs(save));
-    std::printf("SHA-1 of the same bytes:           %7.1f ms\n", MedianMs(hash));
+    Print("open (read, parse, verify):", Median(open));
+    Print("save (format, sign, write, flush):", Median(save));
+    Print("SHA-1 of the same bytes:", Median(hash));
     std::printf("memory the open document holds: %.1f MiB (resident growth %.1f MiB)\n",
                 allocatedHeld / 1048576.0, residentHeld / 1048576.0);
     return 0;

@@ -1,5 +1,6 @@
 #include "config/config_text.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -96,8 +97,11 @@ void ReadPairs(const char* text, PairList& pairs) {
 }
 
 std::optional<std::string> PairLineProblem(std::string_view key, std::string_view value) {
+    // A plain loop: find_first_of looks each byte up in the set with a call of its own, which
+    // made saving a large document slow.
     auto breaksLine = [](std::string_view text) {
-        return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
+        return std::any_of(text.begin(), text.end(),
+                           [](char c) { return c == '\r' || c == '\n' || c == '\0'; });
     };
     auto theKey = [&] { return "the key \"" + std::string(key) + "\""; };
     if (key.empty()) return "the key is empty";
@@ -109,7 +113,11 @@ std::optional<std::string> PairLineProblem(std::string_view key, std::string_vie
 }
 
 bool FormatPairLines(const PairList& pairs, std::string& text, std::string* problem) {
+    size_t length = 0;
+    pairs.forEachInInsertionOrder(
+        [&](const Pair& pair) { length += pair.key().size() + 1 + pair.value().size() + 2; });
     std::string out;
+    out.reserve(length);
     bool ok = true;
     pairs.forEachInInsertionOrder([&](const Pair& pair) {
         if (!ok) return;
