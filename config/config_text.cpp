@@ -86,8 +86,7 @@ int NextPair(const char*& cursor, std::string& key, std::string& value) {
 size_t EstimatedPairCount(size_t textBytes) { return textBytes / kTypicalPairLineBytes; }
 
 void ReadPairs(const char* text, PairList& pairs) {
-    pairs.reserve(pairs.size() + EstimatedPairCount(std::strlen(text)));
-    PairLoader loader(pairs);
+    PairLoader loader(pairs, EstimatedPairCount(std::strlen(text)));
     std::string_view key, value;
     for (;;) {
         const int status = NextPair(text, key, value);

@@ -105,14 +105,24 @@ void PairList::addPair(std::string_view key, std::string_view value) {
 }
 
 void PairList::addPair(std::string_view key, std::string_view value, uint64_t hash) {
-    const KeyIndex::Found found = index_.Find(key, hash);
+    KeyIndex::Found found = index_.Find(key, hash);
     if (found.pair) return found.pair->setValue(value);
-    if (!FitsLength(key) || !FitsLength(value)) return TraceNoMemory();
-    Pair* pair = nullptr;
-    size_t freeSlot = found.freeSlot;
     try {
         // Room for the pair first, so that inserting it cannot fail.
-        if (index_.Reserve(index_.Size() + 1)) freeSlot = index_.Find(key, hash).freeSlot;
+        if (index_.Reserve(index_.Size() + 1)) found = index_.Find(key, hash);
+    } catch (const std::bad_alloc&) {
+        return TraceNoMemory();
+    }
+    if (Pair* pair = appendPair(key, value)) index_.Insert(pair, hash, found.freeSlot);
+}
+
+Pair* PairList::appendPair(std::string_view key, std::string_view value) {
+    if (!FitsLength(key) || !FitsLength(value)) {
+        TraceNoMemory();
+        return nullptr;
+    }
+    Pair* pair = nullptr;
+    try {
         pair = NewPair();
         pair->owner_ = this;
         const std::string_view storedKey = texts_.Store(key);
@@ -123,13 +133,31 @@ void PairList::addPair(std::string_view key, std::string_view value, uint64_t ha
         pair->valueLength_ = static_cast<uint32_t>(storedValue.size());
     } catch (const std::bad_alloc&) {
         if (pair) FreePair(pair);
-        return TraceNoMemory();
+        TraceNoMemory();
+        return nullptr;
     }
     pair->older_ = newest_;
     if (newest_) newest_->newer_ = pair;
     newest_ = pair;
     if (!oldest_) oldest_ = pair;
-    index_.Insert(pair, hash, freeSlot);
+    return pair;
+}
+
+void PairList::indexAppended(const std::vector<AppendedPair>& appended) {
+    constexpr size_t kAhead = 8;  // how far ahead the slots are fetched
+    for (size_t i = 0; i < appended.size(); ++i) {
+        if (i + kAhead < appended.size()) index_.Prefetch(appended[i + kAhead].hash);
+        const auto [hash, pair] = appended[i];
+        const KeyIndex::Found found = index_.Find(pair->key(), hash);
+        if (!found.pair) {
+            index_.Insert(pair, hash, found.freeSlot);
+            continue;
+        }
+        // A key met before: the earlier pair, which keeps its place, takes the later value.
+        found.pair->setValue(pair->value());
+        unlink(pair);
+        FreePair(pair);
+    }
 }
 
 Pair* PairList::findPair(std::string_view key) const { return index_.Find(key); }
@@ -156,8 +184,18 @@ void PairList::clearPairs() {
     texts_.Clear();
 }
 
-PairLoader::PairLoader(PairList& pairs, std::string text)
-    : pairs_(pairs), text_(pairs.texts_.Adopt(std::move(text)).data()) {}
+PairLoader::PairLoader(PairList& pairs, size_t expectedPairs) : pairs_(pairs) {
+    try {
+        appended_.reserve(expectedPairs);
+    } catch (const std::bad_alloc&) {
+        // Only a hint: the pairs are counted as they come.
+    }
+}
+
+PairLoader::PairLoader(PairList& pairs, std::string text, size_t expectedPairs)
+    : PairLoader(pairs, expectedPairs) {
+    text_ = pairs.texts_.Adopt(std::move(text)).data();
+}
 
 PairLoader::~PairLoader() {
     finish();
@@ -165,21 +203,29 @@ PairLoader::~PairLoader() {
 }
 
 void PairLoader::add(std::string_view key, std::string_view value) {
-    const uint64_t hash = KeyIndex::Hash(key);
-    pairs_.index_.Prefetch(hash);
-    if (count_ == kLookahead) {
-        const Waiting& oldest = waiting_[first_];
-        pairs_.addPair(oldest.key, oldest.value, oldest.hash);
-        first_ = (first_ + 1) % kLookahead;
-        --count_;
+    Pair* pair = pairs_.appendPair(key, value);
+    if (!pair) return;
+    try {
+        appended_.push_back({KeyIndex::Hash(key), pair});
+    } catch (const std::bad_alloc&) {
+        pairs_.unlink(pair);
+        pairs_.FreePair(pair);
+        TraceNoMemory();
     }
-    waiting_[(first_ + count_) % kLookahead] = {key, value, hash};
-    ++count_;
 }
 
 void PairLoader::finish() {
-    for (; count_ > 0; --count_, first_ = (first_ + 1) % kLookahead) {
-        const Waiting& oldest = waiting_[first_];
-        pairs_.addPair(oldest.key, oldest.value, oldest.hash);
+    try {
+        pairs_.index_.Reserve(pairs_.index_.Size() + appended_.size());
+    } catch (const std::bad_alloc&) {
+        // No room to index them: the pairs waiting go, as addPair would have dropped them.
+        for (const PairList::AppendedPair& waiting : appended_) {
+            pairs_.unlink(waiting.pair);
+            pairs_.FreePair(waiting.pair);
+        }
+        appended_.clear();
+        return TraceNoMemory();
     }
+    pairs_.indexAppended(appended_);
+    appended_.clear();
 }

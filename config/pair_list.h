@@ -84,7 +84,18 @@ public:
 private:
     friend class Pair;
     friend class PairLoader;
+    struct AppendedPair {
+        uint64_t hash;
+        Pair* pair;
+    };
     void addPair(std::string_view key, std::string_view value, uint64_t keyHash);
+    // Makes a pair with copies of both texts as the newest, not yet indexed; none when there is
+    // no memory for it (the trace says so).
+    Pair* appendPair(std::string_view key, std::string_view value);
+    // Indexes pairs appended unindexed, in the order given, with room for them reserved: a key
+    // already there gives the later value to the earlier pair, and the later pair goes, as
+    // addPair would have done.
+    void indexAppended(const std::vector<AppendedPair>& appended);
     Pair* NewPair();
     void FreePair(Pair* pair);
     void unlink(Pair* pair);
@@ -98,16 +109,18 @@ private:
     Pair* freePairs_ = nullptr;  // removed pairs kept for reuse, linked through older_
 };
 
-// Adds the pairs of a file to a list as they are read, each a few pairs late: the index slots
-// of the pairs waiting are fetched from memory while the next lines are read, instead of each
-// lookup waiting for memory in turn. The result is that of addPair in the same order. The texts
-// given must stay valid until the loader is finished.
+// Adds the pairs of a file to a list as they are read: each is made at once, and all are
+// indexed together when the loader finishes, in a tight loop that fetches index slots ahead,
+// instead of each lookup waiting for memory in turn between the lines being read. The result is
+// that of addPair in the same order. Until then the list is the loader's alone, and the texts
+// given must stay valid.
 class PairLoader {
 public:
-    explicit PairLoader(PairList& pairs) : pairs_(pairs) {}
-    // Takes over the file's text: pairs whose key or value lie in it keep them there instead of
-    // copying them, so the file's text is the storage of what is read from it.
-    PairLoader(PairList& pairs, std::string text);
+    // expectedPairs: about how many pairs will come, to reserve room for.
+    PairLoader(PairList& pairs, size_t expectedPairs);
+    // Also takes over the file's text: pairs whose key or value lie in it keep them there instead
+    // of copying them, so the file's text is the storage of what is read from it.
+    PairLoader(PairList& pairs, std::string text, size_t expectedPairs);
     PairLoader(const PairLoader&) = delete;
     PairLoader& operator=(const PairLoader&) = delete;
     // Finishes, and lets the file's text go when no pair kept anything of it.
@@ -117,19 +130,11 @@ public:
     const char* text() const { return text_; }
 
     void add(std::string_view key, std::string_view value);
-    // Adds the pairs still waiting.
+    // Indexes the pairs added; the list is whole again.
     void finish();
 
 private:
-    struct Waiting {
-        std::string_view key, value;
-        uint64_t hash = 0;
-    };
-    static constexpr size_t kLookahead = 4;
-
     PairList& pairs_;
     const char* text_ = nullptr;
-    Waiting waiting_[kLookahead];
-    size_t first_ = 0;  // the oldest waiting pair
-    size_t count_ = 0;
+    std::vector<PairList::AppendedPair> appended_;
 };

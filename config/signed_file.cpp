@@ -104,9 +104,9 @@ bool CConfigManager::LoadFromFile() {
 }
 
 bool CConfigManager::ParseAndVerify(std::string fileText) {
-    pairs_.reserve(pairs_.size() + EstimatedPairCount(fileText.size()));
     // The pairs keep their texts where they stand in the file's text.
-    PairLoader loader(pairs_, std::move(fileText));
+    const size_t expectedPairs = EstimatedPairCount(fileText.size());
+    PairLoader loader(pairs_, std::move(fileText), expectedPairs);
     // The text ends at its first zero byte, as the workstations read it.
     const char* const text = loader.text();
     const char* cursor = text;
