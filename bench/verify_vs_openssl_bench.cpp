@@ -8,26 +8,28 @@
 #include <cryptopp/rsa.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "bench/large_document.h"
+#include "bench/measure.h"
 #include "config/envelope.h"
 #include "keys/default_key.h"
 
 extern char** environ;
 
 namespace {
-constexpr int kPairs = 15;
+constexpr int kPairs = 21;
 
 struct Fixture {
     std::string file, signedBytes, signature, publicDer, publicPem;
@@ -72,8 +74,9 @@ Fixture WriteFixture(const std::filesystem::path& dir) {
     return fixture;
 }
 
-// Wall seconds of one run, its output thrown away; negative when it did not exit with 0.
-double TimeRun(const std::vector<std::string>& command) {
+// The processor and wall time of one run, its output thrown away; nothing when it did not
+// exit with 0.
+std::optional<Timing> TimeRun(const std::vector<std::string>& command) {
     std::vector<char*> argv;
     for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
     argv.push_back(nullptr);
@@ -81,17 +84,20 @@ double TimeRun(const std::vector<std::string>& command) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    const auto start = std::chrono::steady_clock::now();
+    Stopwatch stopwatch;
     pid_t pid = 0;
     int status = -1;
+    rusage usage{};
     const bool started = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
-    if (started) waitpid(pid, &status, 0);
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    if (started) wait4(pid, &status, 0, &usage);
+    const double wallMs = stopwatch.Elapsed().wallMs;
     posix_spawn_file_actions_destroy(&actions);
-    return started && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? took.count() : -1;
+    if (!started || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+    auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+    return Timing{ms(usage.ru_utime) + ms(usage.ru_stime), wallMs};
 }
 
-double Median(std::vector<double> values) {
+double MedianOf(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     const size_t n = values.size();
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
@@ -112,24 +118,32 @@ int main(int argc, char** argv) {
         "openssl",         "dgst",       "-sha1",           "-verify",
         fixture.publicPem, "-signature", fixture.signature, fixture.signedBytes};
     int status = 0;
-    if (TimeRun(ours) < 0 || TimeRun(openssl) < 0) {  // also the warm-up of both
+    if (!TimeRun(ours) || !TimeRun(openssl)) {  // also the warm-up of both
         std::fprintf(stderr, "a command failed (is openssl installed?): %s, %s\n", ours[0].c_str(),
                      "openssl dgst -sha1 -verify");
         status = 1;
     } else {
-        std::vector<double> oursTimes, opensslTimes, ratios;
-        for (int i = 0; i < kPairs; ++i) {
-            oursTimes.push_back(TimeRun(ours));
-            opensslTimes.push_back(TimeRun(openssl));
-            ratios.push_back(oursTimes.back() / opensslTimes.back());
+        std::vector<Timing> oursRuns, opensslRuns;
+        std::vector<double> cpuRatios, wallRatios;
+        for (int i = 0; i < kPairs && status == 0; ++i) {
+            const std::optional<Timing> a = TimeRun(ours), b = TimeRun(openssl);
+            if (!a || !b) {
+                status = 1;
+                break;
+            }
+            oursRuns.push_back(*a);
+            opensslRuns.push_back(*b);
+            cpuRatios.push_back(a->cpuMs / b->cpuMs);
+            wallRatios.push_back(a->wallMs / b->wallMs);
         }
-        std::printf("file: %.2f MiB, %d runs each, in turn, medians\n",
+        const Timing a = Median(oursRuns), b = Median(opensslRuns);
+        std::printf("file: %.2f MiB, %d runs each, in turn; medians\n",
                     std::filesystem::file_size(fixture.file) / 1048576.0, kPairs);
-        std::printf("velmora-cfg verify:          %7.1f ms\n", Median(oursTimes) * 1e3);
-        std::printf("openssl dgst -sha1 -verify:  %7.1f ms\n", Median(opensslTimes) * 1e3);
-        std::printf("ratio, run by run:           %7.2f (min %.2f, max %.2f)\n", Median(ratios),
-                    *std::min_element(ratios.begin(), ratios.end()),
-                    *std::max_element(ratios.begin(), ratios.end()));
+        std::printf("%-28s %7s %7s\n", "", "cpu ms", "wall ms");
+        std::printf("%-28s %7.1f %7.1f\n", "velmora-cfg verify", a.cpuMs, a.wallMs);
+        std::printf("%-28s %7.1f %7.1f\n", "openssl dgst -sha1 -verify", b.cpuMs, b.wallMs);
+        std::printf("%-28s %7.2f %7.2f\n", "ratio, run by run", MedianOf(cpuRatios),
+                    MedianOf(wallRatios));
     }
     if (!keep) std::filesystem::remove_all(dir);
     return status;

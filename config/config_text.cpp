@@ -31,10 +31,6 @@ const char* SkipToKeyEnd(const char* p) {
     return p;
 }
 
-// The console's pair lines are rarely shorter than 28 bytes ("Application1_ruleType=hash") and
-// average about 50 in a large document.
-constexpr size_t kTypicalPairLineBytes = 48;
-
 bool IsUnrestricted(std::string_view value) { return KeysEqual(value, "<unrestricted>"); }
 }  // namespace
 
@@ -83,10 +79,8 @@ int NextPair(const char*& cursor, std::string& key, std::string& value) {
     return status;
 }
 
-size_t EstimatedPairCount(size_t textBytes) { return textBytes / kTypicalPairLineBytes; }
-
 void ReadPairs(const char* text, PairList& pairs) {
-    PairLoader loader(pairs, EstimatedPairCount(std::strlen(text)));
+    PairLoader loader(pairs);
     std::string_view key, value;
     for (;;) {
         const int status = NextPair(text, key, value);

@@ -20,9 +20,6 @@ int NextPair(const char*& cursor, std::string& key, std::string& value);
 // The same, with key and value as views into the text: nothing is allocated.
 int NextPair(const char*& cursor, std::string_view& key, std::string_view& value);
 
-// About how many pairs a text of this many bytes holds, to reserve room for before reading it.
-size_t EstimatedPairCount(size_t textBytes);
-
 // Adds every pair of a zero-terminated text to pairs, in file order; signature lines, comments
 // and bad lines are passed over.
 void ReadPairs(const char* text, PairList& pairs);

@@ -143,20 +143,44 @@ Pair* PairList::appendPair(std::string_view key, std::string_view value) {
     return pair;
 }
 
-void PairList::indexAppended(const std::vector<AppendedPair>& appended) {
-    constexpr size_t kAhead = 8;  // how far ahead the slots are fetched
-    for (size_t i = 0; i < appended.size(); ++i) {
-        if (i + kAhead < appended.size()) index_.Prefetch(appended[i + kAhead].hash);
-        const auto [hash, pair] = appended[i];
-        const KeyIndex::Found found = index_.Find(pair->key(), hash);
-        if (!found.pair) {
-            index_.Insert(pair, hash, found.freeSlot);
-            continue;
+void PairList::indexAppended(Pair* first, size_t count) {
+    // The slots of the pairs a few ahead are fetched while the current one is indexed; their
+    // hashes wait in a ring meanwhile.
+    constexpr size_t kAhead = 8;
+    uint64_t hashes[kAhead];
+    Pair* ahead = first;
+    for (size_t i = 0; i < kAhead && i < count; ++i, ahead = ahead->newer_) {
+        hashes[i] = KeyIndex::Hash(ahead->key());
+        index_.Prefetch(hashes[i]);
+    }
+    Pair* pair = first;
+    for (size_t i = 0; i < count; ++i) {
+        const uint64_t hash = hashes[i % kAhead];
+        if (i + kAhead < count) {
+            hashes[i % kAhead] = KeyIndex::Hash(ahead->key());
+            index_.Prefetch(hashes[i % kAhead]);
+            ahead = ahead->newer_;
         }
-        // A key met before: the earlier pair, which keeps its place, takes the later value.
-        found.pair->setValue(pair->value());
+        Pair* const later = pair->newer_;
+        const KeyIndex::Found found = index_.Find(pair->key(), hash);
+        if (found.pair) {
+            // A key met before: the earlier pair, which keeps its place, takes the later value.
+            found.pair->setValue(pair->value());
+            unlink(pair);
+            FreePair(pair);
+        } else {
+            index_.Insert(pair, hash, found.freeSlot);
+        }
+        pair = later;
+    }
+}
+
+void PairList::dropAppended(Pair* first, size_t count) {
+    for (Pair* pair = first; count > 0; --count) {
+        Pair* const later = pair->newer_;
         unlink(pair);
         FreePair(pair);
+        pair = later;
     }
 }
 
@@ -184,18 +208,8 @@ void PairList::clearPairs() {
     texts_.Clear();
 }
 
-PairLoader::PairLoader(PairList& pairs, size_t expectedPairs) : pairs_(pairs) {
-    try {
-        appended_.reserve(expectedPairs);
-    } catch (const std::bad_alloc&) {
-        // Only a hint: the pairs are counted as they come.
-    }
-}
-
-PairLoader::PairLoader(PairList& pairs, std::string text, size_t expectedPairs)
-    : PairLoader(pairs, expectedPairs) {
-    text_ = pairs.texts_.Adopt(std::move(text)).data();
-}
+PairLoader::PairLoader(PairList& pairs, std::string text)
+    : pairs_(pairs), text_(pairs.texts_.Adopt(std::move(text)).data()) {}
 
 PairLoader::~PairLoader() {
     finish();
@@ -205,27 +219,19 @@ PairLoader::~PairLoader() {
 void PairLoader::add(std::string_view key, std::string_view value) {
     Pair* pair = pairs_.appendPair(key, value);
     if (!pair) return;
-    try {
-        appended_.push_back({KeyIndex::Hash(key), pair});
-    } catch (const std::bad_alloc&) {
-        pairs_.unlink(pair);
-        pairs_.FreePair(pair);
-        TraceNoMemory();
-    }
+    if (added_++ == 0) firstAdded_ = pair;
 }
 
 void PairLoader::finish() {
+    if (added_ == 0) return;
     try {
-        pairs_.index_.Reserve(pairs_.index_.Size() + appended_.size());
+        pairs_.index_.Reserve(pairs_.index_.Size() + added_);
+        pairs_.indexAppended(firstAdded_, added_);  // cannot fail once there is room
     } catch (const std::bad_alloc&) {
-        // No room to index them: the pairs waiting go, as addPair would have dropped them.
-        for (const PairList::AppendedPair& waiting : appended_) {
-            pairs_.unlink(waiting.pair);
-            pairs_.FreePair(waiting.pair);
-        }
-        appended_.clear();
-        return TraceNoMemory();
+        // No room to index them: the pairs added go, as addPair would have dropped them.
+        pairs_.dropAppended(firstAdded_, added_);
+        TraceNoMemory();
     }
-    pairs_.indexAppended(appended_);
-    appended_.clear();
+    firstAdded_ = nullptr;
+    added_ = 0;
 }

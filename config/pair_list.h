@@ -84,18 +84,16 @@ public:
 private:
     friend class Pair;
     friend class PairLoader;
-    struct AppendedPair {
-        uint64_t hash;
-        Pair* pair;
-    };
     void addPair(std::string_view key, std::string_view value, uint64_t keyHash);
     // Makes a pair with copies of both texts as the newest, not yet indexed; none when there is
     // no memory for it (the trace says so).
     Pair* appendPair(std::string_view key, std::string_view value);
-    // Indexes pairs appended unindexed, in the order given, with room for them reserved: a key
-    // already there gives the later value to the earlier pair, and the later pair goes, as
-    // addPair would have done.
-    void indexAppended(const std::vector<AppendedPair>& appended);
+    // Indexes count pairs appended unindexed, from first on in insertion order, with room for
+    // them reserved: a key already there gives the later value to the earlier pair, and the
+    // later pair goes, as addPair would have done.
+    void indexAppended(Pair* first, size_t count);
+    // Removes count pairs appended unindexed, from first on.
+    void dropAppended(Pair* first, size_t count);
     Pair* NewPair();
     void FreePair(Pair* pair);
     void unlink(Pair* pair);
@@ -112,15 +110,14 @@ private:
 // Adds the pairs of a file to a list as they are read: each is made at once, and all are
 // indexed together when the loader finishes, in a tight loop that fetches index slots ahead,
 // instead of each lookup waiting for memory in turn between the lines being read. The result is
-// that of addPair in the same order. Until then the list is the loader's alone, and the texts
-// given must stay valid.
+// that of addPair in the same order. Until then the list is the loader's alone (its lookups do
+// not see the pairs added yet), and the texts given must stay valid.
 class PairLoader {
 public:
-    // expectedPairs: about how many pairs will come, to reserve room for.
-    PairLoader(PairList& pairs, size_t expectedPairs);
+    explicit PairLoader(PairList& pairs) : pairs_(pairs) {}
     // Also takes over the file's text: pairs whose key or value lie in it keep them there instead
     // of copying them, so the file's text is the storage of what is read from it.
-    PairLoader(PairList& pairs, std::string text, size_t expectedPairs);
+    PairLoader(PairList& pairs, std::string text);
     PairLoader(const PairLoader&) = delete;
     PairLoader& operator=(const PairLoader&) = delete;
     // Finishes, and lets the file's text go when no pair kept anything of it.
@@ -136,5 +133,6 @@ public:
 private:
     PairList& pairs_;
     const char* text_ = nullptr;
-    std::vector<PairList::AppendedPair> appended_;
+    Pair* firstAdded_ = nullptr;  // the pairs added and not yet indexed, oldest first
+    size_t added_ = 0;
 };

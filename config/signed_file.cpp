@@ -105,8 +105,7 @@ bool CConfigManager::LoadFromFile() {
 
 bool CConfigManager::ParseAndVerify(std::string fileText) {
     // The pairs keep their texts where they stand in the file's text.
-    const size_t expectedPairs = EstimatedPairCount(fileText.size());
-    PairLoader loader(pairs_, std::move(fileText), expectedPairs);
+    PairLoader loader(pairs_, std::move(fileText));
     // The text ends at its first zero byte, as the workstations read it.
     const char* const text = loader.text();
     const char* cursor = text;

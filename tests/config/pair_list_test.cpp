@@ -293,7 +293,7 @@ TEST(PairLoader, GivesWhatAddPairGivesInTheSameOrder) {
 
     PairList adopted;
     {
-        PairLoader loader(adopted, text, 4);
+        PairLoader loader(adopted, text);
         std::string_view key, value;
         for (const char* cursor = loader.text(); NextPair(cursor, key, value) != PAIR_END;)
             loader.add(key, value);
@@ -310,7 +310,7 @@ TEST(PairLoader, GivesWhatAddPairGivesInTheSameOrder) {
 TEST(PairLoader, PairsOfAnAdoptedTextOutliveTheLoaderAndEditLikeOthers) {
     PairList pairs;
     {
-        PairLoader loader(pairs, "a=1\r\nb=2\r\nc=3\r\n", 3);
+        PairLoader loader(pairs, "a=1\r\nb=2\r\nc=3\r\n");
         std::string_view key, value;
         for (const char* cursor = loader.text(); NextPair(cursor, key, value) != PAIR_END;)
             loader.add(key, value);
