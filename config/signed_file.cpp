@@ -82,20 +82,11 @@ bool CConfigManager::LoadFromFile() {
     const platform::ReadStatus status =
         platform::ReadWholeFile(fileName_, kMaxConfigFileSize, text);
     switch (status) {
-        case platform::ReadStatus::Ok:
-            break;
-        case platform::ReadStatus::CannotOpen:
-            loadOutcome_ = {LoadOutcome::CannotOpen};
-            break;
-        case platform::ReadStatus::Empty:
-            loadOutcome_ = {LoadOutcome::Empty};
-            break;
-        case platform::ReadStatus::TooLarge:
-            loadOutcome_ = {LoadOutcome::TooLarge};
-            break;
-        case platform::ReadStatus::ShortRead:
-            loadOutcome_ = {LoadOutcome::ShortRead};
-            break;
+        case platform::ReadStatus::Ok: break;
+        case platform::ReadStatus::CannotOpen: loadOutcome_ = {LoadOutcome::CannotOpen}; break;
+        case platform::ReadStatus::Empty: loadOutcome_ = {LoadOutcome::Empty}; break;
+        case platform::ReadStatus::TooLarge: loadOutcome_ = {LoadOutcome::TooLarge}; break;
+        case platform::ReadStatus::ShortRead: loadOutcome_ = {LoadOutcome::ShortRead}; break;
     }
     const bool loaded = status == platform::ReadStatus::Ok && ParseAndVerify(std::move(text));
     if (!loaded)
