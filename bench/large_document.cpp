@@ -1,7 +1,6 @@
 #include "bench/large_document.h"
 
 #include <cstdio>
-#include <ctime>
 
 #include "config/config_manager.h"
 #include "config/rule.h"
@@ -37,15 +36,7 @@ size_t NewestLineBytes(const CConfigManager& document, size_t count) {
 }  // namespace
 
 int FillLargeDocument(CConfigManager& document, size_t maxFileBytes) {
-    std::tm createdAt{};  // Saturday, December 12, 2026 09:05:07, on every run
-    createdAt.tm_year = 126;
-    createdAt.tm_mon = 11;
-    createdAt.tm_mday = 12;
-    createdAt.tm_wday = 6;
-    createdAt.tm_hour = 9;
-    createdAt.tm_min = 5;
-    createdAt.tm_sec = 7;
-    document.InitNewDocument(createdAt, "BENCH\\admin");
+    document.InitNewDocument();
     // The header, with room for the digits of the final application count.
     size_t bytes = NewestLineBytes(document, document.Pairs().size()) + 8 + kEnvelopeBytes;
     int apps = 0;
