@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstring>
+#include <memory>
 #include <utility>
 
 #include "config/pair_list.h"
@@ -84,7 +85,9 @@ void KeyIndex::Place(Slot slot) {
 
 void KeyIndex::Grow(size_t slotCount) {
     platform::LargeBlock memory = platform::AllocateLargeBlock(slotCount * sizeof(Slot));
-    Slot* const old = std::exchange(slots_, new (memory.get()) Slot[slotCount]);
+    Slot* const slots = reinterpret_cast<Slot*>(memory.get());
+    std::uninitialized_default_construct_n(slots, slotCount);  // every slot empty
+    Slot* const old = std::exchange(slots_, slots);
     const platform::LargeBlock oldMemory = std::exchange(slotMemory_, std::move(memory));
     const size_t oldCount = std::exchange(slotCount_, slotCount);
     for (size_t i = 0; i < oldCount; ++i)

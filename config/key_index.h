@@ -56,8 +56,9 @@ private:
     void Grow(size_t slotCount);
     void Place(Slot slot);
 
-    // A power of two in number, at most two thirds in use. Not a vector: GCC drops a prefetch of
-    // a vector's element.
+    // A power of two in number, at most two thirds in use, in memory that may have huge pages.
+    // Reached through a plain pointer, which GCC prefetches through (it drops a prefetch of a
+    // std::vector's element).
     platform::LargeBlock slotMemory_;
     Slot* slots_ = nullptr;
     size_t slotCount_ = 0;
