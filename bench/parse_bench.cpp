@@ -1,49 +1,60 @@
-// Builds a configuration text of 16 MiB (about half a million pairs, the largest file the
-// console opens) and measures reading it into a document and writing it back.
-#include <chrono>
+// Reading the largest configuration text the console opens (16 MiB, about 84,000 applications)
+// into a pair list, freeing it, and formatting it back, with the memory the loaded pairs hold.
+// Medians of several runs.
 #include <cstdio>
+#include <memory>
 #include <string>
+#include <vector>
 
-#include "config/config_manager.h"
+#include "bench/large_document.h"
+#include "bench/measure.h"
 #include "config/config_text.h"
 #include "config/envelope.h"
+#include "config/pair_list.h"
 
 namespace {
-double SecondsSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+constexpr int kRuns = 9;
 
-std::string BuildText() {
-    std::string text = "ProductName=Velmora Professional\r\nversion=1.0\r\nApplications=0\r\n";
-    int app = 1;
-    while (text.size() < kMaxConfigFileSize - 200) {
-        const std::string n = std::to_string(app++);
-        text += "Application" + n + "_name=%ProgramFiles%\\Vendor\\tool" + n + ".exe\r\n";
-        text += "Application" + n + "_ruleType=path\r\n";
-        text += "Application" + n + "_ruleValue=?o*p\\Vendor\\tool" + n + ".exe\r\n";
-        text += "Application" + n + "_CommandLine1=tool" + n + ".exe /quiet\r\n";
-        text += "Application" + n + "_CommandLines=1\r\n";
-    }
-    return text;
+void Print(const char* what, const Timing& timing) {
+    std::printf("%-14s %7.1f ms processor time (%.1f ms wall)\n", what, timing.cpuMs,
+                timing.wallMs);
 }
 }  // namespace
 
 int main() {
-    const std::string text = BuildText();
+    const std::string text = LargeSignedFileText(kMaxConfigFileSize);
     const double mib = static_cast<double>(text.size()) / (1024 * 1024);
 
-    CConfigManager doc;
-    auto start = std::chrono::steady_clock::now();
-    ReadPairs(text.c_str(), doc.Pairs());
-    const double parse = SecondsSince(start);
+    const size_t allocatedBefore = AllocatedBytes();
+    auto held = std::make_unique<PairList>();
+    ReadPairs(text.c_str(), *held);
+    const size_t allocatedHeld = AllocatedBytes() - allocatedBefore;
+    const size_t pairs = held->size();
+    held.reset();
 
-    start = std::chrono::steady_clock::now();
+    std::vector<Timing> read, format, release;
     std::string written;
-    FormatPairLines(doc.Pairs(), written);
-    const double write = SecondsSince(start);
+    for (int run = 0; run < kRuns; ++run) {
+        auto list = std::make_unique<PairList>();
+        Stopwatch stopwatch;
+        ReadPairs(text.c_str(), *list);
+        read.push_back(stopwatch.Elapsed());
 
-    std::printf("text: %.1f MiB, %zu pairs\n", mib, doc.Pairs().size());
-    std::printf("parse: %.3f s (%.1f ms per MiB)\n", parse, parse * 1000 / mib);
-    std::printf("write: %.3f s (%.1f ms per MiB)\n", write, write * 1000 / mib);
-    return written.size() == text.size() ? 0 : 1;
+        stopwatch.Restart();
+        FormatPairLines(*list, written);
+        format.push_back(stopwatch.Elapsed());
+
+        stopwatch.Restart();
+        list.reset();
+        release.push_back(stopwatch.Elapsed());
+    }
+
+    std::printf("text: %.2f MiB, %zu pairs, medians of %d runs\n", mib, pairs, kRuns);
+    Print("read pairs:", Median(read));
+    std::printf("%-14s %7.1f ns per pair\n", "", Median(read).cpuMs * 1e6 / pairs);
+    Print("free pairs:", Median(release));
+    Print("format lines:", Median(format));
+    std::printf("memory the loaded pairs hold: %.1f MiB\n", allocatedHeld / 1048576.0);
+    // The body of the signed text, without separator and signature line, reads back whole.
+    return text.compare(0, written.size(), written) == 0 ? 0 : 1;
 }

@@ -1,56 +1,77 @@
-// Saves and opens a signed configuration of 16 MiB and compares both with the time to SHA-1
-// the same bytes: opening should cost little more than hashing.
+// Opening and saving the largest signed configuration the console opens (16 MiB, about 84,000
+// applications), beside SHA-1 of the same bytes, the floor of any verification: opening should
+// cost little more than hashing. Medians of several runs, and the memory an open document holds.
 #include <cryptopp/sha.h>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "bench/large_document.h"
+#include "bench/measure.h"
 #include "config/config_manager.h"
 #include "config/envelope.h"
 #include "platform/file_io.h"
 
 namespace {
-double SecondsSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+constexpr int kRuns = 7;
+
+std::unique_ptr<CConfigManager> Open(const std::string& path) {
+    auto document = std::make_unique<CConfigManager>();
+    document->SetFileName(path);
+    if (!document->LoadFromFile()) return nullptr;
+    return document;
+}
+
+void Print(const char* what, const Timing& timing) {
+    std::printf("%-36s %7.1f ms processor time (%.1f ms wall)\n", what, timing.cpuMs,
+                timing.wallMs);
 }
 }  // namespace
 
 int main() {
-    CConfigManager doc;
-    doc.InitNewDocument();
-    for (int app = 1; doc.Pairs().size() * 44 < kMaxConfigFileSize - 4096; ++app) {
-        const std::string n = std::to_string(app);
-        doc.Pairs().addPair("Application" + n + "_name", "C:\\Tools\\tool" + n + ".exe");
-        doc.Pairs().addPair("Application" + n + "_ruleType", "path");
-        doc.Pairs().addPair("Application" + n + "_ruleValue", "?o*p\\tool" + n + ".exe");
-    }
     const std::string path =
-        (std::filesystem::temp_directory_path() / "velmora-bench.cfg").string();
+        (std::filesystem::temp_directory_path() / "velmora-signed-file-bench.cfg").string();
+    CConfigManager built;
+    const int applications = FillLargeDocument(built, kMaxConfigFileSize);
+    if (!built.SaveToFile(path)) return 1;
 
-    auto start = std::chrono::steady_clock::now();
-    if (!doc.SaveToFile(path)) return 1;
-    const double save = SecondsSince(start);
+    const size_t residentBefore = ResidentBytes(), allocatedBefore = AllocatedBytes();
+    std::unique_ptr<CConfigManager> held = Open(path);
+    const size_t residentHeld = ResidentBytes() - residentBefore;
+    const size_t allocatedHeld = AllocatedBytes() - allocatedBefore;
+    if (!held) return 1;
 
-    start = std::chrono::steady_clock::now();
-    CConfigManager loaded;
-    loaded.SetFileName(path);
-    if (!loaded.LoadFromFile()) return 1;
-    const double load = SecondsSince(start);
-
+    std::vector<Timing> open, save, hash;
     std::string bytes;
-    platform::ReadWholeFile(path, kMaxConfigFileSize, bytes);
-    start = std::chrono::steady_clock::now();
-    CryptoPP::SHA1 sha;
-    CryptoPP::byte digest[CryptoPP::SHA1::DIGESTSIZE];
-    sha.CalculateDigest(digest, reinterpret_cast<const CryptoPP::byte*>(bytes.data()), bytes.size());
-    const double hash = SecondsSince(start);
+    for (int run = 0; run < kRuns; ++run) {
+        Stopwatch stopwatch;
+        std::unique_ptr<CConfigManager> document = Open(path);
+        open.push_back(stopwatch.Elapsed());
+        if (!document) return 1;
+
+        stopwatch.Restart();
+        if (!document->SaveToFile(path)) return 1;
+        save.push_back(stopwatch.Elapsed());
+
+        platform::ReadWholeFile(path, kMaxConfigFileSize, bytes);
+        stopwatch.Restart();
+        CryptoPP::SHA1 sha;
+        CryptoPP::byte digest[CryptoPP::SHA1::DIGESTSIZE];
+        sha.CalculateDigest(digest, reinterpret_cast<const CryptoPP::byte*>(bytes.data()),
+                            bytes.size());
+        hash.push_back(stopwatch.Elapsed());
+    }
     std::filesystem::remove(path);
 
-    std::printf("\nfile: %.1f MiB, %zu pairs\n", bytes.size() / 1048576.0, loaded.Pairs().size());
-    std::printf("save (format, sign, write, flush): %.3f s\n", save);
-    std::printf("open (read, parse, verify):        %.3f s\n", load);
-    std::printf("SHA-1 of the same bytes:           %.3f s\n", hash);
+    std::printf("\nfile: %.2f MiB, %d applications, %zu pairs, medians of %d runs\n",
+                bytes.size() / 1048576.0, applications, held->Pairs().size(), kRuns);
+    Print("open (read, parse, verify):", Median(open));
+    Print("save (format, sign, write, flush):", Median(save));
+    Print("SHA-1 of the same bytes:", Median(hash));
+    std::printf("memory the open document holds: %.1f MiB (resident growth %.1f MiB)\n",
+                allocatedHeld / 1048576.0, residentHeld / 1048576.0);
     return 0;
 }

@@ -73,7 +73,7 @@ public:
     // previous file stays as it was. False (after telling the user) when it could not.
     bool SaveToFile(const std::string& path);
     // Parses a whole file's text into the pairs and verifies its signature.
-    bool ParseAndVerify(const std::string& text, const LoadProgress& progress = {});
+    bool ParseAndVerify(std::string text, const LoadProgress& progress = {});
     // The complete signed file for the current pairs, or false (problem says why).
     bool BuildSignedText(std::string& signedText, std::string* problem = nullptr);
 

@@ -1,5 +1,7 @@
 #include "config/config_text.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace {
@@ -16,12 +18,25 @@ const char* SkipToLineEnd(const char* p) {
     return p;
 }
 
-bool IsUnrestricted(const std::string& value) { return KeysEqual(value, "<unrestricted>"); }
+// The bytes a key runs up to: "=", a line end, or the end of the text. A table, because this
+// scan visits most bytes of a large file.
+constexpr auto kEndsKey = [] {
+    std::array<bool, 256> ends{};
+    for (const unsigned char c : {'\0', '\r', '\n', '='}) ends[c] = true;
+    return ends;
+}();
+
+const char* SkipToKeyEnd(const char* p) {
+    while (!kEndsKey[static_cast<unsigned char>(*p)]) ++p;
+    return p;
+}
+
+bool IsUnrestricted(std::string_view value) { return KeysEqual(value, "<unrestricted>"); }
 }  // namespace
 
-int NextPair(const char*& cursor, std::string& key, std::string& value) {
-    key.clear();
-    value.clear();
+int NextPair(const char*& cursor, std::string_view& key, std::string_view& value) {
+    key = {};  // two assignments: a chained one makes GCC read back what it just wrote
+    value = {};
     const char* p = SkipBlanksAndLineEnds(cursor);
     if (*p == '\0') {
         cursor = p;
@@ -32,8 +47,7 @@ int NextPair(const char*& cursor, std::string& key, std::string& value) {
         return PAIR_COMMENT;
     }
 
-    const char* keyEnd = p;
-    while (*keyEnd && !IsLineEnd(*keyEnd) && *keyEnd != '=') ++keyEnd;
+    const char* keyEnd = SkipToKeyEnd(p);
     if (*keyEnd != '=' || keyEnd == p) {
         cursor = SkipToLineEnd(p);  // the line end is left for the next call
         return PAIR_BAD_LINE;
@@ -43,47 +57,60 @@ int NextPair(const char*& cursor, std::string& key, std::string& value) {
     while (keyLast > p && IsBlank(keyLast[-1])) --keyLast;
     const char* valueStart = keyEnd + 1;
     while (IsBlank(*valueStart)) ++valueStart;
-    const char* valueEnd = valueStart;
-    while (*valueEnd && *valueEnd != '\r') ++valueEnd;  // a lone LF does not end a value
+    // A lone LF does not end a value: only CR or the end of the text does.
+    const char* valueEnd = strchrnul(valueStart, '\r');
     const char* next = valueEnd;
     while (valueEnd > valueStart && IsBlank(valueEnd[-1])) --valueEnd;
     while (IsLineEnd(*next)) ++next;
     cursor = next;
 
-    key.assign(p, keyLast);
-    value.assign(valueStart, valueEnd);
-    if (IsUnrestricted(value)) {
-        key.clear();
-        value.clear();
-        return PAIR_COMMENT;
-    }
+    const std::string_view readValue(valueStart, static_cast<size_t>(valueEnd - valueStart));
+    if (IsUnrestricted(readValue)) return PAIR_COMMENT;
+    key = std::string_view(p, static_cast<size_t>(keyLast - p));
+    value = readValue;
     return key == "-" ? PAIR_SIGNATURE : PAIR_FOUND;
 }
 
+int NextPair(const char*& cursor, std::string& key, std::string& value) {
+    std::string_view keyRead, valueRead;
+    const int status = NextPair(cursor, keyRead, valueRead);
+    key.assign(keyRead);
+    value.assign(valueRead);
+    return status;
+}
+
 void ReadPairs(const char* text, PairList& pairs) {
-    // A pair line is rarely shorter than 24 bytes; reserving for that avoids rehashing.
-    pairs.reserve(pairs.size() + std::strlen(text) / 24);
-    std::string key, value;
+    PairLoader loader(pairs);
+    std::string_view key, value;
     for (;;) {
         const int status = NextPair(text, key, value);
         if (status == PAIR_END) return;
-        if (status == PAIR_FOUND) pairs.addPair(std::move(key), std::move(value));
+        if (status == PAIR_FOUND) loader.add(key, value);
     }
 }
 
-std::optional<std::string> PairLineProblem(const std::string& key, const std::string& value) {
-    auto breaksLine = [](const std::string& text) {
-        return text.find_first_of(std::string("\r\n\0", 3)) != std::string::npos;
+std::optional<std::string> PairLineProblem(std::string_view key, std::string_view value) {
+    // A plain loop: find_first_of looks each byte up in the set with a call of its own, which
+    // made saving a large document slow.
+    auto breaksLine = [](std::string_view text) {
+        return std::any_of(text.begin(), text.end(),
+                           [](char c) { return c == '\r' || c == '\n' || c == '\0'; });
     };
+    auto theKey = [&] { return "the key \"" + std::string(key) + "\""; };
     if (key.empty()) return "the key is empty";
-    if (breaksLine(key)) return "the key \"" + key + "\" holds a line break or a zero byte";
-    if (key.find('=') != std::string::npos) return "the key \"" + key + "\" holds \"=\"";
-    if (breaksLine(value)) return "the value of \"" + key + "\" holds a line break or a zero byte";
+    if (breaksLine(key)) return theKey() + " holds a line break or a zero byte";
+    if (key.find('=') != std::string_view::npos) return theKey() + " holds \"=\"";
+    if (breaksLine(value))
+        return "the value of \"" + std::string(key) + "\" holds a line break or a zero byte";
     return std::nullopt;
 }
 
 bool FormatPairLines(const PairList& pairs, std::string& text, std::string* problem) {
+    size_t length = 0;
+    pairs.forEachInInsertionOrder(
+        [&](const Pair& pair) { length += pair.key().size() + 1 + pair.value().size() + 2; });
     std::string out;
+    out.reserve(length);
     bool ok = true;
     pairs.forEachInInsertionOrder([&](const Pair& pair) {
         if (!ok) return;

@@ -2,6 +2,7 @@
 // The text of a configuration file: one "key=value" line per pair, every line ending CR LF.
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "config/pair_list.h"
 
@@ -16,6 +17,8 @@ enum PairStatus : int {
 // Reads the next line of a zero-terminated text at cursor and moves cursor past it. Key and
 // value are filled for PAIR_FOUND and PAIR_SIGNATURE and emptied otherwise.
 int NextPair(const char*& cursor, std::string& key, std::string& value);
+// The same, with key and value as views into the text: nothing is allocated.
+int NextPair(const char*& cursor, std::string_view& key, std::string_view& value);
 
 // Adds every pair of a zero-terminated text to pairs, in file order; signature lines, comments
 // and bad lines are passed over.
@@ -23,7 +26,7 @@ void ReadPairs(const char* text, PairList& pairs);
 
 // Why a pair cannot be written as one line that reads back as the same pair, or nothing when
 // it can: a CR, LF or zero byte in key or value, "=" in the key, or an empty key.
-std::optional<std::string> PairLineProblem(const std::string& key, const std::string& value);
+std::optional<std::string> PairLineProblem(std::string_view key, std::string_view value);
 
 // The pair lines of a document in insertion order, each "key=value" CR LF. Fails (nothing
 // produced, problem says which pair and why) when a pair cannot stand on one line.

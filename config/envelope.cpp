@@ -1,5 +1,7 @@
 #include "config/envelope.h"
 
+#include <cstring>
+
 namespace {
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -19,21 +21,25 @@ size_t SignatureLineLength(const std::string& text, size_t start) {
 }  // namespace
 
 void RemoveSignatureLines(std::string& text) {
-    std::string kept;
-    kept.reserve(text.size());
+    // In place: the lines kept move up over the ones cut out, and a text without signature lines
+    // is only read.
+    size_t kept = 0;
     size_t start = 0;
     while (start < text.size()) {
         if (const size_t length = SignatureLineLength(text, start)) {
             start += length;  // the line that moves up is examined in its turn
             continue;
         }
-        size_t end = text.find('\n', start);
-        end = end == std::string::npos ? text.size() : end + 1;
         // A line is only examined from its start: a lone CR inside it is part of it.
-        kept.append(text, start, end - start);
+        const void* lineFeed = std::memchr(text.data() + start, '\n', text.size() - start);
+        const size_t end =
+            lineFeed ? static_cast<size_t>(static_cast<const char*>(lineFeed) - text.data()) + 1
+                     : text.size();
+        if (kept != start) std::memmove(text.data() + kept, text.data() + start, end - start);
+        kept += end - start;
         start = end;
     }
-    text = std::move(kept);
+    text.resize(kept);
 }
 
 void AppendSeparator(std::string& text) {

@@ -1,18 +1,29 @@
 #include "config/pair_list.h"
 
+#include <algorithm>
 #include <cstring>
+#include <limits>
+#include <new>
+#include <type_traits>
+
+#include "platform/trace.h"
 
 namespace {
-constexpr char FoldAscii(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-}  // namespace
+// Pairs are made in blocks that double from 16 up to 65,536 pairs, so a small document holds
+// little and a large one allocates rarely. A block's memory is left untouched until its pairs
+// are made, so the unused end of the last block costs no memory.
+size_t PairBlockSize(size_t block) { return size_t{16} << std::min<size_t>(block, 12); }
+static_assert(std::is_trivially_destructible_v<Pair>, "blocks are freed without destroying pairs");
 
-bool KeysEqual(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
-    return true;
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// Lengths are kept in 32 bits: a text of 4 GiB is as good as no memory to hold it.
+bool FitsLength(std::string_view text) {
+    return text.size() <= std::numeric_limits<uint32_t>::max();
 }
+
+void TraceNoMemory() { Trace("[Velmora] PairList::addPair failed as there is no more memory.\n"); }
+}  // namespace
 
 bool Pair::getValueInt(int32_t& out) const {
     if (intState_ == IntState::Parsed) {
@@ -22,20 +33,23 @@ bool Pair::getValueInt(int32_t& out) const {
     if (intState_ == IntState::NotAnInteger) return false;
 
     intState_ = IntState::NotAnInteger;
-    const char* p = value_.c_str();
-    while (IsBlank(*p)) ++p;
-    if (*p == '\0') return false;
+    // The number ends at the value's end or at a zero byte, as in a zero-terminated text.
+    const char* p = value_;
+    const char* end = p ? static_cast<const char*>(std::memchr(p, '\0', valueLength_)) : nullptr;
+    if (!end) end = p + valueLength_;
+    while (p < end && IsBlank(*p)) ++p;
+    if (p == end) return false;
     bool negative = false;
     if (*p == '-' || *p == '+') negative = *p++ == '-';
     int64_t number = 0;
     int digits = 0;
-    while (digits < 12 && *p >= '0' && *p <= '9') {
+    while (digits < 12 && p < end && *p >= '0' && *p <= '9') {
         number = number * 10 + (*p++ - '0');
         ++digits;
     }
     if (digits == 0 || number > INT32_MAX) return false;
-    while (IsBlank(*p)) ++p;
-    if (*p != '\0') return false;  // also a thirteenth digit
+    while (p < end && IsBlank(*p)) ++p;
+    if (p != end) return false;  // also a thirteenth digit
 
     intValue_ = static_cast<int32_t>(negative ? -number : number);
     intState_ = IntState::Parsed;
@@ -44,27 +58,130 @@ bool Pair::getValueInt(int32_t& out) const {
 }
 
 bool Pair::getValueString(char* buffer, size_t size) const {
-    if (size < value_.size() + 1) return false;
-    std::memcpy(buffer, value_.c_str(), value_.size() + 1);
+    if (size < size_t{valueLength_} + 1) return false;
+    if (valueLength_ > 0) std::memcpy(buffer, value_, valueLength_);
+    buffer[valueLength_] = '\0';
     return true;
 }
 
-void Pair::setValue(std::string value) {
-    value_ = std::move(value);
+void Pair::setValue(std::string_view value) {
+    if (!FitsLength(value)) return TraceNoMemory();
+    std::string_view stored;
+    try {
+        // Stored before the old text is released: value may be a view of it.
+        stored = owner_->texts_.Store(value);
+    } catch (const std::bad_alloc&) {
+        return TraceNoMemory();
+    }
+    owner_->texts_.Release(this->value());
+    value_ = stored.data();
+    valueLength_ = static_cast<uint32_t>(stored.size());
     intState_ = IntState::NotParsed;
 }
 
-void PairList::addPair(std::string key, std::string value) {
-    if (Pair* existing = findPair(key)) {
-        existing->setValue(std::move(value));
-        return;
+Pair* PairList::NewPair() {
+    if (Pair* reused = freePairs_) {
+        freePairs_ = reused->older_;
+        *reused = Pair();
+        return reused;
     }
-    Pair* pair = new Pair(std::move(key), std::move(value));
+    if (pairBlocks_.empty() || usedInLastBlock_ == PairBlockSize(pairBlocks_.size() - 1)) {
+        const size_t bytes = PairBlockSize(pairBlocks_.size()) * sizeof(Pair);
+        pairBlocks_.push_back(platform::AllocateLargeBlock(bytes));
+        usedInLastBlock_ = 0;
+    }
+    return new (&pairBlocks_.back()[usedInLastBlock_++ * sizeof(Pair)]) Pair();
+}
+
+void PairList::FreePair(Pair* pair) {
+    texts_.Release(pair->key());
+    texts_.Release(pair->value());
+    pair->older_ = freePairs_;
+    freePairs_ = pair;
+}
+
+void PairList::addPair(std::string_view key, std::string_view value) {
+    addPair(key, value, KeyIndex::Hash(key));
+}
+
+void PairList::addPair(std::string_view key, std::string_view value, uint64_t hash) {
+    KeyIndex::Found found = index_.Find(key, hash);
+    if (found.pair) return found.pair->setValue(value);
+    try {
+        // Room for the pair first, so that inserting it cannot fail.
+        if (index_.Reserve(index_.Size() + 1)) found = index_.Find(key, hash);
+    } catch (const std::bad_alloc&) {
+        return TraceNoMemory();
+    }
+    if (Pair* pair = appendPair(key, value)) index_.Insert(pair, hash, found.freeSlot);
+}
+
+Pair* PairList::appendPair(std::string_view key, std::string_view value) {
+    if (!FitsLength(key) || !FitsLength(value)) {
+        TraceNoMemory();
+        return nullptr;
+    }
+    Pair* pair = nullptr;
+    try {
+        pair = NewPair();
+        pair->owner_ = this;
+        const std::string_view storedKey = texts_.Store(key);
+        pair->key_ = storedKey.data();
+        pair->keyLength_ = static_cast<uint32_t>(storedKey.size());
+        const std::string_view storedValue = texts_.Store(value);
+        pair->value_ = storedValue.data();
+        pair->valueLength_ = static_cast<uint32_t>(storedValue.size());
+    } catch (const std::bad_alloc&) {
+        if (pair) FreePair(pair);
+        TraceNoMemory();
+        return nullptr;
+    }
     pair->older_ = newest_;
     if (newest_) newest_->newer_ = pair;
     newest_ = pair;
     if (!oldest_) oldest_ = pair;
-    index_.Insert(pair);
+    return pair;
+}
+
+void PairList::indexAppended(Pair* first, size_t count) {
+    // The slots of the pairs a few ahead are fetched while the current one is indexed; their
+    // hashes wait in a ring meanwhile.
+    constexpr size_t kAhead = 8;
+    uint64_t hashes[kAhead];
+    Pair* ahead = first;
+    for (size_t i = 0; i < kAhead && i < count; ++i, ahead = ahead->newer_) {
+        hashes[i] = KeyIndex::Hash(ahead->key());
+        index_.Prefetch(hashes[i]);
+    }
+    Pair* pair = first;
+    for (size_t i = 0; i < count; ++i) {
+        const uint64_t hash = hashes[i % kAhead];
+        if (i + kAhead < count) {
+            hashes[i % kAhead] = KeyIndex::Hash(ahead->key());
+            index_.Prefetch(hashes[i % kAhead]);
+            ahead = ahead->newer_;
+        }
+        Pair* const later = pair->newer_;
+        const KeyIndex::Found found = index_.Find(pair->key(), hash);
+        if (found.pair) {
+            // A key met before: the earlier pair, which keeps its place, takes the later value.
+            found.pair->setValue(pair->value());
+            unlink(pair);
+            FreePair(pair);
+        } else {
+            index_.Insert(pair, hash, found.freeSlot);
+        }
+        pair = later;
+    }
+}
+
+void PairList::dropAppended(Pair* first, size_t count) {
+    for (Pair* pair = first; count > 0; --count) {
+        Pair* const later = pair->newer_;
+        unlink(pair);
+        FreePair(pair);
+        pair = later;
+    }
 }
 
 Pair* PairList::findPair(std::string_view key) const { return index_.Find(key); }
@@ -79,16 +196,42 @@ bool PairList::removePair(std::string_view key) {
     if (!pair) return false;
     index_.Erase(key);
     unlink(pair);
-    delete pair;
+    FreePair(pair);
     return true;
 }
 
 void PairList::clearPairs() {
     index_.Clear();
-    while (newest_) {
-        Pair* older = newest_->older_;
-        delete newest_;
-        newest_ = older;
+    newest_ = oldest_ = freePairs_ = nullptr;
+    pairBlocks_.clear();
+    usedInLastBlock_ = 0;
+    texts_.Clear();
+}
+
+PairLoader::PairLoader(PairList& pairs, std::string text)
+    : pairs_(pairs), text_(pairs.texts_.Adopt(std::move(text)).data()) {}
+
+PairLoader::~PairLoader() {
+    finish();
+    if (text_) pairs_.texts_.EndAdoption();
+}
+
+void PairLoader::add(std::string_view key, std::string_view value) {
+    Pair* pair = pairs_.appendPair(key, value);
+    if (!pair) return;
+    if (added_++ == 0) firstAdded_ = pair;
+}
+
+void PairLoader::finish() {
+    if (added_ == 0) return;
+    try {
+        pairs_.index_.Reserve(pairs_.index_.Size() + added_);
+        pairs_.indexAppended(firstAdded_, added_);  // cannot fail once there is room
+    } catch (const std::bad_alloc&) {
+        // No room to index them: the pairs added go, as addPair would have dropped them.
+        pairs_.dropAppended(firstAdded_, added_);
+        TraceNoMemory();
     }
-    oldest_ = nullptr;
+    firstAdded_ = nullptr;
+    added_ = 0;
 }

@@ -21,12 +21,13 @@ void ShowError(const std::wstring& text) {
     platform::ShowMessage(text, platform::MsgButtons::Ok, platform::MsgIcon::Stop);
 }
 
-// The number, from 1, of the line whose first character is at or after offset.
-size_t LineNumberOf(const std::string& text, size_t offset) {
-    while (offset < text.size() && (text[offset] == ' ' || text[offset] == '\t' ||
-                                    text[offset] == '\r' || text[offset] == '\n'))
+// The number, from 1, of the line whose first character is at or after offset in a
+// zero-terminated text.
+size_t LineNumberOf(const char* text, size_t offset) {
+    while (text[offset] == ' ' || text[offset] == '\t' || text[offset] == '\r' ||
+           text[offset] == '\n')
         ++offset;
-    return 1 + static_cast<size_t>(std::count(text.begin(), text.begin() + offset, '\n'));
+    return 1 + static_cast<size_t>(std::count(text, text + offset, '\n'));
 }
 
 // The signing step reports its progress on standard output, as the workstations' tools do.
@@ -88,28 +89,32 @@ bool CConfigManager::LoadFromFile(const LoadProgress& progress) {
         case platform::ReadStatus::TooLarge: loadOutcome_ = {LoadOutcome::TooLarge}; break;
         case platform::ReadStatus::ShortRead: loadOutcome_ = {LoadOutcome::ShortRead}; break;
     }
-    const bool loaded = status == platform::ReadStatus::Ok && ParseAndVerify(text, progress);
+    const bool loaded =
+        status == platform::ReadStatus::Ok && ParseAndVerify(std::move(text), progress);
     if (!loaded)
         Trace("Config manager: %s is inaccessible\nor failed verification.\n", fileName_.c_str());
     return loaded;
 }
 
-bool CConfigManager::ParseAndVerify(const std::string& fileText, const LoadProgress& progress) {
+bool CConfigManager::ParseAndVerify(std::string fileText, const LoadProgress& progress) {
+    const size_t fileSize = fileText.size();
+    // The pairs keep their texts where they stand in the file's text.
+    PairLoader loader(pairs_, std::move(fileText));
     // The text ends at its first zero byte, as the workstations read it.
-    const char* const text = fileText.c_str();
+    const char* const text = loader.text();
     const char* cursor = text;
     bool holdingSignature = false;
     bool afterSignature = false;  // the held signature must be the last line of the file
     std::string signature;
     size_t signatureStart = 0;
-    std::string key, value;
+    std::string_view key, value;
     loadOutcome_ = {LoadOutcome::NotVerified};
 
     size_t nextReport = 0;
     for (;;) {
         const char* lineStart = cursor;
         if (progress && static_cast<size_t>(cursor - text) >= nextReport) {
-            progress(static_cast<size_t>(cursor - text), fileText.size());
+            progress(static_cast<size_t>(cursor - text), fileSize);
             nextReport = static_cast<size_t>(cursor - text) + kProgressStep;
         }
         const int status = NextPair(cursor, key, value);
@@ -121,7 +126,7 @@ bool CConfigManager::ParseAndVerify(const std::string& fileText, const LoadProgr
                 signature.clear();
             } else {
                 holdingSignature = true;
-                signature = std::move(value);
+                signature = value;
                 signatureStart = static_cast<size_t>(lineStart - text);
             }
             afterSignature = holdingSignature;
@@ -131,11 +136,12 @@ bool CConfigManager::ParseAndVerify(const std::string& fileText, const LoadProgr
         if (afterSignature) {
             holdingSignature = false;
             loadOutcome_.problem = LoadOutcome::LinesAfterSignature;
-            loadOutcome_.line = LineNumberOf(fileText, static_cast<size_t>(lineStart - text));
+            loadOutcome_.line = LineNumberOf(text, static_cast<size_t>(lineStart - text));
             break;
         }
-        if (status == PAIR_FOUND) pairs_.addPair(std::move(key), std::move(value));
+        if (status == PAIR_FOUND) loader.add(key, value);
     }
+    loader.finish();
 
     bool verified = false;
     if (!holdingSignature && loadOutcome_.problem == LoadOutcome::NotVerified)

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/large_block.h"
+
 namespace platform {
 namespace {
 bool IsAccessError(int error) { return error == EACCES || error == EPERM || error == EROFS; }
@@ -68,6 +70,8 @@ ReadStatus ReadWholeFile(const std::string& path, size_t maxSize, std::string& b
     } else if (static_cast<unsigned long long>(info.st_size) > maxSize) {
         status = ReadStatus::TooLarge;
     } else {
+        bytes.reserve(static_cast<size_t>(info.st_size));
+        AdviseHugePages(bytes.data(), bytes.capacity());
         bytes.assign(static_cast<size_t>(info.st_size), '\0');
         size_t done = 0;
         while (done < bytes.size()) {

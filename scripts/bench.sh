@@ -3,6 +3,7 @@
 # benchmarks run on a virtual display (Xvfb) when there is no display.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/setup.sh"
 "$root/scripts/build.sh"
 build=${BUILD_DIR:-$root/build}
 export GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1

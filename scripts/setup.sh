@@ -4,8 +4,9 @@
 # Safe to run again: installs only what is missing, never prompts.
 set -euo pipefail
 
+# openssl: the yardstick scripts/bench.sh measures opening a file against.
 packages=(g++ cmake make pkg-config libcrypto++-dev libwxgtk3.2-dev libgtest-dev scdoc
-          xvfb xauth fonts-dejavu-core xdg-utils bash-completion "$@")
+          xvfb xauth fonts-dejavu-core xdg-utils bash-completion openssl "$@")
 
 missing=()
 for package in "${packages[@]}"; do

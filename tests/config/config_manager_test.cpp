@@ -12,8 +12,9 @@ using testing_support::ScriptedMessages;
 namespace {
 std::vector<std::string> Lines(const CConfigManager& doc) {
     std::vector<std::string> lines;
-    doc.Pairs().forEachInInsertionOrder(
-        [&](const Pair& p) { lines.push_back(p.key() + "=" + p.value()); });
+    doc.Pairs().forEachInInsertionOrder([&](const Pair& p) {
+        lines.push_back(std::string(p.key()) + "=" + std::string(p.value()));
+    });
     return lines;
 }
 

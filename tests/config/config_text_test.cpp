@@ -28,7 +28,9 @@ std::vector<Read> ReadAll(const char* text) {
 
 std::vector<std::string> Lines(const PairList& pairs) {
     std::vector<std::string> lines;
-    pairs.forEachInInsertionOrder([&](const Pair& p) { lines.push_back(p.key() + "=" + p.value()); });
+    pairs.forEachInInsertionOrder([&](const Pair& p) {
+        lines.push_back(std::string(p.key()) + "=" + std::string(p.value()));
+    });
     return lines;
 }
 }  // namespace
@@ -46,7 +48,10 @@ TEST(NextPair, Grammar) {
         {"no equals sign\r\nk=v\r\n", {{PAIR_BAD_LINE, "", ""}, {PAIR_FOUND, "k", "v"}}},
         {"=value\r\nk=v", {{PAIR_BAD_LINE, "", ""}, {PAIR_FOUND, "k", "v"}}},
         {"# c=1\r\n; c=2\r\n  // c=3\r\nk=v\r\n",
-         {{PAIR_COMMENT, "", ""}, {PAIR_COMMENT, "", ""}, {PAIR_COMMENT, "", ""}, {PAIR_FOUND, "k", "v"}}},
+         {{PAIR_COMMENT, "", ""},
+          {PAIR_COMMENT, "", ""},
+          {PAIR_COMMENT, "", ""},
+          {PAIR_FOUND, "k", "v"}}},
         {"/k=v\r\n", {{PAIR_FOUND, "/k", "v"}}},
         {"any=<UNRESTRICTED>\r\nk=v\r\n", {{PAIR_COMMENT, "", ""}, {PAIR_FOUND, "k", "v"}}},
         {"- = <unrestricted>\r\n", {{PAIR_COMMENT, "", ""}}},
@@ -75,7 +80,8 @@ TEST(FormatPairLines, WritesInsertionOrderWithCrLfAndReadsBack) {
     pairs.addPair("productname", "replaced");
     std::string text;
     ASSERT_TRUE(FormatPairLines(pairs, text));
-    EXPECT_EQ(text, "ProductName=replaced\r\nUnknown key=kept = as is ; # too\r\nApplications=0\r\n");
+    EXPECT_EQ(text,
+              "ProductName=replaced\r\nUnknown key=kept = as is ; # too\r\nApplications=0\r\n");
 
     PairList back;
     ReadPairs(text.c_str(), back);

@@ -59,7 +59,7 @@ class VelmoraCfgDocuments : public testing::Test {
 
     static std::string Value(const CConfigManager& document, const char* key) {
         const Pair* pair = document.Pairs().findPair(key);
-        return pair ? pair->value() : "<missing>";
+        return pair ? std::string(pair->value()) : "<missing>";
     }
 
     TempDir dir;
@@ -200,8 +200,9 @@ TEST_F(VelmoraCfgDocuments, ShowPrintsPairsAndThePageAsTheConsoleBuildsIt) {
     ASSERT_TRUE(ConsoleOpens(cfg, document));
 
     std::string pairs;
-    document.Pairs().forEachInInsertionOrder(
-        [&](const Pair& pair) { pairs += pair.key() + "=" + pair.value() + "\n"; });
+    document.Pairs().forEachInInsertionOrder([&](const Pair& pair) {
+        pairs.append(pair.key()).append("=").append(pair.value()).append("\n");
+    });
     EXPECT_EQ(RunVerifying({"show", cfg, "--pairs"}).out, pairs);
     EXPECT_EQ(RunVerifying({"show", cfg, "--html"}).out, BuildConfigPage(document));
 

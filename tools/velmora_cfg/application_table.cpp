@@ -19,7 +19,7 @@ std::string Printable(std::string text) {
 
 std::string HeaderValue(const CConfigManager& document, const char* key) {
     const Pair* pair = document.Pairs().findPair(key);
-    return pair ? Printable(pair->value()) : std::string();
+    return pair ? Printable(std::string(pair->value())) : std::string();
 }
 
 std::string Padded(std::string text, size_t width) {
