@@ -4,9 +4,9 @@
 #include <wx/init.h>
 
 #include <clocale>
-#include <csignal>
 #include <cstdio>
 
+#include "app/close_request.h"
 #include "app/main_frame.h"
 #include "app/wx_messages.h"
 #include "platform/messages.h"
@@ -30,7 +30,7 @@ public:
         frame->Show();
         // A session ending or `kill` closes the window the way the user would, so unsaved
         // changes are asked about rather than lost.
-        SetSignalHandler(SIGTERM, &VelmoraApp::CloseMainWindow);
+        CloseMainWindowOnTermination(*this);
         Trace("Main window shown\n");
         return true;
     }
@@ -46,13 +46,6 @@ public:
     }
 
 private:
-    static void CloseMainWindow(int) {
-        if (wxWindow* top = wxTheApp->GetTopWindow()) top->Close();
-        // Nothing else may be happening on the display: make sure the idle time that deletes
-        // the closed window (and so ends the loop) comes.
-        wxWakeUpIdle();
-    }
-
     WxMessagePresenter presenter_;
 };
 
