@@ -1,6 +1,7 @@
 #include "app/close_request.h"
 
 #include <wx/app.h>
+#include <wx/window.h>
 
 #include <csignal>
 

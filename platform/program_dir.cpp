@@ -11,6 +11,8 @@ std::string ProgramDirectory() {
     return WithTrailingSeparator(exe.parent_path().string());
 }
 
+std::string SystemKeyDirectory() { return "/etc/velmora/"; }
+
 std::string WithTrailingSeparator(const std::string& directory) {
     if (directory.empty() || directory.back() == '/') return directory;
     return directory + '/';

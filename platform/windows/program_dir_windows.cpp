@@ -1,4 +1,6 @@
 #include <windows.h>
+// after windows.h
+#include <shlobj.h>
 
 #include "platform/codepage.h"
 #include "platform/program_dir.h"
@@ -19,6 +21,14 @@ std::string ProgramDirectory() {
     const size_t separator = path.find_last_of(L"\\/");
     if (separator == std::wstring::npos) return {};
     return WideToAnsi(path.substr(0, separator + 1));
+}
+
+std::string SystemKeyDirectory() {
+    wchar_t common[MAX_PATH];  // C:\ProgramData
+    if (FAILED(
+            SHGetFolderPathW(nullptr, CSIDL_COMMON_APPDATA, nullptr, SHGFP_TYPE_CURRENT, common)))
+        return {};
+    return WideToAnsi(std::wstring(common) + L"\\Velmora\\");
 }
 
 std::string WithTrailingSeparator(const std::string& directory) {

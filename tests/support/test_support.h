@@ -56,6 +56,9 @@ private:
 // the same on every run.
 std::tm FixedCreationTime();
 
+// A file path where saving is refused to everyone, the administrator included.
+std::string PathNobodyMayWrite(const TempDir& dir);
+
 std::string ReadFileBytes(const std::filesystem::path& path);
 void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes);
 
