@@ -56,6 +56,13 @@ private:
 // the same on every run.
 std::tm FixedCreationTime();
 
+// Who may use a file: only its owner (mode 0600; on Windows a single access entry, for the
+// current user, nothing inherited from the folder); or its owner at least.
+bool OnlyOwnerMayAccess(const std::filesystem::path& path);
+bool OwnerMayReadAndWrite(const std::filesystem::path& path);
+// Lets every user read the file (mode 0644; on Windows an entry for Everyone).
+void LetOthersRead(const std::filesystem::path& path);
+
 // A file path where saving is refused to everyone, the administrator included.
 std::string PathNobodyMayWrite(const TempDir& dir);
 
