@@ -142,6 +142,8 @@ WriteResult WriteFileAtomically(const std::string& requestedPath, std::string_vi
         DeleteFileW(temporary.c_str());
         return Failure(error);
     }
+    // Windows' replace keeps them already; Wine's and a rename do not.
+    if (exists) SetFileAttributesW(path.c_str(), attributes);
     return {};
 }
 

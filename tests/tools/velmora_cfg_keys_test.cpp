@@ -109,7 +109,7 @@ TEST(VelmoraCfgFingerprint, RefusesWhatIsNoKey) {
         {"empty.key", "the key file is empty"},
         {"text.key", "not a key"},
         {"large.key", "too large"},
-        {"missing.key", "No such file or directory"},
+        {"missing.key", testing_support::MissingFileReason()},
     };
     for (const auto& c : cases) {
         const std::string path = (dir / c.file).string();

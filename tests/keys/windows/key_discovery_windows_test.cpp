@@ -161,8 +161,9 @@ TEST_F(KeyDiscoveryWindows, AnEmptyOrMissingDriveIsAnErrorCodeNotASystemDialog) 
     const std::string root = {static_cast<char>(unused), ':', '\\'};
     const uint32_t code =
         LoadKeyFromLocation(buffer, sizeof buffer, length, root, KeyKind::Private);
-    EXPECT_TRUE(code == ERROR_PATH_NOT_FOUND || code == ERROR_NOT_READY ||
-                code == ERROR_INVALID_DRIVE)
+    // Windows says the path is not there; Wine says the file is not.
+    EXPECT_TRUE(code == ERROR_PATH_NOT_FOUND || code == ERROR_FILE_NOT_FOUND ||
+                code == ERROR_NOT_READY || code == ERROR_INVALID_DRIVE)
         << code;
     EXPECT_EQ(length, 0u);
     EXPECT_EQ(GetThreadErrorMode() & SEM_FAILCRITICALERRORS, 0u) << "the error mode is restored";

@@ -27,7 +27,11 @@ public:
         startup.cb = sizeof startup;
         startup.dwFlags = STARTF_USESTDHANDLES;
         startup.hStdInput = input_;
-        startup.hStdOutput = startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+        // Not the test's own output: a child holding it open would keep the test runner
+        // waiting for its end after the test is over.
+        output_ = CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                              OPEN_EXISTING, 0, nullptr);
+        startup.hStdOutput = startup.hStdError = output_;
         std::wstring mutableLine = commandLine_;
         started_ = CreateProcessW(program.c_str(), mutableLine.data(), nullptr, nullptr, TRUE,
                                   CREATE_NO_WINDOW, nullptr, nullptr, &startup, &info_);
@@ -43,6 +47,7 @@ public:
         }
         CloseHandle(input_);
         CloseHandle(writeEnd_);
+        CloseHandle(output_);
     }
 
     bool started() const { return started_; }
@@ -53,6 +58,7 @@ private:
     std::wstring commandLine_;
     HANDLE input_ = nullptr;
     HANDLE writeEnd_ = nullptr;
+    HANDLE output_ = nullptr;
     PROCESS_INFORMATION info_{};
     bool started_ = false;
 };
@@ -60,6 +66,18 @@ private:
 std::wstring Marker() {
     std::random_device random;
     return L"velmora-marker-" + std::to_wstring(random());
+}
+
+// The command line of process id once its start-up has put it in place (a process just created
+// may not have it yet); "" when it does not come within ten seconds.
+std::wstring CommandLineOnceStarted(CProc& proc, DWORD id) {
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        std::wstring line;
+        if (proc.GetProcessCommandLine(id, line, kCommandLineBufferUnits) && !line.empty())
+            return line;
+        Sleep(10);
+    }
+    return {};
 }
 
 bool Lists(const std::vector<std::wstring>& lines, const std::wstring& line) {
@@ -78,9 +96,7 @@ TEST(ProcessListWindows, FindsAStartedProcessWithItsExactCommandLine) {
     const WaitingProcess process(Marker() + L" \"quoted argument\" tail");
     ASSERT_TRUE(process.started()) << GetLastError();
     CProcImpl proc;
-    std::wstring commandLine;
-    ASSERT_TRUE(proc.GetProcessCommandLine(process.id(), commandLine, kCommandLineBufferUnits));
-    EXPECT_EQ(commandLine, process.commandLine());
+    EXPECT_EQ(CommandLineOnceStarted(proc, process.id()), process.commandLine());
     EXPECT_TRUE(Lists(ListProcessCommandLines(proc), process.commandLine()));
 }
 
@@ -108,8 +124,8 @@ TEST(ProcessListWindows, ACommandLineIsListedUpTo259Units) {
     ASSERT_TRUE(fits.started() && tooLong.started());
     ASSERT_EQ(fits.commandLine().size(), 259u);
     CProcImpl proc;
+    EXPECT_EQ(CommandLineOnceStarted(proc, fits.id()), fits.commandLine());
     std::wstring line;
-    EXPECT_TRUE(proc.GetProcessCommandLine(fits.id(), line, kCommandLineBufferUnits));
     EXPECT_FALSE(proc.GetProcessCommandLine(tooLong.id(), line, kCommandLineBufferUnits));
     const std::vector<std::wstring> listed = ListProcessCommandLines(proc);
     EXPECT_TRUE(Lists(listed, fits.commandLine()));

@@ -4,7 +4,6 @@
 #include <cwchar>
 
 #include "platform/codepage.h"
-#include "rules/process_list.h"
 #include "tests/support/test_support.h"
 #include "tests/tools/tool_runner.h"
 
@@ -22,11 +21,36 @@ std::wstring EnvironmentWithoutTrace() {
     return block;
 }
 
-// The command line that gives program and arguments back as its argv.
+// One argument as the C runtime's parser gives it back: in quotes when empty or holding a blank
+// or a quote; inside them a quote is escaped with a backslash, and the backslashes before a
+// quote or the closing quote are doubled.
+void AppendArgument(std::wstring& line, const std::wstring& argument) {
+    if (!line.empty()) line += L' ';
+    if (!argument.empty() && argument.find_first_of(L" \t\"") == std::wstring::npos) {
+        line += argument;
+        return;
+    }
+    line += L'"';
+    size_t backslashes = 0;
+    for (const wchar_t c : argument) {
+        if (c == L'\\') {
+            ++backslashes;
+            continue;
+        }
+        line.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
+        backslashes = 0;
+        line += c;
+    }
+    line.append(backslashes * 2, L'\\');
+    line += L'"';
+}
+
 std::wstring CommandLineOf(const std::string& program, const std::vector<std::string>& arguments) {
-    std::string words = program;
-    for (const std::string& argument : arguments) words.append(1, '\0').append(argument);
-    return JoinCommandLine(words);
+    std::wstring line;
+    AppendArgument(line, platform::AnsiToWide(program));
+    for (const std::string& argument : arguments)
+        AppendArgument(line, platform::AnsiToWide(argument));
+    return line;
 }
 
 HANDLE InheritableFile(const std::string& path, DWORD access, DWORD disposition) {

@@ -2,6 +2,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include "tests/support/test_support.h"
 
 namespace testing_support {
@@ -12,6 +15,10 @@ mode_t PermissionsOf(const std::filesystem::path& path) {
     return stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
 }
 }  // namespace
+
+std::string MissingFileReason() { return std::strerror(ENOENT); }
+
+std::string FixedCreationTimeText() { return "Saturday, December 12, 2026 09:05:07"; }
 
 bool OnlyOwnerMayAccess(const std::filesystem::path& path) { return PermissionsOf(path) == 0600; }
 

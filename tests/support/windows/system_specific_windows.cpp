@@ -42,14 +42,58 @@ std::wstring CurrentUserSid() {
 }
 }  // namespace
 
+// Every entry of the access list is for the current user or for the system itself. Windows
+// keeps the one entry the key file was created with; Wine keeps what the file's Unix mode can
+// say, which adds the system.
 bool OnlyOwnerMayAccess(const std::filesystem::path& path) {
-    return AccessListOf(path) == L"D:P(A;;FA;;;" + CurrentUserSid() + L")";
+    const std::wstring list = AccessListOf(path);
+    const std::wstring user = CurrentUserSid();
+    bool userMayAccess = false;
+    for (size_t open = list.find(L'('); open != std::wstring::npos;
+         open = list.find(L'(', open + 1)) {
+        const size_t close = list.find(L')', open);
+        const std::wstring entry = list.substr(open + 1, close - open - 1);
+        const std::wstring trustee = entry.substr(entry.rfind(L';') + 1);
+        if (entry.rfind(L"A;", 0) != 0) continue;  // only what allows counts
+        if (trustee == user)
+            userMayAccess = true;
+        else if (trustee != L"SY")
+            return false;
+    }
+    return userMayAccess;
+}
+
+std::string MissingFileReason() {
+    char text[256] = {};
+    FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                   ERROR_FILE_NOT_FOUND, 0, text, sizeof text, nullptr);
+    std::string reason = text;
+    while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' ||
+                               reason.back() == ' ' || reason.back() == '.'))
+        reason.pop_back();
+    return reason;
+}
+
+std::string FixedCreationTimeText() {
+    SYSTEMTIME time{};
+    time.wYear = 2026;
+    time.wMonth = 12;
+    time.wDayOfWeek = 6;
+    time.wDay = 12;
+    time.wHour = 9;
+    time.wMinute = 5;
+    time.wSecond = 7;
+    char date[64] = {}, clock[64] = {};
+    GetDateFormatA(LOCALE_USER_DEFAULT, DATE_LONGDATE, &time, nullptr, date, sizeof date);
+    GetTimeFormatA(LOCALE_USER_DEFAULT, TIME_FORCE24HOURFORMAT, &time, nullptr, clock,
+                   sizeof clock);
+    return std::string(date) + " " + clock;
 }
 
 bool OwnerMayReadAndWrite(const std::filesystem::path& path) {
-    const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                    0, nullptr);
+    const HANDLE file =
+        CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
     CloseHandle(file);
     return true;
