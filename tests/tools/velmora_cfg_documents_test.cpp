@@ -123,7 +123,7 @@ TEST_F(VelmoraCfgDocuments, RefusesWhatTheConsoleRefusesWithTheReasonAndChangesN
 
     const struct {
         const char* file;
-        const char* reason;
+        std::string reason;
     } cases[] = {
         {"tampered.cfg", "signature does not verify"},
         {"after.cfg", "has lines after its signature line (line 11)"},

@@ -104,7 +104,7 @@ TEST(VelmoraCfgFingerprint, RefusesWhatIsNoKey) {
     WriteFileBytes(dir / "large.key", std::string(2048, 'k'));
     const struct {
         const char* file;
-        const char* reason;
+        std::string reason;
     } cases[] = {
         {"empty.key", "the key file is empty"},
         {"text.key", "not a key"},
