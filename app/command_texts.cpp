@@ -1,5 +1,6 @@
 #include "app/command_texts.h"
 
+#include "platform/codepage.h"
 #include "platform/resources.h"
 
 namespace {
@@ -20,7 +21,7 @@ std::wstring CutToUtf16Units(std::wstring_view text, size_t units) {
     size_t used = 0;
     size_t kept = 0;
     for (const wchar_t c : text) {
-        const size_t width = static_cast<unsigned long>(c) > 0xFFFF ? 2 : 1;
+        const size_t width = platform::Utf16Length(std::wstring_view(&c, 1));
         if (used + width > units) break;
         used += width;
         ++kept;
