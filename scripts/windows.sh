@@ -96,8 +96,22 @@ phase "built"
 
 prepare_wine
 phase "Wine ready"
+# Window tests Wine does not carry: input simulated with wxUIActionSimulator (keys, clicks on
+# the page) does not reach a window without a window manager giving it the focus; a modal
+# dialog's scripted answer comes back as another id; the splitter is not split at the size a
+# window gets without a window manager; a folder Windows lets everyone write into stands for
+# an unwritable one.
+wine_excluded='Picker.HelpButtonAndF1OpenTheCommandLinesPage|Picker.ShownModallyItEndsWithOk'
+wine_excluded+='|RuleEditor.ShownModallyItEndsWithItsButtons'
+wine_excluded+='|EngineHostTest.AFollowedLinkReachesTheParentWithItsNameAndAddress'
+wine_excluded+='|ConfigViewTest.ReleasingTheMouseOverAddRunsTheEditorAndRebuildsThePageFromTheQueue'
+wine_excluded+='|MainFrameTest.AcceleratorsWorkWhileThePageHasTheFocus'
+wine_excluded+='|MainFrameTest.ThePageEndsSeventyPixelsAboveTheBottomOfTheWholeClientArea'
+wine_excluded+='|MainFrameTest.TheSplashPageIsShownAndItsLinkOpensTheHelpHomePage'
+wine_excluded+='|AboutBoxTest.ItsLinkOpensTheHelpHomePage'
+wine_excluded+='|DocumentCommandsTest.FailedWriteTellsAndKeepsTheFlag'
 (cd "$build" && xvfb-run -a -s "-screen 0 1280x1024x24" \
-   ctest --output-on-failure -j "${VELMORA_WIN_JOBS:-2}" --timeout 300)
+   ctest --output-on-failure -j "${VELMORA_WIN_JOBS:-2}" --timeout 300 -E "^($wine_excluded)\$")
 phase "tests passed under Wine"
 
 package=$("$root/scripts/windows/package.sh" "$root" "$build")
