@@ -1,5 +1,6 @@
 #include "app/command_texts.h"
 
+#include "platform/codepage.h"
 #include "platform/resources.h"
 
 namespace {
@@ -19,11 +20,15 @@ CommandTexts LoadCommandTexts(unsigned id) {
 std::wstring CutToUtf16Units(std::wstring_view text, size_t units) {
     size_t used = 0;
     size_t kept = 0;
-    for (const wchar_t c : text) {
-        const size_t width = static_cast<unsigned long>(c) > 0xFFFF ? 2 : 1;
+    while (kept < text.size()) {
+        // One character: a surrogate pair where wchar_t is a UTF-16 unit, else one wchar_t.
+        const bool pair = kept + 1 < text.size() && text[kept] >= 0xD800 && text[kept] <= 0xDBFF &&
+                          text[kept + 1] >= 0xDC00 && text[kept + 1] <= 0xDFFF;
+        const size_t length = pair ? 2 : 1;
+        const size_t width = platform::Utf16Length(text.substr(kept, length));
         if (used + width > units) break;
         used += width;
-        ++kept;
+        kept += length;
     }
     return std::wstring(text.substr(0, kept));
 }

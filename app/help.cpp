@@ -1,9 +1,11 @@
 #include "app/help.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
 #include "app/desktop_opener.h"
+#include "platform/program_dir.h"
 
 #ifndef VELMORA_HELP_SITE
 #define VELMORA_HELP_SITE "file:///usr/local/share/doc/velmora_console"
@@ -24,9 +26,18 @@ int HexValue(char c) {
     return -1;
 }
 
+// "C:\..." or "C:/...": a path with a drive letter, whose URL is file:///C:/...
+bool HasDriveLetter(const std::string& path) {
+    return path.size() >= 2 && path[1] == ':' &&
+           ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+}
+
 std::string PathFromFileUrl(const std::string& url) {
     std::string path;
-    for (size_t i = std::char_traits<char>::length(kFileScheme); i < url.size(); ++i) {
+    size_t start = std::char_traits<char>::length(kFileScheme);
+    if (url.size() > start + 2 && url[start] == '/' && HasDriveLetter(url.substr(start + 1)))
+        ++start;  // file:///C:/dir names C:/dir
+    for (size_t i = start; i < url.size(); ++i) {
         if (url[i] == '%' && i + 2 < url.size() && HexValue(url[i + 1]) >= 0 &&
             HexValue(url[i + 2]) >= 0) {
             path += static_cast<char>(HexValue(url[i + 1]) * 16 + HexValue(url[i + 2]));
@@ -53,7 +64,12 @@ UrlOpener& Opener() {
 std::string FileUrlFromPath(const std::string& path) {
     static const char kHex[] = "0123456789ABCDEF";
     std::string url = kFileScheme;
-    for (const char c : path) {
+    std::string local = path;
+    if (HasDriveLetter(local)) {
+        std::replace(local.begin(), local.end(), '\\', '/');
+        url += '/';
+    }
+    for (const char c : local) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte <= ' ' || byte >= 0x7F || c == '%' || c == '#' || c == '?' || c == '"') {
             url += '%';
@@ -72,9 +88,18 @@ std::string ChooseHelpSite(const std::string& configured, const std::string& fal
     return configured;
 }
 
+// The guide in the docs folder beside the program, where the Windows package puts it.
+std::string SiteBesideProgram() {
+    std::string directory = platform::ProgramDirectory();
+    while (!directory.empty() && (directory.back() == '/' || directory.back() == '\\'))
+        directory.pop_back();
+    return directory.empty() ? std::string() : FileUrlFromPath(directory);
+}
+
 std::string HelpSite() {
-    static const std::string site = ChooseHelpSite(
-        VELMORA_HELP_SITE, *VELMORA_SOURCE_TREE ? FileUrlFromPath(VELMORA_SOURCE_TREE) : "");
+    static const std::string site =
+        ChooseHelpSite(*VELMORA_HELP_SITE ? VELMORA_HELP_SITE : SiteBesideProgram(),
+                       *VELMORA_SOURCE_TREE ? FileUrlFromPath(VELMORA_SOURCE_TREE) : "");
     return site;
 }
 

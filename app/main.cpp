@@ -4,7 +4,6 @@
 #include <wx/init.h>
 
 #include <clocale>
-#include <csignal>
 #include <cstdio>
 
 #include "app/close_request.h"
@@ -31,7 +30,7 @@ public:
         frame->Show();
         // A session ending or `kill` closes the window the way the user would, so unsaved
         // changes are asked about rather than lost.
-        SetSignalHandler(SIGTERM, [](int) { RequestMainWindowClose(); });
+        CloseMainWindowOnTermination(*this);
         Trace("Main window shown\n");
         return true;
     }

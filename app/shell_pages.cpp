@@ -1,5 +1,7 @@
 #include "app/shell_pages.h"
 
+#include <wx/bitmap.h>
+#include <wx/icon.h>
 #include <wx/image.h>
 #include <wx/mstream.h>
 

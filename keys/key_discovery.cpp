@@ -73,10 +73,9 @@ std::vector<std::string> KeyCandidateDirectories(const KeyDiscoveryRoots& roots)
         Trace("LoadKeys(): the program's directory is unknown\n");
     else
         candidates.push_back(programDirectory);
-    for (const std::string& mountPoint : RemovableMountPoints(roots.mountInfo, roots.sysBlock))
-        candidates.push_back(roots.devRoot + mountPoint);
+    for (std::string& root : RemovableMediaRoots(roots)) candidates.push_back(std::move(root));
     for (std::string& candidate : candidates)
-        if (!candidate.empty() && candidate.back() != '/') candidate += '/';
+        candidate = platform::WithTrailingSeparator(candidate);
     return candidates;
 }
 

@@ -1,4 +1,4 @@
-// Reading one key file, and finding the administrator's public key.
+// Reading one key file.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,7 +7,6 @@
 #include <cstring>
 
 #include "keys/key_state.h"
-#include "platform/program_dir.h"
 #include "platform/trace.h"
 
 namespace {
@@ -138,22 +137,4 @@ uint32_t LoadKeyFromLocation(uint8_t* buffer, uint32_t bufferSize, uint32_t& len
           path.c_str(), static_cast<unsigned long>(readError != 0 ? code : 0),
           static_cast<unsigned long>(read), static_cast<unsigned long>(bufferSize));
     return code;
-}
-
-bool LoadAdministratorPublicKey(KeyRecord& record, const std::string& programDirectory,
-                                const std::string& systemDirectory) {
-    const std::string besideProgram =
-        programDirectory.empty() ? platform::ProgramDirectory() : programDirectory;
-    uint8_t buffer[PUBLIC_KEY_CAPACITY];
-    for (const std::string& directory : {besideProgram, systemDirectory}) {
-        if (directory.empty()) continue;  // never a bare file name in the working directory
-        uint32_t length = 0;
-        if (LoadKeyFromLocation(buffer, sizeof buffer, length, directory, KeyKind::Public) != 0 ||
-            length == 0)
-            continue;
-        record.publicKey.assign(buffer, buffer + length);
-        record.PublicKeyPresent = true;
-        return true;
-    }
-    return false;
 }

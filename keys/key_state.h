@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "keys/signature.h"
+#include "platform/program_dir.h"
 
 // What the caller (the main frame, or the command-line tool) hands to LoadKeys.
 struct KeyRecord {
@@ -67,7 +68,8 @@ std::string GetKeyLocation();
 std::wstring KeyStatusText(bool privateKeyFound);
 
 // The administrator's public key: "vm-public.key" beside the program, else in
-// /etc/velmora/ (an empty file or one of 1024 bytes or more is no key). Fills record.publicKey
-// and PublicKeyPresent; false when there is none.
-bool LoadAdministratorPublicKey(KeyRecord& record, const std::string& programDirectory = "",
-                                const std::string& systemDirectory = "/etc/velmora/");
+// the system's folder for it, /etc/velmora/ (an empty file or one of 1024 bytes or more is no key).
+// Fills record.publicKey and PublicKeyPresent; false when there is none.
+bool LoadAdministratorPublicKey(
+    KeyRecord& record, const std::string& programDirectory = "",
+    const std::string& systemDirectory = platform::SystemKeyDirectory());

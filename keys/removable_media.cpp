@@ -6,6 +6,8 @@
 #include <sstream>
 #include <system_error>
 
+#include "keys/key_state.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -99,4 +101,11 @@ std::vector<std::string> RemovableMountPoints(const std::string& mountInfo,
     }
     std::sort(mountPoints.begin(), mountPoints.end());
     return mountPoints;
+}
+
+std::vector<std::string> RemovableMediaRoots(const KeyDiscoveryRoots& roots) {
+    std::vector<std::string> mediaRoots;
+    for (const std::string& mountPoint : RemovableMountPoints(roots.mountInfo, roots.sysBlock))
+        mediaRoots.push_back(roots.devRoot + mountPoint);
+    return mediaRoots;
 }

@@ -4,6 +4,12 @@
 #include <string>
 #include <vector>
 
+struct KeyDiscoveryRoots;
+
+// The roots of the removable and optical media key discovery searches, in search order. Each
+// system has its own: mount points here, drive letters on Windows.
+std::vector<std::string> RemovableMediaRoots(const KeyDiscoveryRoots& roots);
+
 // Mount points (as the mount table spells them, unescaped) of every filesystem whose device is
 // removable (sysBlock/<disk>/removable holds 1) or an optical drive (sr*), sorted. Fixed
 // disks, network and virtual filesystems are left out. An unreadable table gives none.

@@ -8,8 +8,13 @@ std::string ProgramDirectory() {
     std::error_code error;
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error || !exe.has_parent_path()) return {};
-    std::string dir = exe.parent_path().string();
-    if (dir.empty() || dir.back() != '/') dir += '/';
-    return dir;
+    return WithTrailingSeparator(exe.parent_path().string());
+}
+
+std::string SystemKeyDirectory() { return "/etc/velmora/"; }
+
+std::string WithTrailingSeparator(const std::string& directory) {
+    if (directory.empty() || directory.back() == '/') return directory;
+    return directory + '/';
 }
 }  // namespace platform

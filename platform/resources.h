@@ -5,6 +5,9 @@
 #include <string>
 #include <string_view>
 
+// <windows.h> makes FindResource a macro and wxWidgets takes it back; the name is ours here.
+#undef FindResource
+
 namespace platform {
 
 // The bytes of the resource NAME of type TYPE (both compared ignoring ASCII case), or nothing.

@@ -4,7 +4,13 @@
 #include <functional>
 #include <string>
 
-void Trace(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// mingw-w64's C++ runtime formats as C99 does (%zu included), not as the Microsoft runtime.
+#ifdef __MINGW32__
+#define VELMORA_PRINTF_FORMAT gnu_printf
+#else
+#define VELMORA_PRINTF_FORMAT printf
+#endif
+void Trace(const char* format, ...) __attribute__((format(VELMORA_PRINTF_FORMAT, 1, 2)));
 
 namespace platform {
 using TraceSink = std::function<void(const std::string&)>;

@@ -9,6 +9,10 @@
 
 #include "rules/dialog_resize.h"
 
+// <windows.h>, which wxWidgets includes on Windows, names a cursor IDC_HELP; the dialog's own
+// control id takes the name here.
+#undef IDC_HELP
+
 class CProc;
 class wxButton;
 class wxListBox;

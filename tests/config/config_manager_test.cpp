@@ -20,7 +20,7 @@ std::vector<std::string> Lines(const CConfigManager& doc) {
 
 std::vector<std::string> Header(const std::string& count) {
     return {"ProductName=Velmora Professional", "version=1.0",
-            "GeneratedOn=Saturday, December 12, 2026 09:05:07", "GeneratedBy=host\\admin",
+            "GeneratedOn=" + testing_support::FixedCreationTimeText(), "GeneratedBy=host\\admin",
             "Applications=" + count};
 }
 
@@ -36,7 +36,9 @@ void AddPathRule(CConfigManager& doc, const std::wstring& path,
 
 class Document : public ::testing::Test {
 protected:
-    void SetUp() override { doc.InitNewDocument(testing_support::FixedCreationTime(), "host\\admin"); }
+    void SetUp() override {
+        doc.InitNewDocument(testing_support::FixedCreationTime(), "host\\admin");
+    }
     CConfigManager doc;
 };
 }  // namespace
@@ -62,10 +64,10 @@ TEST_F(Document, AppendsAHashRule) {
     rule.SetHashText("0x00112233445566778899aabbccddeeff00112233");
     ASSERT_TRUE(doc.AddApplication(rule));
     std::vector<std::string> expected = Header("1");
-    expected.insert(expected.end(), {"Application1_name=D:\\Admin\\setup.exe",
-                                     "Application1_ruleType=hash",
-                                     "Application1_ruleValue=0x00112233445566778899aabbccddeeff00112233",
-                                     "Application1_ruleSource=D:\\Admin\\setup.exe"});
+    expected.insert(expected.end(),
+                    {"Application1_name=D:\\Admin\\setup.exe", "Application1_ruleType=hash",
+                     "Application1_ruleValue=0x00112233445566778899aabbccddeeff00112233",
+                     "Application1_ruleSource=D:\\Admin\\setup.exe"});
     EXPECT_EQ(Lines(doc), expected);
 }
 
@@ -73,12 +75,13 @@ TEST_F(Document, AppendsPathRulesWithAndWithoutCommandLines) {
     AddPathRule(doc, L"%ProgramFiles%\\Tool\\tool.exe", {L"tool.exe /a", L"tool.exe /b"});
     AddPathRule(doc, L"C:\\x.exe");
     std::vector<std::string> expected = Header("2");
-    expected.insert(expected.end(),
-                    {"Application1_name=%ProgramFiles%\\Tool\\tool.exe", "Application1_ruleType=path",
-                     "Application1_ruleValue=enc:%ProgramFiles%\\Tool\\tool.exe",
-                     "Application1_CommandLine1=tool.exe /a", "Application1_CommandLine2=tool.exe /b",
-                     "Application1_CommandLines=2", "Application2_name=C:\\x.exe",
-                     "Application2_ruleType=path", "Application2_ruleValue=enc:C:\\x.exe"});
+    expected.insert(
+        expected.end(),
+        {"Application1_name=%ProgramFiles%\\Tool\\tool.exe", "Application1_ruleType=path",
+         "Application1_ruleValue=enc:%ProgramFiles%\\Tool\\tool.exe",
+         "Application1_CommandLine1=tool.exe /a", "Application1_CommandLine2=tool.exe /b",
+         "Application1_CommandLines=2", "Application2_name=C:\\x.exe", "Application2_ruleType=path",
+         "Application2_ruleValue=enc:C:\\x.exe"});
     EXPECT_EQ(Lines(doc), expected);
 
     std::string value;
@@ -116,8 +119,9 @@ TEST_F(Document, RuleTypeOfSixteenCharactersIsUnreadable) {
     testing_support::TraceRecorder trace;
     doc.Pairs().addPair("Application1_ruleType", "1234567890123456");
     EXPECT_FALSE(doc.GetAppRuleType(type, 1));
-    EXPECT_EQ(trace.Text(), "GetConfig::Key type length is greater than 16!!. Application "
-                            "Application1_ruleType ignored.\n");
+    EXPECT_EQ(trace.Text(),
+              "GetConfig::Key type length is greater than 16!!. Application "
+              "Application1_ruleType ignored.\n");
 }
 
 TEST_F(Document, DeletingTheThirdOfTwelveRenumbersTheRest) {

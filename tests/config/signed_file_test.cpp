@@ -1,6 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cctype>
 #include <filesystem>
@@ -81,7 +79,8 @@ TEST_F(SignedFile, NewDocumentSavesAsPairsEmptyLineAndSignature) {
     const size_t separator = text.find("\r\n\r\n");
     ASSERT_NE(separator, std::string::npos);
     const std::string body = text.substr(0, separator + 2);
-    EXPECT_TRUE(body.starts_with("ProductName=Velmora Professional\r\nversion=1.0\r\nGeneratedOn="));
+    EXPECT_TRUE(
+        body.starts_with("ProductName=Velmora Professional\r\nversion=1.0\r\nGeneratedOn="));
     EXPECT_EQ(body.substr(body.size() - 16), "Applications=0\r\n");
     const std::string signature = text.substr(separator + 4);
     ASSERT_EQ(signature.size(), 2u + 512u + 2u);
@@ -127,10 +126,9 @@ TEST_F(SignedFile, SignatureLineVariantsThatStillVerify) {
     for (char& c : upper) c = static_cast<char>(std::toupper(c));
 
     const std::string variants[] = {
-        body + "-=" + upper + "\r\n",
-        body + "  -  = " + hex + "  \r\n",
-        body + "-=" + hex,                       // no final line end
-        body + "-=" + hex + "\r\n\r\n  \r\n",    // only line ends and blanks after it
+        body + "-=" + upper + "\r\n", body + "  -  = " + hex + "  \r\n",
+        body + "-=" + hex,                     // no final line end
+        body + "-=" + hex + "\r\n\r\n  \r\n",  // only line ends and blanks after it
     };
     for (const std::string& variant : variants) {
         WriteFileBytes(path, variant);
@@ -221,14 +219,7 @@ TEST_F(SignedFile, SaveThatCannotCreateTheFileTellsWhy) {
     ScriptedMessages messages;
     EXPECT_FALSE(doc.SaveToFile((dir / "missing" / "site.cfg").string()));
 
-    // The system refuses new files in /sys to everyone, root included.
-    std::string readOnly = "/sys/velmora-test.cfg";
-    if (geteuid() != 0) {
-        std::filesystem::create_directory(dir / "ro");
-        chmod((dir / "ro").c_str(), 0555);
-        readOnly = (dir / "ro" / "site.cfg").string();
-    }
-    EXPECT_FALSE(doc.SaveToFile(readOnly));
+    EXPECT_FALSE(doc.SaveToFile(testing_support::PathNobodyMayWrite(dir)));
     EXPECT_EQ(messages.Texts(),
               (std::vector<std::wstring>{
                   L"Could not save file.",
@@ -265,9 +256,9 @@ TEST(Envelope, SeparatorRule) {
     };
     const Case cases[] = {
         {"", ""},
-        {"a\n", "a\n"},                // below three bytes: nothing
-        {"k=v", "k=v\r\n\r\n"},        // last byte not LF
-        {"k=v\r\n", "k=v\r\n\r\n"},    // the normal case
+        {"a\n", "a\n"},              // below three bytes: nothing
+        {"k=v", "k=v\r\n\r\n"},      // last byte not LF
+        {"k=v\r\n", "k=v\r\n\r\n"},  // the normal case
         {"k=v\r\n\r\n", "k=v\r\n\r\n"},
         {"k=v\n\n", "k=v\n\n"},
     };

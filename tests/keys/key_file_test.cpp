@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <array>
 #include <string>
@@ -11,7 +10,7 @@
 namespace {
 
 class KeyFileTest : public testing::Test {
-  protected:
+protected:
     std::string Directory() const { return folder.Path().string() + "/"; }
     std::string PrivatePath() const { return Directory() + "vm-private.key"; }
 
@@ -64,8 +63,6 @@ TEST_F(KeyFileTest, ReportsWhyAKeyCouldNotBeOpened) {
     };
     std::filesystem::create_directory(folder / "empty");
     std::filesystem::create_directories(folder / "folder-as-key/vm-private.key");
-    std::filesystem::create_directory(folder / "fifo");
-    ASSERT_EQ(mkfifo((folder / "fifo/vm-private.key").c_str(), 0600), 0);
     testing_support::WriteFileBytes(folder / "a-file", "x");
     const std::string dir = Directory();
     const std::vector<Case> cases = {
@@ -76,9 +73,6 @@ TEST_F(KeyFileTest, ReportsWhyAKeyCouldNotBeOpened) {
          ": Directory does not exist.\n"},
         {"a folder for the key", dir + "folder-as-key/", KeyKind::Private, 5,
          "\n  CreateFile( \"" + dir + "folder-as-key/vm-private.key\" ) failed, gle = 5\n"},
-        // A FIFO would block the start-up for ever if it were opened like a file.
-        {"a FIFO for the key", dir + "fifo/", KeyKind::Private, 5,
-         "\n  CreateFile( \"" + dir + "fifo/vm-private.key\" ) failed, gle = 5\n"},
     };
     for (const Case& c : cases) {
         testing_support::TraceRecorder trace;

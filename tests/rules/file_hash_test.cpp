@@ -34,7 +34,7 @@ std::string OneShotHashText(const std::string& content) {
 std::wstring Wide(const std::filesystem::path& path) { return platform::AnsiToWide(path.string()); }
 
 class FileHash : public ::testing::Test {
-  protected:
+protected:
     TempDir dir;
 };
 }  // namespace
@@ -78,7 +78,7 @@ TEST_F(FileHash, SameContentSameTextOneByteChangesIt) {
 }
 
 TEST_F(FileHash, SuccessKeepsThePathAsGiven) {
-    WriteFileBytes(dir / "prüf tool.exe", "MZ");
+    WriteFileBytes(dir / platform::WideToAnsi(L"prüf tool.exe"), "MZ");
     const std::wstring asGiven = Wide(dir.Path()) + L"/./prüf tool.exe";
     CRule rule;
     ASSERT_TRUE(rule.ComputeHash(asGiven));

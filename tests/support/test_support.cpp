@@ -1,10 +1,10 @@
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 #include "platform/codepage.h"
@@ -43,9 +43,15 @@ TraceRecorder::TraceRecorder()
 TraceRecorder::~TraceRecorder() { platform::SetTraceSink(std::move(previous_)); }
 
 TempDir::TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "velmora-test-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    path_ = pattern;
+    // A name nobody else holds: create_directory fails on one that exists already.
+    std::random_device random;
+    for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
+        const auto candidate = std::filesystem::temp_directory_path() /
+                               ("velmora-test-" + std::to_string(random() % 100000000));
+        std::error_code error;
+        if (std::filesystem::create_directory(candidate, error)) path_ = candidate;
+    }
+    if (path_.empty()) std::abort();
 }
 
 TempDir::~TempDir() {

@@ -55,6 +55,22 @@ private:
 // Saturday, December 12, 2026 09:05:07: a creation time that makes a new document's header
 // the same on every run.
 std::tm FixedCreationTime();
+// How a new document records that time on this system: "Saturday, December 12, 2026 09:05:07"
+// here, the user's long date and time format on Windows.
+std::string FixedCreationTimeText();
+
+// Who may use a file: only its owner (mode 0600; on Windows a single access entry, for the
+// current user, nothing inherited from the folder); or its owner at least.
+bool OnlyOwnerMayAccess(const std::filesystem::path& path);
+bool OwnerMayReadAndWrite(const std::filesystem::path& path);
+// Lets every user read the file (mode 0644; on Windows an entry for Everyone).
+void LetOthersRead(const std::filesystem::path& path);
+
+// The system's reason for a file that is not there ("No such file or directory").
+std::string MissingFileReason();
+
+// A file path where saving is refused to everyone, the administrator included.
+std::string PathNobodyMayWrite(const TempDir& dir);
 
 std::string ReadFileBytes(const std::filesystem::path& path);
 void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes);

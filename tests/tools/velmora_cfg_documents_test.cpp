@@ -31,7 +31,7 @@ const std::string kVerifiedByAdministrator =
 const std::string kSha1OfAbc = "0xa9993e364706816aba3e25717850c26c9cd0d89d";
 
 class VelmoraCfgDocuments : public testing::Test {
-  protected:
+protected:
     ToolRun Run(const std::vector<std::string>& arguments) {
         return tool_testing::RunTool(arguments, dir.Path());
     }
@@ -123,7 +123,7 @@ TEST_F(VelmoraCfgDocuments, RefusesWhatTheConsoleRefusesWithTheReasonAndChangesN
 
     const struct {
         const char* file;
-        const char* reason;
+        std::string reason;
     } cases[] = {
         {"tampered.cfg", "signature does not verify"},
         {"after.cfg", "has lines after its signature line (line 11)"},
@@ -131,7 +131,7 @@ TEST_F(VelmoraCfgDocuments, RefusesWhatTheConsoleRefusesWithTheReasonAndChangesN
         {"unsigned.cfg", "has no signature line"},
         {"empty.cfg", "is empty"},
         {"huge.cfg", "is larger than 16 MiB"},
-        {"missing.cfg", "cannot be read: No such file or directory"},
+        {"missing.cfg", "cannot be read: " + testing_support::MissingFileReason()},
         {"folder.cfg", "cannot be read: it is a directory"},
     };
     for (const auto& c : cases) {

@@ -1,7 +1,6 @@
 // velmora-cfg keygen and fingerprint, run as built.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 
@@ -19,12 +18,6 @@ using tool_testing::RunTool;
 using tool_testing::Sha256Hex;
 
 namespace {
-
-mode_t PermissionsOf(const std::filesystem::path& path) {
-    struct stat info {};
-    EXPECT_EQ(stat(path.c_str(), &info), 0) << path;
-    return info.st_mode & 07777;
-}
 
 // The console's key pair check on the two files, as key discovery runs it.
 bool ConsoleAcceptsPair(const std::filesystem::path& privateKey,
@@ -47,8 +40,8 @@ TEST(VelmoraCfgKeygen, WritesAPairTheConsoleAcceptsAndSignsWith) {
 
     const auto privateKey = dir / "vm-private.key";
     const auto publicKey = dir / "vm-public.key";
-    EXPECT_EQ(PermissionsOf(privateKey), 0600u);
-    EXPECT_EQ(PermissionsOf(publicKey) & 0600u, 0600u);
+    EXPECT_TRUE(testing_support::OnlyOwnerMayAccess(privateKey));
+    EXPECT_TRUE(testing_support::OwnerMayReadAndWrite(publicKey));
     EXPECT_EQ(std::filesystem::file_size(publicKey), 268u) << "2048 bits with e = 17";
     EXPECT_TRUE(ConsoleAcceptsPair(privateKey, publicKey));
     EXPECT_THAT(run.out, HasSubstr("fingerprint " + Sha256Hex(ReadFileBytes(publicKey))));
@@ -81,14 +74,14 @@ TEST(VelmoraCfgKeygen, NeverReplacesAKeyFileWithoutForce) {
 
     // A private key readable by others is replaced by one readable by its owner only.
     WriteFileBytes(privateKey, "an old private key");
-    std::filesystem::permissions(privateKey, std::filesystem::perms(0644));
+    testing_support::LetOthersRead(privateKey);
     run = RunTool({"keygen", dir.Path().string()});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(ReadFileBytes(privateKey), "an old private key");
 
     run = RunTool({"keygen", dir.Path().string(), "--force"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(PermissionsOf(privateKey), 0600u);
+    EXPECT_TRUE(testing_support::OnlyOwnerMayAccess(privateKey));
     EXPECT_TRUE(ConsoleAcceptsPair(privateKey, publicKey));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 2)
         << "no temporary file is left";
@@ -111,12 +104,12 @@ TEST(VelmoraCfgFingerprint, RefusesWhatIsNoKey) {
     WriteFileBytes(dir / "large.key", std::string(2048, 'k'));
     const struct {
         const char* file;
-        const char* reason;
+        std::string reason;
     } cases[] = {
         {"empty.key", "the key file is empty"},
         {"text.key", "not a key"},
         {"large.key", "too large"},
-        {"missing.key", "No such file or directory"},
+        {"missing.key", testing_support::MissingFileReason()},
     };
     for (const auto& c : cases) {
         const std::string path = (dir / c.file).string();

@@ -1,11 +1,6 @@
 // Commands that write a configuration file: new, add-hash, add-path, delete, sign.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
-#include <cstring>
 #include <cwctype>
 #include <filesystem>
 #include <functional>
@@ -19,6 +14,7 @@
 #include "tools/velmora_cfg/console_messages.h"
 #include "tools/velmora_cfg/document_session.h"
 #include "tools/velmora_cfg/keys_in_use.h"
+#include "tools/velmora_cfg/new_file.h"
 #include "tools/velmora_cfg/read_problem.h"
 
 namespace velmora_cfg {
@@ -79,20 +75,6 @@ bool ParseApplicationNumber(const std::string& text, int32_t& number) {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
     return error == std::errc() && end == text.data() + text.size() && number >= 1;
 }
-
-// Claims path for a new file, so that a file made meanwhile by someone else is not replaced.
-bool ReserveNewFile(const std::string& path) {
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd >= 0) {
-        close(fd);
-        return true;
-    }
-    if (errno == EEXIST)
-        Complain(path, "exists already; give --force to replace it. The file was not changed.");
-    else
-        Complain(path, std::string("cannot be created: ") + std::strerror(errno));
-    return false;
-}
 }  // namespace
 
 int RunNew(const Arguments& arguments) {
@@ -104,7 +86,7 @@ int RunNew(const Arguments& arguments) {
     CConfigManager document;
     document.InitNewDocument();
     if (SaveSigned(document, path, keys)) return kDone;
-    if (reserved) unlink(path.c_str());  // still the empty file claimed above: the save is atomic
+    if (reserved) ReleaseNewFile(path);  // still the empty file claimed above: the save is atomic
     return kRefused;
 }
 

@@ -1,0 +1,21 @@
+// Finding the administrator's public key.
+#include "keys/key_state.h"
+#include "platform/program_dir.h"
+
+bool LoadAdministratorPublicKey(KeyRecord& record, const std::string& programDirectory,
+                                const std::string& systemDirectory) {
+    const std::string besideProgram =
+        programDirectory.empty() ? platform::ProgramDirectory() : programDirectory;
+    uint8_t buffer[PUBLIC_KEY_CAPACITY];
+    for (const std::string& directory : {besideProgram, systemDirectory}) {
+        if (directory.empty()) continue;  // never a bare file name in the working directory
+        uint32_t length = 0;
+        if (LoadKeyFromLocation(buffer, sizeof buffer, length, directory, KeyKind::Public) != 0 ||
+            length == 0)
+            continue;
+        record.publicKey.assign(buffer, buffer + length);
+        record.PublicKeyPresent = true;
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,27 @@
+#pragma once
+// A file read once from its start to its end, such as the executable behind a hash rule.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+class SequentialFile {
+public:
+    // Opens path for reading; see IsOpen. A directory opens on some systems but fails to read.
+    explicit SequentialFile(const std::wstring& path);
+    SequentialFile(const SequentialFile&) = delete;
+    SequentialFile& operator=(const SequentialFile&) = delete;
+    ~SequentialFile();
+
+    bool IsOpen() const;
+    // The file's size when it was opened; 0 when unknown.
+    uint64_t Size() const;
+    // Reads up to size bytes: the count read, 0 at the end of the file, -1 on a failure.
+    int64_t Read(void* buffer, size_t size);
+
+private:
+    intptr_t handle_;  // a file descriptor, or a system handle
+};
+
+}  // namespace platform

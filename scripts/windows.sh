@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# From a fresh clone on Debian 12: cross-builds the console, velmora-cfg and the tests for
+# Windows x64 with mingw-w64, runs the tests under Wine (the window tests on a virtual
+# display), checks that files signed on Windows and on Linux are the same, and packs the two
+# programs with the user guide into a zip.
+#
+# Everything comes from Debian: the compiler, Wine, and the source packages of zlib, libpng,
+# Crypto++ and wxWidgets, built once into $VELMORA_WIN_CACHE (default ~/.cache/velmora-win),
+# one folder per source version, and reused by later runs. GoogleTest is built from
+# /usr/src/googletest. Output: $VELMORA_WIN_BUILD_DIR (default build-windows/).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${VELMORA_WIN_BUILD_DIR:-$root/build-windows}
+cache=${VELMORA_WIN_CACHE:-$HOME/.cache/velmora-win}
+linux_build=${BUILD_DIR:-$root/build}
+started=$SECONDS
+phase_start=$SECONDS
+
+phase() {
+  echo "windows: $1 ($((SECONDS - phase_start)) s)"
+  phase_start=$SECONDS
+}
+
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo="sudo"
+
+# Source packages come from the same suites as the binary ones.
+enable_source_packages() {
+  local sources=/etc/apt/sources.list.d/debian.sources
+  local changed=0
+  if [ -f "$sources" ] && grep -q '^Types: deb$' "$sources"; then
+    $sudo sed -i 's/^Types: deb$/Types: deb deb-src/' "$sources"
+    changed=1
+  elif [ -f /etc/apt/sources.list ] && grep -q '^deb ' /etc/apt/sources.list &&
+       ! grep -q '^deb-src ' /etc/apt/sources.list; then
+    sed -n 's/^deb /deb-src /p' /etc/apt/sources.list | $sudo tee -a /etc/apt/sources.list >/dev/null
+    changed=1
+  fi
+  if [ "$changed" = 1 ] || ! apt-cache showsrc zlib 2>/dev/null | grep -q '^Version:'; then
+    $sudo apt-get update -qq
+  fi
+}
+
+install_packages() {
+  local packages=(cmake make pkg-config dpkg-dev g++-mingw-w64-x86-64-posix
+                  binutils-mingw-w64-x86-64 wine wine64 libgtest-dev xvfb xauth zip)
+  local missing=() package
+  for package in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
+      missing+=("$package")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends \
+    "${missing[@]}" >/dev/null
+}
+
+# A Wine prefix of our own, made once; no Mono or Gecko installer prompts (nothing here needs
+# .NET or an embedded browser).
+prepare_wine() {
+  export WINEPREFIX=${VELMORA_WINEPREFIX:-$cache/wineprefix}
+  export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    wineboot --init >/dev/null 2>&1
+    wineserver --wait
+  fi
+}
+
+install_packages
+enable_source_packages
+phase "packages ready"
+
+mkdir -p "$cache"
+mapfile -t prefixes < <(nice -n 10 "$root/scripts/windows/build-deps.sh" "$cache")
+[ ${#prefixes[@]} -eq 4 ] || { echo "windows: the libraries could not be built" >&2; exit 1; }
+cryptopp=${prefixes[2]}
+wx=${prefixes[3]}
+phase "libraries ready (zlib, libpng, Crypto++, wxWidgets)"
+
+# The Linux velmora-cfg, for the signing round trip between the two systems.
+if [ ! -x "$linux_build/tools/velmora-cfg" ]; then
+  "$root/scripts/setup.sh"
+  "$root/scripts/build.sh"
+fi
+
+PKG_CONFIG_LIBDIR="$cryptopp/lib/pkgconfig" cmake -S "$root" -B "$build" \
+  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
+  -DCMAKE_BUILD_TYPE=Release \
+  -DVELMORA_WIN_PREFIXES="$(IFS=';'; echo "${prefixes[*]}")" \
+  -DwxWidgets_CONFIG_EXECUTABLE="$wx/bin/wx-config" -DwxWidgets_USE_STATIC=ON \
+  -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST \
+  -DVELMORA_LINUX_CFG="$linux_build/tools/velmora-cfg" >/dev/null
+nice -n 10 cmake --build "$build" -j "${VELMORA_WIN_JOBS:-2}"
+phase "built"
+
+prepare_wine
+phase "Wine ready"
+# Window tests Wine does not carry: input simulated with wxUIActionSimulator (keys, clicks on
+# the page) does not reach a window without a window manager giving it the focus; a modal
+# dialog's scripted answer comes back as another id; the splitter is not split at the size a
+# window gets without a window manager; a folder Windows lets everyone write into stands for
+# an unwritable one.
+wine_excluded='Picker.HelpButtonAndF1OpenTheCommandLinesPage|Picker.ShownModallyItEndsWithOk'
+wine_excluded+='|RuleEditor.ShownModallyItEndsWithItsButtons'
+wine_excluded+='|EngineHostTest.AFollowedLinkReachesTheParentWithItsNameAndAddress'
+wine_excluded+='|ConfigViewTest.ReleasingTheMouseOverAddRunsTheEditorAndRebuildsThePageFromTheQueue'
+wine_excluded+='|MainFrameTest.AcceleratorsWorkWhileThePageHasTheFocus'
+wine_excluded+='|MainFrameTest.ThePageEndsSeventyPixelsAboveTheBottomOfTheWholeClientArea'
+wine_excluded+='|MainFrameTest.TheSplashPageIsShownAndItsLinkOpensTheHelpHomePage'
+wine_excluded+='|AboutBoxTest.ItsLinkOpensTheHelpHomePage'
+wine_excluded+='|DocumentCommandsTest.FailedWriteTellsAndKeepsTheFlag'
+(cd "$build" && xvfb-run -a -s "-screen 0 1280x1024x24" \
+   ctest --output-on-failure -j "${VELMORA_WIN_JOBS:-2}" --timeout 300 -E "^($wine_excluded)\$")
+phase "tests passed under Wine"
+
+package=$("$root/scripts/windows/package.sh" "$root" "$build")
+phase "packed"
+echo "windows: done in $((SECONDS - started)) s: $package/velmora-console.exe," \
+     "$package/velmora-cfg.exe and $package.zip"

@@ -1,0 +1,127 @@
+// Writing a key pair on Windows: the private key file readable by its owner only, the public
+// key file with the folder's usual security.
+#include <windows.h>
+
+#include "platform/program_dir.h"
+#include "platform/windows/owner_only_security.h"
+#include "platform/windows/windows_handle.h"
+#include "tools/velmora_cfg/console_messages.h"
+#include "tools/velmora_cfg/key_pair_files.h"
+
+namespace velmora_cfg {
+
+namespace {
+using platform::windows::Handle;
+using platform::windows::WidePath;
+
+enum class Access { OwnerOnly, Folder };
+
+bool Fail(const std::string& path, const char* what, DWORD error) {
+    Complain(path, std::string(what) + ": " + platform::windows::SystemErrorText(error));
+    return false;
+}
+
+// Creates path, which must not exist yet, with the given access.
+Handle CreateExclusively(const std::wstring& path, Access access) {
+    platform::windows::OwnerOnlySecurity ownerOnly;
+    SECURITY_ATTRIBUTES* security = nullptr;
+    if (access == Access::OwnerOnly) {
+        security = ownerOnly.attributes();
+        if (!security) return Handle();  // never fall back to the folder's security
+    }
+    return Handle(CreateFileW(path.c_str(), GENERIC_WRITE, 0, security, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
+bool WriteAndClose(Handle& file, std::string_view bytes) {
+    DWORD written = 0;
+    const bool ok =
+        WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+        written == bytes.size() && FlushFileBuffers(file.get());
+    return file.Close() && ok;
+}
+
+bool CreateNewKeyFile(const std::string& path, std::string_view bytes, Access access) {
+    const std::wstring name = WidePath(path);
+    Handle file = CreateExclusively(name, access);
+    if (!file.valid()) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS)
+            Complain(path, "exists already; it is never replaced without --force");
+        else
+            Fail(path, "cannot create the key file", error);
+        return false;
+    }
+    if (WriteAndClose(file, bytes)) return true;
+    const DWORD error = GetLastError();
+    DeleteFileW(name.c_str());
+    return Fail(path, "cannot write the key file", error);
+}
+
+// A temporary file beside path holding bytes, ready to be moved over path.
+bool WriteTemporary(const std::string& path, std::string_view bytes, Access access,
+                    std::wstring& temporary) {
+    const std::wstring name = WidePath(path);
+    for (unsigned attempt = 0; attempt < 100; ++attempt) {
+        temporary = name + L"." + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                    std::to_wstring(attempt) + L".tmp";
+        Handle file = CreateExclusively(temporary, access);
+        if (!file.valid()) {
+            if (GetLastError() == ERROR_FILE_EXISTS) continue;
+            return Fail(path, "cannot create a temporary file beside the key file", GetLastError());
+        }
+        if (WriteAndClose(file, bytes)) return true;
+        const DWORD error = GetLastError();
+        DeleteFileW(temporary.c_str());
+        return Fail(path, "cannot write the key file", error);
+    }
+    return Fail(path, "cannot create a temporary file beside the key file", ERROR_FILE_EXISTS);
+}
+
+// The moved file keeps its own security: the private key stays owner-only whatever the file
+// it replaces allowed.
+bool MoveOver(const std::wstring& temporary, const std::string& path) {
+    return MoveFileExW(temporary.c_str(), WidePath(path).c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+}
+}  // namespace
+
+KeyPairPaths KeyPairPathsIn(const std::string& directory) {
+    const std::string prefix = platform::WithTrailingSeparator(directory);
+    return {prefix + "vm-private.key", prefix + "vm-public.key"};
+}
+
+bool CreateKeyPairFiles(const KeyPairPaths& paths, std::string_view privateKey,
+                        std::string_view publicKey) {
+    if (!CreateNewKeyFile(paths.privateKey, privateKey, Access::OwnerOnly)) return false;
+    if (CreateNewKeyFile(paths.publicKey, publicKey, Access::Folder)) return true;
+    // Half a pair is worse than none: take back what this call created, and only that.
+    DeleteFileW(WidePath(paths.privateKey).c_str());
+    return false;
+}
+
+bool ReplaceKeyPairFiles(const KeyPairPaths& paths, std::string_view privateKey,
+                         std::string_view publicKey) {
+    std::wstring privateTemporary, publicTemporary;
+    if (!WriteTemporary(paths.privateKey, privateKey, Access::OwnerOnly, privateTemporary))
+        return false;
+    if (!WriteTemporary(paths.publicKey, publicKey, Access::Folder, publicTemporary)) {
+        DeleteFileW(privateTemporary.c_str());
+        return false;
+    }
+    if (!MoveOver(privateTemporary, paths.privateKey)) {
+        Fail(paths.privateKey, "cannot replace the key file", GetLastError());
+        DeleteFileW(privateTemporary.c_str());
+        DeleteFileW(publicTemporary.c_str());
+        return false;
+    }
+    if (!MoveOver(publicTemporary, paths.publicKey)) {
+        Fail(paths.publicKey, "cannot replace the key file (the private key was replaced)",
+             GetLastError());
+        DeleteFileW(publicTemporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace velmora_cfg
