@@ -58,7 +58,7 @@ int NextPair(const char*& cursor, std::string_view& key, std::string_view& value
     const char* valueStart = keyEnd + 1;
     while (IsBlank(*valueStart)) ++valueStart;
     // A lone LF does not end a value: only CR or the end of the text does.
-    const char* valueEnd = strchrnul(valueStart, '\r');
+    const char* valueEnd = valueStart + std::strcspn(valueStart, "\r");
     const char* next = valueEnd;
     while (valueEnd > valueStart && IsBlank(valueEnd[-1])) --valueEnd;
     while (IsLineEnd(*next)) ++next;
