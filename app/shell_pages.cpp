@@ -3,8 +3,8 @@
 #include <wx/image.h>
 #include <wx/mstream.h>
 
-#include "app/help.h"
 #include "platform/resources.h"
+#include "ui/help.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <sstream>
 
 #include "app/about_dlg.h"
-#include "app/help.h"
 #include "app/shell_pages.h"
 #include "tests/gui/gui_test_support.h"
 #include "tests/support/test_support.h"
+#include "ui/help.h"
 #include "view/engine_host.h"
 
 namespace {

@@ -2,8 +2,8 @@
 // caption, and an unexpected dialog does not hang the run.
 #include "tests/gui/gui_test_support.h"
 
-#include "app/help.h"
 #include "platform/messages.h"
+#include "ui/help.h"
 
 TEST(GuiHarness, CoreMessagesBecomeMessageBoxes) {
     platform::MsgAnswer answer = platform::MsgAnswer::Ok;

@@ -14,7 +14,7 @@ class GTestModalHook;
 #define wxTEST_DIALOG_HOOK_CLASS GTestModalHook
 #include <wx/testing.h>
 
-#include "app/message_box.h"
+#include "ui/message_box.h"
 
 class GTestModalHook : public wxTestingModalHook {
 public:

@@ -25,9 +25,9 @@
 #include "app/close_request.h"
 #include "app/command_ids.h"
 #include "app/command_texts.h"
-#include "app/help.h"
 #include "app/pane_container.h"
 #include "tests/gui/gui_test_support.h"
+#include "ui/help.h"
 #include "view/config_view.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The message boxes as the user meets them: icon, whole caption, and a size that keeps every
 // button on the screen whatever the text.
-#include "app/message_box.h"
+#include "ui/message_box.h"
 
 #include <wx/artprov.h>
 #include <wx/button.h>

@@ -7,11 +7,11 @@
 
 #include <utility>
 
-#include "app/help.h"
+#include "platform/process_list.h"
 #include "platform/resources.h"
-#include "rules/dlg_testing.h"
-#include "rules/process_list.h"
+#include "tests/gui/dlg_testing.h"
 #include "tests/support/test_support.h"
+#include "ui/help.h"
 
 using dlg_testing::Click;
 using dlg_testing::Entries;

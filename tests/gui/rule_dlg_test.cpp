@@ -11,13 +11,13 @@
 #include <initializer_list>
 #include <map>
 
-#include "app/help.h"
 #include "config/rule.h"
+#include "platform/process_list.h"
 #include "platform/resources.h"
-#include "rules/dlg_testing.h"
 #include "rules/path_check.h"
-#include "rules/process_list.h"
+#include "tests/gui/dlg_testing.h"
 #include "tests/support/test_support.h"
+#include "ui/help.h"
 
 using dlg_testing::ChooseRadio;
 using dlg_testing::Click;

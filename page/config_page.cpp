@@ -1,11 +1,11 @@
 // The page is the contract with the view: it finds the buttons by name after loading the text,
 // so every piece below is written exactly as the view and the engine expect it, with nothing
 // (no line break, no blank) between pieces.
-#include "view/config_page.h"
+#include "page/config_page.h"
 
 #include "config/config_manager.h"
+#include "page/page_plan.h"
 #include "platform/resources.h"
-#include "view/page_plan.h"
 
 namespace {
 constexpr std::string_view kHeadStart =

@@ -1,9 +1,9 @@
-#include "app/wx_messages.h"
+#include "ui/wx_messages.h"
 
 #include <wx/app.h>
 #include <wx/window.h>
 
-#include "app/message_box.h"
+#include "ui/message_box.h"
 
 wxWindow* MessageOwner() {
     if (wxWindow* active = wxGetActiveWindow()) return wxGetTopLevelParent(active);

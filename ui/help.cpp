@@ -1,9 +1,9 @@
-#include "app/help.h"
+#include "ui/help.h"
 
 #include <filesystem>
 #include <system_error>
 
-#include "app/desktop_opener.h"
+#include "ui/desktop_opener.h"
 
 #ifndef VELMORA_HELP_SITE
 #define VELMORA_HELP_SITE "file:///usr/local/share/doc/velmora_console"

@@ -1,4 +1,4 @@
-#include "view/page_rows.h"
+#include "page/page_rows.h"
 
 #include <charconv>
 

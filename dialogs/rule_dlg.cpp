@@ -1,4 +1,4 @@
-#include "rules/rule_dlg.h"
+#include "dialogs/rule_dlg.h"
 
 #include <wx/accel.h>
 #include <wx/button.h>
@@ -16,14 +16,14 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "app/help.h"
-#include "app/wx_messages.h"
 #include "config/rule.h"
+#include "dialogs/proc_dlg.h"
 #include "platform/codepage.h"
 #include "platform/messages.h"
 #include "rules/path_check.h"
-#include "rules/proc_dlg.h"
-#include "rules/sorted_list_box.h"
+#include "ui/help.h"
+#include "ui/sorted_list_box.h"
+#include "ui/wx_messages.h"
 
 namespace {
 

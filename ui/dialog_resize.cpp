@@ -1,4 +1,4 @@
-#include "rules/dialog_resize.h"
+#include "ui/dialog_resize.h"
 
 #include <wx/toplevel.h>
 #include <wx/window.h>

@@ -1,4 +1,4 @@
-#include "app/message_box.h"
+#include "ui/message_box.h"
 
 #include <wx/artprov.h>
 #include <wx/button.h>
@@ -11,7 +11,7 @@
 
 #include <algorithm>
 
-#include "app/message_text.h"
+#include "ui/message_text.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "view/page_rows.h"
+#include "page/page_rows.h"
 
 class CConfigManager;
 

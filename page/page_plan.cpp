@@ -1,4 +1,4 @@
-#include "view/page_plan.h"
+#include "page/page_plan.h"
 
 #include <algorithm>
 #include <climits>
@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "config/config_manager.h"
-#include "view/page_rows.h"
+#include "page/page_rows.h"
 
 namespace {
 

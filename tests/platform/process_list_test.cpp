@@ -1,6 +1,6 @@
 // The picker's process list: command lines read from a fake /proc tree, joined and quoted the
 // way a Windows command line is written, within the picker's 259-unit buffer.
-#include "rules/process_list.h"
+#include "platform/process_list.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

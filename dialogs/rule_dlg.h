@@ -7,7 +7,7 @@
 #include <string>
 
 #include "config/rule.h"
-#include "rules/dialog_resize.h"
+#include "ui/dialog_resize.h"
 
 class CRule;
 class wxButton;

@@ -22,8 +22,8 @@
 #include <string>
 #include <vector>
 
-#include "rules/proc_dlg.h"
-#include "rules/rule_dlg.h"
+#include "dialogs/proc_dlg.h"
+#include "dialogs/rule_dlg.h"
 
 namespace dlg_testing {
 

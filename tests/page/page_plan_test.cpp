@@ -1,6 +1,6 @@
 // What the page shows of a document: blocks and command-line rows bounded by what the document
 // holds, planned again from a changed application on with the same result as planned afresh.
-#include "view/page_plan.h"
+#include "page/page_plan.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 
 #include "config/config_manager.h"
 #include "config/rule.h"
+#include "page/config_page.h"
 #include "tests/support/test_support.h"
-#include "view/config_page.h"
 
 namespace {
 

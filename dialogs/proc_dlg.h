@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "rules/dialog_resize.h"
+#include "ui/dialog_resize.h"
 
 class CProc;
 class wxButton;

@@ -1,4 +1,4 @@
-#include "rules/proc_dlg.h"
+#include "dialogs/proc_dlg.h"
 
 #include <wx/accel.h>
 #include <wx/button.h>
@@ -7,13 +7,13 @@
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
-#include "app/help.h"
-#include "app/wx_messages.h"
 #include "platform/codepage.h"
 #include "platform/messages.h"
+#include "platform/process_list.h"
 #include "platform/resources.h"
-#include "rules/process_list.h"
-#include "rules/sorted_list_box.h"
+#include "ui/help.h"
+#include "ui/sorted_list_box.h"
+#include "ui/wx_messages.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "view/config_page.h"
+#include "page/config_page.h"
 
 #include <gtest/gtest.h>
 

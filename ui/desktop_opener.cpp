@@ -1,4 +1,4 @@
-#include "app/desktop_opener.h"
+#include "ui/desktop_opener.h"
 
 #include <wx/filefn.h>
 #include <wx/process.h>

@@ -1,4 +1,4 @@
-#include "rules/sorted_list_box.h"
+#include "ui/sorted_list_box.h"
 
 #include <wx/listbox.h>
 

@@ -1,4 +1,4 @@
-#include "rules/process_list.h"
+#include "platform/process_list.h"
 
 #include <unistd.h>
 
