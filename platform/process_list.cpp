@@ -114,21 +114,6 @@ bool ProcHidesOtherUsers(std::string_view mountInfoText, bool& procFound) {
     return hides;
 }
 
-struct CollectContext {
-    CProc* proc;
-    std::vector<std::wstring>* commandLines;
-};
-
-bool AddProcessCommandLine(uint32_t processId, const std::wstring&, void* context) {
-    auto& collect = *static_cast<CollectContext*>(context);
-    if (processId == 0) return true;
-    std::wstring commandLine;
-    if (collect.proc->GetProcessCommandLine(processId, commandLine, kCommandLineBufferUnits) &&
-        !commandLine.empty())
-        collect.commandLines->push_back(std::move(commandLine));
-    return true;
-}
-
 }  // namespace
 
 std::wstring JoinCommandLine(std::string_view rawArguments) {
@@ -158,8 +143,14 @@ bool CanReadAllCommandLines(bool runsAsRoot, std::string_view statusText,
 
 std::vector<std::wstring> ListProcessCommandLines(CProc& proc) {
     std::vector<std::wstring> commandLines;
-    CollectContext context{&proc, &commandLines};
-    proc.EnumerateProcesses(AddProcessCommandLine, &context);
+    proc.EnumerateProcesses([&](uint32_t processId, const std::wstring&) {
+        std::wstring commandLine;
+        if (processId != 0 &&
+            proc.GetProcessCommandLine(processId, commandLine, kCommandLineBufferUnits) &&
+            !commandLine.empty())
+            commandLines.push_back(std::move(commandLine));
+        return true;
+    });
     return commandLines;
 }
 
@@ -172,7 +163,7 @@ bool CProcImpl::EnablePrivilege(const std::wstring& name) {
     return CanReadAllCommandLines(geteuid() == 0, status, mountInfo);
 }
 
-bool CProcImpl::EnumerateProcesses(ProcessCallback callback, void* context) {
+bool CProcImpl::EnumerateProcesses(const ProcessCallback& callback) {
     std::error_code error;
     fs::directory_iterator entries(procRoot_, error);
     if (error) return false;
@@ -186,7 +177,7 @@ bool CProcImpl::EnumerateProcesses(ProcessCallback callback, void* context) {
     for (const uint32_t id : processIds) {
         std::string name = ReadWholeFile(procRoot_ / std::to_string(id) / "comm").value_or("");
         if (!name.empty() && name.back() == '\n') name.pop_back();
-        if (!callback(id, platform::AnsiToWide(name), context)) break;
+        if (!callback(id, platform::AnsiToWide(name))) break;
     }
     return true;
 }

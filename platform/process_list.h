@@ -5,19 +5,20 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-// Called once per process with its id, its executable's name and the caller's context;
-// returns false to stop the enumeration.
-using ProcessCallback = bool (*)(uint32_t processId, const std::wstring& exeName, void* context);
+// Called once per process with its id and its executable's name; returns false to stop the
+// enumeration.
+using ProcessCallback = std::function<bool(uint32_t processId, const std::wstring& exeName)>;
 
 // The process enumerator behind the picker. Abstract so that the picker can be given a fake
 // process table.
 class CProc {
-  public:
+public:
     virtual ~CProc() = default;
 
     // Makes the named privilege effective for this process; true only when it is. The one
@@ -25,25 +26,25 @@ class CProc {
     // line of every process, not only of one's own.
     virtual bool EnablePrivilege(const std::wstring& name) = 0;
     // Calls callback for each running process; false when the process table cannot be read.
-    virtual bool EnumerateProcesses(ProcessCallback callback, void* context) = 0;
+    virtual bool EnumerateProcesses(const ProcessCallback& callback) = 0;
     // The command line of process processId, when it fits in capacityUnits - 1 UTF-16 units.
     virtual bool GetProcessCommandLine(uint32_t processId, std::wstring& commandLine,
                                        size_t capacityUnits) = 0;
 };
 
 class CProcImpl final : public CProc {
-  public:
+public:
     // procRoot: where the proc file system is mounted (tests point it at a fake tree).
     explicit CProcImpl(std::filesystem::path procRoot = "/proc");
 
     bool EnablePrivilege(const std::wstring& name) override;
-    bool EnumerateProcesses(ProcessCallback callback, void* context) override;
+    bool EnumerateProcesses(const ProcessCallback& callback) override;
     // False when the process has gone or is unreadable, when its command line is empty (kernel
     // threads, zombies), holds a line break, or does not fit.
     bool GetProcessCommandLine(uint32_t processId, std::wstring& commandLine,
                                size_t capacityUnits) override;
 
-  private:
+private:
     std::filesystem::path procRoot_;
 };
 

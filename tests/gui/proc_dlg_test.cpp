@@ -32,9 +32,9 @@ class FakeProc final : public CProc {
     bool EnablePrivilege(const std::wstring& name) override {
         return privileged_ && name == L"SeDebugPrivilege";
     }
-    bool EnumerateProcesses(ProcessCallback callback, void* context) override {
+    bool EnumerateProcesses(const ProcessCallback& callback) override {
         for (const auto& [id, commandLine] : table_) {
-            if (!callback(id, L"app", context)) break;
+            if (!callback(id, L"app")) break;
         }
         return true;
     }

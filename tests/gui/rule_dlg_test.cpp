@@ -42,7 +42,7 @@ const wchar_t kHashFailed[] = L"Could not calculate file signature..";
 class NoProcesses final : public CProc {
 public:
     bool EnablePrivilege(const std::wstring&) override { return true; }
-    bool EnumerateProcesses(ProcessCallback, void*) override { return true; }
+    bool EnumerateProcesses(const ProcessCallback&) override { return true; }
     bool GetProcessCommandLine(uint32_t, std::wstring&, size_t) override { return false; }
 };
 

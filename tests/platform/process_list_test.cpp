@@ -18,7 +18,7 @@ using namespace std::string_literals;
 namespace {
 
 class FakeProcTree : public testing::Test {
-  protected:
+protected:
     void AddProcess(const std::string& id, const std::string& rawCommandLine,
                     const std::string& name = "app") {
         std::filesystem::create_directories(dir_ / id);
@@ -107,22 +107,19 @@ TEST_F(FakeProcTree, ListsEveryProcessButTheIdleOneInProcessOrder) {
 
 TEST_F(FakeProcTree, EnumerationStopsWhenTheCallbackSaysSo) {
     for (const char* id : {"1", "2", "3"}) AddProcess(id, "x\0"s, "name" + std::string(id));
-    struct Seen {
-        std::vector<uint32_t> ids;
-        std::vector<std::wstring> names;
-    } seen;
-    const auto firstTwo = [](uint32_t id, const std::wstring& name, void* context) {
-        auto& s = *static_cast<Seen*>(context);
-        s.ids.push_back(id);
-        s.names.push_back(name);
-        return s.ids.size() < 2;
+    std::vector<uint32_t> ids;
+    std::vector<std::wstring> names;
+    const auto firstTwo = [&](uint32_t id, const std::wstring& name) {
+        ids.push_back(id);
+        names.push_back(name);
+        return ids.size() < 2;
     };
-    EXPECT_TRUE(Proc().EnumerateProcesses(firstTwo, &seen));
-    EXPECT_EQ(seen.ids, (std::vector<uint32_t>{1, 2}));
-    EXPECT_EQ(seen.names, (std::vector<std::wstring>{L"name1", L"name2"}));
+    EXPECT_TRUE(Proc().EnumerateProcesses(firstTwo));
+    EXPECT_EQ(ids, (std::vector<uint32_t>{1, 2}));
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"name1", L"name2"}));
 
     CProcImpl missing(dir_ / "no-such-proc");
-    EXPECT_FALSE(missing.EnumerateProcesses(firstTwo, &seen));
+    EXPECT_FALSE(missing.EnumerateProcesses(firstTwo));
 }
 
 TEST(CanReadAllCommandLines, RootPtraceCapabilityOrAnOpenProc) {
