@@ -1,6 +1,5 @@
 #include "dialogs/proc_dlg.h"
 
-#include <wx/accel.h>
 #include <wx/button.h>
 #include <wx/listbox.h>
 #include <wx/stattext.h>
@@ -13,7 +12,6 @@
 #include "platform/resources.h"
 #include "ui/help.h"
 #include "ui/sorted_list_box.h"
-#include "ui/wx_messages.h"
 
 namespace {
 
@@ -44,10 +42,9 @@ CProcDlg::ProcFactory CProcDlg::SetProcFactory(ProcFactory factory) {
 }
 
 CProcDlg::CProcDlg(wxWindow* owner)
-    : wxDialog(owner ? owner : MessageOwner(), wxID_ANY,
-               "Enter Command Line or copy it from a running process", wxDefaultPosition,
-               wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER) {
-    SetClientSize(ConvertDialogToPixels(wxSize(371, 233)));
+    : StandardDialog(owner, "Enter Command Line or copy it from a running process",
+                     wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER, wxSize(371, 233),
+                     kHelpCommandLines) {
     CreateControls();
     SetUpResizing();
 
@@ -56,13 +53,6 @@ CProcDlg::CProcDlg(wxWindow* owner)
     Bind(wxEVT_LISTBOX_DCLICK, &CProcDlg::OnCopySelected, this, IDC_PROCESS_LIST);
     Bind(wxEVT_BUTTON, &CProcDlg::OnOk, this, IDC_OK);
     Bind(wxEVT_BUTTON, &CProcDlg::OnCancel, this, IDC_CANCEL);
-    Bind(wxEVT_BUTTON, &CProcDlg::OnHelp, this, IDC_HELP);
-    Bind(wxEVT_HELP, &CProcDlg::OnHelpKey, this);
-    SetAffirmativeId(IDC_OK);
-    SetEscapeId(IDC_CANCEL);
-    // GTK sends no help event for F1: the key stands for the Help button.
-    wxAcceleratorEntry helpKey(wxACCEL_NORMAL, WXK_F1, IDC_HELP);
-    SetAcceleratorTable(wxAcceleratorTable(1, &helpKey));
 }
 
 CProcDlg::~CProcDlg() = default;
@@ -103,13 +93,7 @@ void CProcDlg::SetUpResizing() {
     resizer_.Add(IDC_HELP, DialogResizer::kMoveY);
 }
 
-int CProcDlg::ShowModal() {
-    PrepareToOpen();
-    return wxDialog::ShowModal();
-}
-
 void CProcDlg::PrepareToOpen() {
-    SetReturnCode(0);
     CentreOnParent();
     std::unique_ptr<CProc> proc = MakeProc();
     if (!proc->EnablePrivilege(L"SeDebugPrivilege")) {
@@ -137,15 +121,6 @@ void CProcDlg::ReadCommandLineField() {
     }
 }
 
-void CProcDlg::Finish(int result) {
-    // Driven from a test's dialog expectation the picker is never shown modally.
-    if (IsModal()) {
-        EndModal(result);
-    } else {
-        SetReturnCode(result);
-    }
-}
-
 void CProcDlg::OnCommandLineChange(wxCommandEvent&) {
     ReadCommandLineField();
     okButton_->Enable(!m_strCommandLine.empty());
@@ -167,14 +142,10 @@ void CProcDlg::OnOk(wxCommandEvent&) {
     }
     // OK is disabled while the field is empty; an empty command line never gets through.
     if (m_strCommandLine.empty()) return;
-    Finish(wxID_OK);
+    EndModal(wxID_OK);
 }
 
 void CProcDlg::OnCancel(wxCommandEvent&) {
     m_strCommandLine = openingCommandLine_;
-    Finish(wxID_CANCEL);
+    EndModal(wxID_CANCEL);
 }
-
-void CProcDlg::OnHelp(wxCommandEvent&) { OpenHelpPage(kHelpCommandLines); }
-
-void CProcDlg::OnHelpKey(wxHelpEvent&) { OpenHelpPage(kHelpCommandLines); }

@@ -1,26 +1,22 @@
 #pragma once
 // The command-line picker: one allowed command line in an edit field, and below it the command
 // lines of the processes running on this machine, so that an exact one can be copied.
-#include <wx/dialog.h>
-
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "ui/dialog_resize.h"
+#include "ui/standard_dialog.h"
 
 class CProc;
 class wxButton;
 class wxListBox;
 class wxTextCtrl;
 
-class CProcDlg : public wxDialog {
-  public:
-    enum { IDD = 302 };
+class CProcDlg : public StandardDialog {
+public:
+    // Besides OK, Cancel and Help (StandardDialog).
     enum ControlId {
-        IDC_OK = 1,
-        IDC_CANCEL = 2,
-        IDC_HELP = 9,
         IDC_PROCESS_LIST = 2000,
         IDC_COPY = 2001,
         IDC_COMMAND_LINE = 2017,
@@ -31,10 +27,9 @@ class CProcDlg : public wxDialog {
     explicit CProcDlg(wxWindow* owner = nullptr);
     ~CProcDlg() override;
 
-    // Fills the process list, puts m_strCommandLine into the field and runs the dialog.
-    // wxID_OK: m_strCommandLine holds the accepted command line, 1 to 512 UTF-16 units;
+    // ShowModal fills the process list, puts m_strCommandLine into the field and runs the
+    // dialog. wxID_OK: m_strCommandLine holds the accepted command line, 1 to 512 UTF-16 units;
     // wxID_CANCEL: m_strCommandLine is as the caller set it.
-    int ShowModal() override;
 
     std::wstring m_strCommandLine;
 
@@ -43,20 +38,17 @@ class CProcDlg : public wxDialog {
     using ProcFactory = std::function<std::unique_ptr<CProc>()>;
     static ProcFactory SetProcFactory(ProcFactory factory);
 
-  private:
+private:
     void CreateControls();
     void SetUpResizing();
-    void PrepareToOpen();
+    void PrepareToOpen() override;
     void FillProcessList(CProc& proc);
     void ReadCommandLineField();
-    void Finish(int result);
 
     void OnCommandLineChange(wxCommandEvent& event);
     void OnCopySelected(wxCommandEvent& event);
     void OnOk(wxCommandEvent& event);
     void OnCancel(wxCommandEvent& event);
-    void OnHelp(wxCommandEvent& event);
-    void OnHelpKey(wxHelpEvent& event);
 
     wxTextCtrl* commandLineField_ = nullptr;
     wxListBox* processList_ = nullptr;

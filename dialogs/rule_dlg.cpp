@@ -1,10 +1,8 @@
 #include "dialogs/rule_dlg.h"
 
-#include <wx/accel.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/filedlg.h>
-#include <wx/filename.h>
 #include <wx/listbox.h>
 #include <wx/progdlg.h>
 #include <wx/radiobut.h>
@@ -21,9 +19,9 @@
 #include "platform/codepage.h"
 #include "platform/messages.h"
 #include "rules/path_check.h"
+#include "ui/file_dialog.h"
 #include "ui/help.h"
 #include "ui/sorted_list_box.h"
-#include "ui/wx_messages.h"
 
 namespace {
 
@@ -31,16 +29,6 @@ const char kExecutableFilter[] = "Executable files (*.exe)|*.exe|All files (*)|*
 const wchar_t kHashFailed[] = L"Could not calculate file signature..";
 const wchar_t kHashRequired[] =
     L"Choose the application's file with Browse ... so that its hash can be calculated.";
-
-std::wstring ChosenPath(const wxFileDialog& dialog) {
-    // Under GTK the path can be empty for a moment after the chooser closes; its folder and
-    // name are already right.
-    wxString path = dialog.GetPath();
-    if (path.empty() && !dialog.GetFilename().empty()) {
-        path = wxFileName(dialog.GetDirectory(), dialog.GetFilename()).GetFullPath();
-    }
-    return path.ToStdWstring();
-}
 
 uint64_t FileSize(const std::wstring& path) {
     std::error_code error;
@@ -51,10 +39,9 @@ uint64_t FileSize(const std::wstring& path) {
 }  // namespace
 
 CRuleDlg::CRuleDlg(CRule& rule, wxWindow* owner)
-    : wxDialog(owner ? owner : MessageOwner(), wxID_ANY, "Rule Editor", wxDefaultPosition,
-               wxDefaultSize, wxCAPTION | wxRESIZE_BORDER),
+    : StandardDialog(owner, "Rule Editor", wxCAPTION | wxRESIZE_BORDER, wxSize(371, 233),
+                     kHelpPathRule),
       m_rule(rule) {
-    SetClientSize(ConvertDialogToPixels(wxSize(371, 233)));
     CreateControls();
     SetUpResizing();
 
@@ -67,13 +54,6 @@ CRuleDlg::CRuleDlg(CRule& rule, wxWindow* owner)
     Bind(wxEVT_BUTTON, &CRuleDlg::OnDeleteCommandLine, this, IDC_DELETE_COMMAND_LINE);
     Bind(wxEVT_BUTTON, &CRuleDlg::OnOk, this, IDC_OK);
     Bind(wxEVT_BUTTON, &CRuleDlg::OnCancel, this, IDC_CANCEL);
-    Bind(wxEVT_BUTTON, &CRuleDlg::OnHelp, this, IDC_HELP);
-    Bind(wxEVT_HELP, &CRuleDlg::OnHelpKey, this);
-    SetAffirmativeId(IDC_OK);
-    SetEscapeId(IDC_CANCEL);
-    // GTK sends no help event for F1: the key stands for the Help button.
-    wxAcceleratorEntry helpKey(wxACCEL_NORMAL, WXK_F1, IDC_HELP);
-    SetAcceleratorTable(wxAcceleratorTable(1, &helpKey));
 }
 
 CRuleDlg::~CRuleDlg() = default;
@@ -140,11 +120,6 @@ void CRuleDlg::SetUpResizing() {
     resizer_.Add(IDC_HELP, DialogResizer::kMoveY);
 }
 
-int CRuleDlg::ShowModal() {
-    PrepareToOpen();
-    return wxDialog::ShowModal();
-}
-
 void CRuleDlg::EnableControls(std::initializer_list<int> ids, bool enable) {
     for (const int id : ids) {
         if (wxWindow* control = FindWindow(id)) control->Enable(enable);
@@ -152,7 +127,6 @@ void CRuleDlg::EnableControls(std::initializer_list<int> ids, bool enable) {
 }
 
 void CRuleDlg::PrepareToOpen() {
-    SetReturnCode(0);
     m_ruleTypeIndex = -1;
     commandLines_->Clear();
     switch (m_rule.GetRuleType()) {
@@ -163,8 +137,8 @@ void CRuleDlg::PrepareToOpen() {
             break;
         case RULE_TYPE_PATH:
             m_valueText = m_rule.GetPath();
-            m_ownershipCheck = m_rule.GetOwnershipCheck() ? 1 : 0;
-            m_recursive = m_rule.GetRecursive() ? 1 : 0;
+            m_ownershipCheck = m_rule.GetOwnershipCheck();
+            m_recursive = m_rule.GetRecursive();
             m_ruleTypeIndex = 1;
             break;
         default:
@@ -190,8 +164,8 @@ void CRuleDlg::LoadControls() {
     noRuleType_->SetValue(m_ruleTypeIndex != 0 && m_ruleTypeIndex != 1);
     PutValueText(m_valueText);
     // The options before the update below, which reads them back into the members.
-    ownershipCheck_->SetValue(m_ownershipCheck == 1 || m_ownershipCheck == 2);
-    recursive_->SetValue(m_recursive == 1 || m_recursive == 2);
+    ownershipCheck_->SetValue(m_ownershipCheck);
+    recursive_->SetValue(m_recursive);
     UpdateRuleControls();
 }
 
@@ -244,8 +218,8 @@ bool CRuleDlg::SaveValueText() {
 }
 
 void CRuleDlg::SaveOptions() {
-    m_ownershipCheck = ownershipCheck_->GetValue() ? 1 : 0;
-    m_recursive = recursive_->GetValue() ? 1 : 0;
+    m_ownershipCheck = ownershipCheck_->GetValue();
+    m_recursive = recursive_->GetValue();
 }
 
 void CRuleDlg::SaveControls() {
@@ -278,7 +252,7 @@ void CRuleDlg::OnBrowse(wxCommandEvent&) {
     wxFileDialog dialog(this, wxFileSelectorPromptStr, wxEmptyString, wxEmptyString,
                         kExecutableFilter, wxFD_OPEN);
     if (dialog.ShowModal() != wxID_OK) return;
-    const std::wstring path = ChosenPath(dialog);
+    const std::wstring path = ChosenPath(dialog).ToStdWstring();
     if (path.empty()) return;
     SaveControls();
     if (m_ruleTypeIndex == 0) {
@@ -360,11 +334,9 @@ void CRuleDlg::OnDeleteCommandLine(wxCommandEvent&) {
 }
 
 bool CRuleDlg::AcceptPathRule() {
-    bool ownershipCheck = m_ownershipCheck != 0;
-    const bool accepted = CheckPathRule(m_valueText, ownershipCheck);
+    const bool accepted = CheckPathRule(m_valueText, m_ownershipCheck);
     // The check trims the text and may switch the option off; the controls show what it left.
-    m_ownershipCheck = ownershipCheck ? 1 : 0;
-    ownershipCheck_->SetValue(ownershipCheck);
+    ownershipCheck_->SetValue(m_ownershipCheck);
     PutValueText(m_valueText);
     return accepted;
 }
@@ -381,8 +353,8 @@ void CRuleDlg::StoreRule() {
     m_rule.SetRuleType(m_ruleTypeIndex + 1);
     if (m_rule.GetRuleType() == RULE_TYPE_PATH) {
         m_rule.SetPath(m_valueText);
-        m_rule.SetOwnershipCheck(m_ownershipCheck != 0);
-        m_rule.SetRecursive(m_recursive != 0);
+        m_rule.SetOwnershipCheck(m_ownershipCheck);
+        m_rule.SetRecursive(m_recursive);
         m_rule.EncodePath();
     }
     m_rule.ClearCommandLines();
@@ -398,20 +370,7 @@ void CRuleDlg::OnOk(wxCommandEvent&) {
     if (m_ruleTypeIndex == 1 && !AcceptPathRule()) return;
     if (m_ruleTypeIndex == 0 && !AcceptHashRule()) return;
     StoreRule();
-    Finish(wxID_OK);
+    EndModal(wxID_OK);
 }
 
-void CRuleDlg::Finish(int result) {
-    // Driven from a test's dialog expectation the editor is never shown modally.
-    if (IsModal()) {
-        EndModal(result);
-    } else {
-        SetReturnCode(result);
-    }
-}
-
-void CRuleDlg::OnCancel(wxCommandEvent&) { Finish(wxID_CANCEL); }
-
-void CRuleDlg::OnHelp(wxCommandEvent&) { OpenHelpPage(kHelpPathRule); }
-
-void CRuleDlg::OnHelpKey(wxHelpEvent&) { OpenHelpPage(kHelpPathRule); }
+void CRuleDlg::OnCancel(wxCommandEvent&) { EndModal(wxID_CANCEL); }

@@ -1,13 +1,12 @@
 #pragma once
 // The Rule Editor: one privileged application's rule type, value (file hash, or path with its
 // options) and allowed command lines, written into a rule record on OK.
-#include <wx/dialog.h>
-
 #include <cstdint>
 #include <string>
 
 #include "config/rule.h"
 #include "ui/dialog_resize.h"
+#include "ui/standard_dialog.h"
 
 class CRule;
 class wxButton;
@@ -17,13 +16,10 @@ class wxRadioButton;
 class wxStaticText;
 class wxTextCtrl;
 
-class CRuleDlg : public wxDialog {
+class CRuleDlg : public StandardDialog {
 public:
-    enum { IDD = 301 };
+    // Besides OK, Cancel and Help (StandardDialog).
     enum ControlId {
-        IDC_OK = 1,
-        IDC_CANCEL = 2,
-        IDC_HELP = 9,
         IDC_ADD_COMMAND_LINE = 2003,
         IDC_DELETE_COMMAND_LINE = 2004,
         IDC_EDIT_COMMAND_LINE = 2005,
@@ -49,9 +45,8 @@ public:
     explicit CRuleDlg(CRule& rule, wxWindow* owner = nullptr);
     ~CRuleDlg() override;
 
-    // Sets the controls up from the record and runs the dialog. wxID_OK: the record holds the
-    // confirmed rule; wxID_CANCEL: drop the record (Browse may have put a hash into it).
-    int ShowModal() override;
+    // ShowModal sets the controls up from the record and runs the dialog. wxID_OK: the record
+    // holds the confirmed rule; wxID_CANCEL: drop the record (Browse may have put a hash into it).
 
     // Test seams for the hash of a large file: the size above which the progress window shows,
     // and an observer told of each step that can stop the hash as the window's Cancel does.
@@ -61,7 +56,7 @@ public:
 private:
     void CreateControls();
     void SetUpResizing();
-    void PrepareToOpen();
+    void PrepareToOpen() override;
     void EnableControls(std::initializer_list<int> ids, bool enable);
 
     // Data exchange between the controls and the members.
@@ -80,7 +75,6 @@ private:
     bool AcceptPathRule();
     bool AcceptHashRule();
     void StoreRule();
-    void Finish(int result);
 
     void OnRuleType(wxCommandEvent& event);
     void OnValueChange(wxCommandEvent& event);
@@ -90,13 +84,11 @@ private:
     void OnDeleteCommandLine(wxCommandEvent& event);
     void OnOk(wxCommandEvent& event);
     void OnCancel(wxCommandEvent& event);
-    void OnHelp(wxCommandEvent& event);
-    void OnHelpKey(wxHelpEvent& event);
 
     CRule& m_rule;
     int m_ruleTypeIndex = -1;  // -1 none chosen, 0 hash rule, 1 path rule
-    int m_ownershipCheck = 0;
-    int m_recursive = 0;
+    bool m_ownershipCheck = false;
+    bool m_recursive = false;
     std::wstring m_valueText;
 
     wxRadioButton* hashRule_ = nullptr;

@@ -118,10 +118,7 @@ void MessageBoxDialog::OnButton(wxCommandEvent& event) {
         event.Skip();
         return;
     }
-    if (IsModal())
-        EndModal(id);
-    else
-        SetReturnCode(id);
+    EndModal(id);
 }
 
 wxString MessageBoxDialog::GetShownText() const { return text_->GetLabelText(); }

@@ -1,17 +1,16 @@
 #pragma once
-// For window tests only: runs the rule editor and the command-line picker from wxTEST_DIALOG.
+// Runs the rule editor and the command-line picker from wxTEST_DIALOG:
 //
 //   wxTEST_DIALOG(result = editor.ShowModal(),
 //                 wxExpectModal<CRuleDlg>(dlg_testing::EnterPathRule(L"C:\\Tools\\app.exe")));
 //
-// Inside a dialog expectation the dialog has been set up exactly as ShowModal sets it up, but
-// it is not shown: the script drives its controls the way a user would (a disabled control
-// refuses), presses OK or Cancel, and returns dlg_testing::Result(dialog). Dialogs that open
-// from the script (the picker, the file dialog, message boxes) take the next expectations.
-#ifndef _WX_TESTING_H_
-#error "include the window-test harness (tests/gui/gui_test_support.h) before this header"
-#endif
-
+// The dialog is shown modally, set up as ShowModal sets it up, and the script runs inside its
+// loop: it drives the controls the way a user would (a disabled control refuses), presses OK or
+// Cancel, and returns dlg_testing::Result(dialog). A script may also leave the dialog open and
+// return the answer to end it with. Dialogs that open from the script (the picker, the file
+// dialog, message boxes) take the next expectations.
+#include "tests/gui/gui_test_support.h"
+// The harness first: it chooses the hook that the dialog expectations run under.
 #include <gtest/gtest.h>
 #include <wx/checkbox.h>
 #include <wx/listbox.h>
@@ -130,12 +129,23 @@ inline bool SelectEntry(wxWindow& dialog, int listId, const wxString& text,
     return true;
 }
 
-// What ShowModal returns for a dialog that a script has finished with. A dialog that is still
-// open is a test failure (it would wait for the user), answered Cancel.
+// What ShowModal returns for a dialog that a script has ended with a button. A dialog that is
+// still open is a test failure, answered Cancel.
 inline int Result(wxDialog& dialog) {
-    if (dialog.GetReturnCode() != 0) return dialog.GetReturnCode();
+    if (!dialog.IsModal()) return dialog.GetReturnCode();
     ADD_FAILURE() << "the dialog is still open at the end of its script";
     return wxID_CANCEL;
+}
+
+// Runs script once dialog's modal loop has started; when the script leaves the dialog open, it
+// ends with the answer the script returns.
+template <class Dialog>
+int RunInModalLoop(Dialog& dialog, const std::function<int(Dialog&)>& script) {
+    dialog.CallAfter([&dialog, script] {
+        const int answer = script(dialog);
+        if (dialog.IsModal()) dialog.EndModal(answer);
+    });
+    return kShowModally;
 }
 
 using ProcScript = std::function<int(CProcDlg&)>;
@@ -179,28 +189,32 @@ inline RuleScript EnterPathRule(const wxString& path, bool ownershipCheck = fals
 // The picker run from wxTEST_DIALOG: script drives it and returns what ShowModal returns.
 template <>
 class wxExpectModal<CProcDlg> : public wxExpectModalBase<CProcDlg> {
-  public:
+public:
     explicit wxExpectModal(dlg_testing::ProcScript script) : script_(std::move(script)) {}
     // Shorthand: types commandLine and presses OK.
     explicit wxExpectModal(const wxString& commandLine)
         : script_(dlg_testing::EnterCommandLine(commandLine)) {}
 
-  protected:
-    int OnInvoked(CProcDlg* picker) const override { return script_(*picker); }
+protected:
+    int OnInvoked(CProcDlg* picker) const override {
+        return dlg_testing::RunInModalLoop(*picker, script_);
+    }
 
-  private:
+private:
     dlg_testing::ProcScript script_;
 };
 
 // The rule editor run from wxTEST_DIALOG: script drives it and returns what ShowModal returns.
 template <>
 class wxExpectModal<CRuleDlg> : public wxExpectModalBase<CRuleDlg> {
-  public:
+public:
     explicit wxExpectModal(dlg_testing::RuleScript script) : script_(std::move(script)) {}
 
-  protected:
-    int OnInvoked(CRuleDlg* editor) const override { return script_(*editor); }
+protected:
+    int OnInvoked(CRuleDlg* editor) const override {
+        return dlg_testing::RunInModalLoop(*editor, script_);
+    }
 
-  private:
+private:
     dlg_testing::RuleScript script_;
 };

@@ -16,6 +16,10 @@ class GTestModalHook;
 
 #include "ui/message_box.h"
 
+// What an expectation answers when the dialog is to be shown modally after all, a script of its
+// own driving it from inside its loop (tests/gui/dlg_testing.h).
+constexpr int kShowModally = -1000;
+
 class GTestModalHook : public wxTestingModalHook {
 public:
     GTestModalHook(const char* file, int line, const char* func)
@@ -24,6 +28,7 @@ public:
 protected:
     int Enter(wxDialog* dialog) override {
         const int result = wxTestingModalHook::Enter(dialog);
+        if (result == kShowModally) return wxID_NONE;
         return result == wxID_NONE ? wxID_CANCEL : result;
     }
     void ReportFailure(const wxString& message) override { ADD_FAILURE() << message.utf8_string(); }

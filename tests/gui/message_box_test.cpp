@@ -129,10 +129,13 @@ TEST(MessageBox, TheButtonsAnswerAndEscapeTakesTheCautiousOne) {
         for (const int id : c.ids) {
             wxWindow* button = box.FindWindow(id);
             ASSERT_NE(button, nullptr) << id;
-            wxCommandEvent click(wxEVT_BUTTON, id);
-            click.SetEventObject(button);
-            button->GetEventHandler()->ProcessEvent(click);
-            EXPECT_EQ(box.GetReturnCode(), id);
+            box.CallAfter([&box, button, id] {
+                wxCommandEvent click(wxEVT_BUTTON, id);
+                click.SetEventObject(button);
+                button->GetEventHandler()->ProcessEvent(click);
+                if (box.IsModal()) box.EndModal(wxID_ABORT);  // never leave the run waiting
+            });
+            EXPECT_EQ(box.ShowModal(), id);
         }
     }
 }

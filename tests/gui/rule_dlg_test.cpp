@@ -32,7 +32,7 @@ using platform::MsgButtons;
 using platform::MsgIcon;
 using testing_support::ScriptedMessages;
 using testing_support::TempDir;
-using Id = CRuleDlg::ControlId;
+using Id = CRuleDlg;
 
 namespace {
 
@@ -343,7 +343,7 @@ TEST_F(RuleEditor, OkChecksAnExistingPathRuleAgain) {
     CRuleDlg editor(rule_);
     wxTEST_DIALOG(result_ = editor.ShowModal(), wxExpectModal<CRuleDlg>([](CRuleDlg& e) {
                       EXPECT_TRUE(Click(e, Id::IDC_OK));
-                      EXPECT_EQ(e.GetReturnCode(), 0) << "the editor closed";
+                      EXPECT_TRUE(e.IsModal()) << "the editor closed";
                       EXPECT_TRUE(Click(e, Id::IDC_CANCEL));
                       return Result(e);
                   }));
@@ -402,7 +402,7 @@ TEST_F(RuleEditor, AHashRuleWithoutAHashIsRefused) {
                       TypeText(e, Id::IDC_VALUE, "C:\\Tools\\app.exe");
                       ChooseRadio(e, Id::IDC_HASH_RULE);
                       EXPECT_TRUE(Click(e, Id::IDC_OK));
-                      EXPECT_EQ(e.GetReturnCode(), 0) << "the editor closed";
+                      EXPECT_TRUE(e.IsModal()) << "the editor closed";
                       EXPECT_TRUE(Click(e, Id::IDC_CANCEL));
                       return Result(e);
                   }));
