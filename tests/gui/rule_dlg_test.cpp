@@ -14,7 +14,6 @@
 #include "config/rule.h"
 #include "platform/process_list.h"
 #include "platform/resources.h"
-#include "rules/path_check.h"
 #include "tests/gui/dlg_testing.h"
 #include "tests/support/test_support.h"
 #include "ui/help.h"
@@ -45,20 +44,6 @@ public:
     bool EnumerateProcesses(const ProcessCallback&) override { return true; }
     bool GetProcessCommandLine(uint32_t, std::wstring&, size_t) override { return false; }
 };
-
-// The path check and the file hash are built beside this window; until they are in, the tests
-// that depend on their behaviour skip.
-bool RealPathCheckPresent() {
-    ScriptedMessages quiet;
-    std::wstring path = L"C:\\To|ols\\a.exe";
-    bool ownershipCheck = false;
-    return !CheckPathRule(path, ownershipCheck);
-}
-
-bool RealFileHashPresent(const std::filesystem::path& existingFile) {
-    CRule probe;
-    return probe.ComputeHash(existingFile.wstring());
-}
 
 bool Checked(wxWindow& dialog, int id) {
     auto* box = dlg_testing::Find<wxCheckBox>(dialog, id);
@@ -337,7 +322,6 @@ TEST_F(RuleEditor, AnExistingPathRuleKeepsItsPathAndChangesItsOptions) {
 }
 
 TEST_F(RuleEditor, OkChecksAnExistingPathRuleAgain) {
-    if (!RealPathCheckPresent()) GTEST_SKIP() << "the path check is not in this build yet";
     MakeExistingPathRule(L"C:\\To|ols\\a.exe", false, false);
     ScriptedMessages messages;
     CRuleDlg editor(rule_);
@@ -352,7 +336,6 @@ TEST_F(RuleEditor, OkChecksAnExistingPathRuleAgain) {
 }
 
 TEST_F(RuleEditor, ANetworkShareAnsweredYesIsStoredWithoutOwnershipCheck) {
-    if (!RealPathCheckPresent()) GTEST_SKIP() << "the path check is not in this build yet";
     ScriptedMessages messages;
     messages.Answer(MsgAnswer::Yes);
     CRuleDlg editor(rule_);
@@ -427,9 +410,6 @@ TEST_F(RuleEditor, AnExistingHashRuleWithoutAHashCanOnlyBeCancelled) {
 }
 
 TEST_F(RuleEditor, BrowseHashesTheChosenFileAndFixesTheType) {
-    if (!RealFileHashPresent(dir_ / "app.exe")) {
-        GTEST_SKIP() << "the file hash is not in this build yet";
-    }
     CRuleDlg editor(rule_);
     wxTEST_DIALOG(
         result_ = editor.ShowModal(), wxExpectModal<CRuleDlg>([](CRuleDlg& e) {
