@@ -4,6 +4,7 @@
 #include "page/config_page.h"
 
 #include "config/config_manager.h"
+#include "page/html_escape.h"
 #include "page/page_plan.h"
 #include "platform/resources.h"
 
@@ -107,33 +108,6 @@ void AppendRow(std::string& page, const CConfigManager& document, int32_t app, c
     }
 }
 }  // namespace
-
-void AppendHtmlEscaped(std::string& page, std::string_view text) {
-    size_t start = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        std::string_view entity;
-        switch (text[i]) {
-            case '&':
-                entity = "&amp;";
-                break;
-            case '<':
-                entity = "&lt;";
-                break;
-            case '>':
-                entity = "&gt;";
-                break;
-            case '"':
-                entity = "&quot;";
-                break;
-            default:
-                continue;
-        }
-        page.append(text, start, i - start);
-        page += entity;
-        start = i + 1;
-    }
-    page.append(text, start);
-}
 
 std::string MakeRowButton(int kind, int32_t app) {
     const std::string name = RowButtonName(kind, app);

@@ -6,7 +6,6 @@
 // (page_rows.h), so what it shows is this page.
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 #include "page/page_rows.h"
 
@@ -28,6 +27,3 @@ void AppendPageEnd(std::string& page);
 
 // The Edit (ROW_BUTTON_EDIT) or Delete button of application app.
 std::string MakeRowButton(int kind, int32_t app);
-
-// Appends text with the characters that HTML reads as markup written as entities.
-void AppendHtmlEscaped(std::string& page, std::string_view text);

@@ -13,6 +13,7 @@
 #include "config/config_manager.h"
 #include "config/rule.h"
 #include "page/config_page.h"
+#include "page/html_escape.h"
 #include "tests/gui/gui_test_support.h"
 #include "tests/support/test_support.h"
 #include "view/application_table.h"

@@ -119,22 +119,6 @@ TEST_F(ConfigPage, ButtonsAreNumberedFromOneInDocumentOrder) {
               std::string::npos);
 }
 
-TEST(HtmlEscape, WritesMarkupCharactersAsEntities) {
-    const std::pair<std::string, std::string> cases[] = {
-        {"", ""},
-        {"C:\\Program Files\\app.exe -x", "C:\\Program Files\\app.exe -x"},
-        {"a<b>c", "a&lt;b&gt;c"},
-        {"\"quoted\"", "&quot;quoted&quot;"},
-        {"R&D &amp;", "R&amp;D &amp;amp;"},
-        {"caf\xc3\xa9 'single'", "caf\xc3\xa9 'single'"},
-    };
-    for (const auto& [text, escaped] : cases) {
-        std::string page = "<";
-        AppendHtmlEscaped(page, text);
-        EXPECT_EQ(page, "<" + escaped) << text;
-    }
-}
-
 TEST_F(ConfigPage, DocumentValuesCannotAddMarkup) {
     PairList& pairs = doc.Pairs();
     pairs.addPair("Applications", "1");
