@@ -27,10 +27,9 @@ public:
     explicit CProcDlg(wxWindow* owner = nullptr);
     ~CProcDlg() override;
 
-    // ShowModal fills the process list, puts m_strCommandLine into the field and runs the
-    // dialog. wxID_OK: m_strCommandLine holds the accepted command line, 1 to 512 UTF-16 units;
-    // wxID_CANCEL: m_strCommandLine is as the caller set it.
-
+    // The command line: set by the caller before ShowModal, which fills the process list, puts
+    // it into the field and runs the picker. After wxID_OK it holds the accepted command line,
+    // 1 to 512 UTF-16 units; after wxID_CANCEL it is as the caller set it.
     std::wstring m_strCommandLine;
 
     // Where the picker gets its process enumerator; tests give it a fake process table.

@@ -1,6 +1,8 @@
 #pragma once
 // The Rule Editor: one privileged application's rule type, value (file hash, or path with its
-// options) and allowed command lines, written into a rule record on OK.
+// options) and allowed command lines, written into a rule record on OK. ShowModal sets the
+// controls up from the record and runs the editor; wxID_OK: the record holds the confirmed rule;
+// wxID_CANCEL: drop the record (Browse may have put a hash into it).
 #include <cstdint>
 #include <string>
 
@@ -44,9 +46,6 @@ public:
     // owner: the window the editor is modal to; none: the active window.
     explicit CRuleDlg(CRule& rule, wxWindow* owner = nullptr);
     ~CRuleDlg() override;
-
-    // ShowModal sets the controls up from the record and runs the dialog. wxID_OK: the record
-    // holds the confirmed rule; wxID_CANCEL: drop the record (Browse may have put a hash into it).
 
     // Test seams for the hash of a large file: the size above which the progress window shows,
     // and an observer told of each step that can stop the hash as the window's Cancel does.

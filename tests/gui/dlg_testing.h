@@ -186,7 +186,7 @@ inline RuleScript EnterPathRule(const wxString& path, bool ownershipCheck = fals
 
 }  // namespace dlg_testing
 
-// The picker run from wxTEST_DIALOG: script drives it and returns what ShowModal returns.
+// The picker shown from wxTEST_DIALOG, a script driving it inside its modal loop.
 template <>
 class wxExpectModal<CProcDlg> : public wxExpectModalBase<CProcDlg> {
 public:
@@ -204,7 +204,7 @@ private:
     dlg_testing::ProcScript script_;
 };
 
-// The rule editor run from wxTEST_DIALOG: script drives it and returns what ShowModal returns.
+// The rule editor shown from wxTEST_DIALOG, a script driving it inside its modal loop.
 template <>
 class wxExpectModal<CRuleDlg> : public wxExpectModalBase<CRuleDlg> {
 public:
