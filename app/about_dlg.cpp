@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "app/help.h"
 #include "app/shell_pages.h"
+#include "ui/help.h"
 #include "view/engine_host.h"
 
 namespace {

@@ -7,19 +7,13 @@
 
 #include "app/main_frame.h"
 #include "platform/messages.h"
+#include "ui/file_dialog.h"
 #include "view/config_view.h"
 
 namespace {
 
 const wchar_t kUntitled[] = L"<untitled>";
 const char kFilter[] = "Velmora Configuration Files (*.cfg)|*.cfg";
-
-// The full path chosen in a file dialog. Right after a scripted answer GTK may not have the
-// path yet, while folder and name are already right.
-wxString ChosenPath(const wxFileDialog& dialog) {
-    if (!dialog.GetPath().empty()) return dialog.GetPath();
-    return wxFileName(dialog.GetDirectory(), dialog.GetFilename()).GetFullPath();
-}
 
 platform::MsgAnswer Ask(const wxString& text, platform::MsgButtons buttons) {
     return platform::ShowMessage(text.ToStdWstring(), buttons, platform::MsgIcon::Exclamation);
@@ -42,6 +36,7 @@ public:
         wxFileDialog dialog(&frame_, "Open", "", "", kFilter, wxFD_OPEN | wxFD_FILE_MUST_EXIST);
         if (dialog.ShowModal() != wxID_OK) return;
         const wxString path = ChosenPath(dialog);
+        if (path.empty()) return;
         // A file that does not open changes nothing: the document, its name, its page and the
         // caption stay as they were.
         if (!view_.LoadDocument(path.ToStdWstring(),
@@ -111,7 +106,9 @@ private:
     bool ChooseSavePath(wxString& path) {
         wxFileDialog dialog(&frame_, "Save As", "", "velmora", kFilter, wxFD_SAVE);
         if (dialog.ShowModal() != wxID_OK) return false;
-        wxFileName name(ChosenPath(dialog));
+        const wxString chosen = ChosenPath(dialog);
+        if (chosen.empty()) return false;
+        wxFileName name(chosen);
         if (!name.HasExt()) name.SetExt("cfg");
         path = name.GetFullPath();
         if (name.FileExists())

@@ -8,9 +8,9 @@
 
 #include "app/close_request.h"
 #include "app/main_frame.h"
-#include "app/wx_messages.h"
 #include "platform/messages.h"
 #include "platform/trace.h"
+#include "ui/wx_messages.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 #include "app/about_dlg.h"
 #include "app/command_ids.h"
 #include "app/command_texts.h"
-#include "app/help.h"
 #include "app/main_view.h"
 #include "app/pane_container.h"
 #include "app/shell_pages.h"
+#include "ui/help.h"
 #include "view/config_view.h"
 
 namespace {

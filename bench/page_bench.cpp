@@ -9,7 +9,7 @@
 
 #include "config/config_manager.h"
 #include "config/rule.h"
-#include "view/config_page.h"
+#include "page/config_page.h"
 
 namespace {
 constexpr int kRuns = 5;

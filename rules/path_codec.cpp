@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "config/rule.h"
+#include "platform/text.h"
 
 namespace {
 struct Placeholder {
@@ -21,25 +22,10 @@ constexpr Placeholder kPlaceholders[] = {
 constexpr std::wstring_view kOwnershipMarker = L"?o";
 constexpr std::wstring_view kRecursiveMarker = L"?r";
 
-// One left-to-right pass; the text put in is never searched again.
-std::wstring ReplaceAll(const std::wstring& text, std::wstring_view from, std::wstring_view to) {
-    std::wstring result;
-    result.reserve(text.size());
-    size_t start = 0;
-    for (size_t found = text.find(from); found != std::wstring::npos;
-         found = text.find(from, start)) {
-        result.append(text, start, found - start);
-        result.append(to);
-        start = found + from.size();
-    }
-    result.append(text, start, std::wstring::npos);
-    return result;
-}
-
 // Removes every occurrence of marker; true when there was one.
 bool TakeMarker(std::wstring& text, std::wstring_view marker) {
     if (text.find(marker) == std::wstring::npos) return false;
-    text = ReplaceAll(text, marker, L"");
+    text = platform::ReplaceAll(text, marker, L"");
     return true;
 }
 }  // namespace
@@ -48,7 +34,7 @@ bool CRule::EncodePath() {
     if (path_.empty()) return false;
     std::wstring encoded = path_;
     for (const Placeholder& placeholder : kPlaceholders)
-        encoded = ReplaceAll(encoded, placeholder.longForm, placeholder.shortForm);
+        encoded = platform::ReplaceAll(encoded, placeholder.longForm, placeholder.shortForm);
     if (ownershipCheck_) encoded.insert(0, kOwnershipMarker);
     if (recursive_) encoded.insert(0, kRecursiveMarker);
     encodedPath_ = std::move(encoded);
@@ -62,6 +48,6 @@ void CRule::DecodePath() {
     if (TakeMarker(path, kOwnershipMarker)) ownershipCheck_ = true;
     if (TakeMarker(path, kRecursiveMarker)) recursive_ = true;
     for (const Placeholder& placeholder : kPlaceholders)
-        path = ReplaceAll(path, placeholder.shortForm, placeholder.longForm);
+        path = platform::ReplaceAll(path, placeholder.shortForm, placeholder.longForm);
     path_ = std::move(path);
 }

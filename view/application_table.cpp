@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <climits>
 
+#include "page/page_plan.h"
 #include "platform/codepage.h"
-#include "view/page_plan.h"
 
 namespace {
 

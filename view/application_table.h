@@ -14,8 +14,8 @@
 #include <optional>
 #include <vector>
 
+#include "page/page_rows.h"
 #include "view/engine_host.h"
-#include "view/page_rows.h"
 
 class CConfigManager;
 class PagePlan;

@@ -7,12 +7,12 @@
 
 #include "config/config_manager.h"
 #include "config/rule.h"
+#include "dialogs/rule_dlg.h"
 #include "keys/key_state.h"
+#include "page/config_page.h"
 #include "platform/codepage.h"
 #include "platform/messages.h"
-#include "rules/rule_dlg.h"
 #include "view/application_table.h"
-#include "view/config_page.h"
 #include "view/open_progress.h"
 
 CHtmlConfigView::CHtmlConfigView(wxWindow* parent, wxWindowID id, long style)

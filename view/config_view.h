@@ -13,8 +13,8 @@
 #include <memory>
 #include <string>
 
+#include "page/page_plan.h"
 #include "view/engine_host.h"
-#include "view/page_plan.h"
 
 class ApplicationTableCell;
 class CConfigManager;

@@ -1,18 +1,15 @@
-// The about box, the shell's pages and the online help they lead to.
+// The about box and the shell's pages.
 #include <wx/button.h>
 #include <wx/frame.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
-#include <fstream>
 #include <functional>
-#include <sstream>
 
 #include "app/about_dlg.h"
-#include "app/help.h"
 #include "app/shell_pages.h"
 #include "tests/gui/gui_test_support.h"
-#include "tests/support/test_support.h"
+#include "ui/help.h"
 #include "view/engine_host.h"
 
 namespace {
@@ -157,50 +154,6 @@ TEST(ShellPages, TheProgramHasItsIconInSeveralSizes) {
     const wxIconBundle icons = AppIcons();
     EXPECT_GE(icons.GetIconCount(), 4u);
     EXPECT_TRUE(icons.GetIcon(wxSize(48, 48), wxIconBundle::FALLBACK_NONE).IsOk());
-}
-
-TEST(OnlineHelp, AddressesEndWithTheGuideAndTheWindowsAnchor) {
-    EXPECT_EQ(HelpAddress(kHelpGettingStarted),
-              HelpSite() + "/docs/adminguide.htm#Getting_Started_");
-    EXPECT_EQ(HelpAddress(kHelpPathRule), HelpSite() + "/docs/adminguide.htm#Creating_a_Path_Rule");
-    EXPECT_EQ(HelpAddress(kHelpCommandLines), HelpSite() + "/docs/adminguide.htm#Command_Lines");
-    EXPECT_EQ(HelpHomeAddress(), HelpSite() + "/docs/index.htm");
-    EXPECT_EQ(HelpSite().rfind("file://", 0), 0u) << "help works offline";
-}
-
-TEST(OnlineHelp, AFileSiteWithoutTheGuideFallsBackToOneThatHasIt) {
-    testing_support::TempDir installed, source, empty;
-    std::filesystem::create_directories(installed / "docs");
-    std::filesystem::create_directories(source / "my docs/docs");
-    testing_support::WriteFileBytes(installed / "docs/adminguide.htm", "<html></html>");
-    testing_support::WriteFileBytes(source / "my docs/docs/adminguide.htm", "<html></html>");
-    const std::string installedSite = FileUrlFromPath(installed.Path().string());
-    const std::string sourceSite = FileUrlFromPath((source / "my docs").string());
-    const std::string emptySite = FileUrlFromPath(empty.Path().string());
-
-    EXPECT_EQ(ChooseHelpSite(installedSite, sourceSite), installedSite);
-    EXPECT_EQ(ChooseHelpSite(emptySite, sourceSite), sourceSite) << "the space is encoded";
-    EXPECT_EQ(ChooseHelpSite(emptySite, emptySite), emptySite);
-    EXPECT_EQ(ChooseHelpSite(emptySite, ""), emptySite);
-    EXPECT_EQ(ChooseHelpSite("https://help.example/velmora", sourceSite),
-              "https://help.example/velmora");
-    EXPECT_EQ(FileUrlFromPath("/opt/a b/#1%/é"), "file:///opt/a%20b/%231%25/%C3%A9");
-}
-
-std::string ReadText(const std::string& path) {
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-TEST(OnlineHelp, TheGuideHasTheAnchorsTheWindowsOpen) {
-    const std::string guide = ReadText(VELMORA_SOURCE_DIR "/docs/adminguide.htm");
-    ASSERT_FALSE(guide.empty());
-    for (const char* anchor : {"Getting_Started_", "Creating_a_Path_Rule", "Command_Lines"})
-        EXPECT_NE(guide.find(std::string("id=\"") + anchor + "\""), std::string::npos) << anchor;
-    const std::string home = ReadText(VELMORA_SOURCE_DIR "/docs/index.htm");
-    EXPECT_NE(home.find("href=\"adminguide.htm\""), std::string::npos);
 }
 
 }  // namespace

@@ -12,10 +12,11 @@
 
 #include "config/config_manager.h"
 #include "config/rule.h"
+#include "page/config_page.h"
+#include "page/html_escape.h"
 #include "tests/gui/gui_test_support.h"
 #include "tests/support/test_support.h"
 #include "view/application_table.h"
-#include "view/config_page.h"
 
 namespace {
 

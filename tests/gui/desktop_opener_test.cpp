@@ -1,15 +1,15 @@
 // Help and links go through the real desktop opener: a fake xdg-open first on PATH records the
 // arguments it was given and answers as it is told.
-#include "app/desktop_opener.h"
+#include "ui/desktop_opener.h"
 
 #include <wx/modalhook.h>
 
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/help.h"
 #include "tests/gui/gui_test_support.h"
 #include "tests/support/test_support.h"
+#include "ui/help.h"
 
 namespace {
 

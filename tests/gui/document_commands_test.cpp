@@ -5,7 +5,7 @@
 // The window-test harness comes before the dialog scripts built on it.
 // clang-format off
 #include "tests/gui/gui_test_support.h"
-#include "rules/dlg_testing.h"
+#include "tests/gui/dlg_testing.h"
 // clang-format on
 #include <wx/uiaction.h>
 

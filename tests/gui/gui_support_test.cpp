@@ -1,9 +1,7 @@
 // The window-test harness itself: message boxes of the core reach wxTEST_DIALOG with their
-// caption, and an unexpected dialog does not hang the run.
-#include "tests/gui/gui_test_support.h"
-
-#include "app/help.h"
+// caption.
 #include "platform/messages.h"
+#include "tests/gui/gui_test_support.h"
 
 TEST(GuiHarness, CoreMessagesBecomeMessageBoxes) {
     platform::MsgAnswer answer = platform::MsgAnswer::Ok;
@@ -11,11 +9,4 @@ TEST(GuiHarness, CoreMessagesBecomeMessageBoxes) {
                                                  platform::MsgIcon::Exclamation),
                   ExpectMessage("Continue?", wxID_YES));
     EXPECT_EQ(answer, platform::MsgAnswer::Yes);
-}
-
-TEST(GuiHarness, HelpAddressesEndWithTheGuideAndAnchor) {
-    CapturedUrls urls;
-    OpenHelpPage(kHelpCommandLines);
-    ASSERT_EQ(urls.Urls().size(), 1u);
-    EXPECT_EQ(urls.Urls()[0], HelpSite() + "/docs/adminguide.htm#Command_Lines");
 }

@@ -8,7 +8,7 @@
 
 #include <clocale>
 
-#include "app/wx_messages.h"
+#include "ui/wx_messages.h"
 
 namespace {
 void FailOnAssert(const wxString& file, int line, const wxString& func, const wxString& cond,

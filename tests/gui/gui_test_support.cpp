@@ -1,8 +1,8 @@
 #include "tests/gui/gui_test_support.h"
 
 #include <wx/app.h>
-#include <wx/evtloop.h>
 #include <wx/dcmemory.h>
+#include <wx/evtloop.h>
 #include <wx/html/htmlcell.h>
 #include <wx/html/htmlwin.h>
 #include <wx/image.h>
@@ -10,7 +10,7 @@
 
 #include <thread>
 
-#include "app/help.h"
+#include "ui/help.h"
 
 const wxHtmlCell* FindCell(const wxHtmlCell* cell,
                            const std::function<bool(const wxHtmlCell&)>& match) {

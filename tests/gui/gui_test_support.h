@@ -14,7 +14,11 @@ class GTestModalHook;
 #define wxTEST_DIALOG_HOOK_CLASS GTestModalHook
 #include <wx/testing.h>
 
-#include "app/message_box.h"
+#include "ui/message_box.h"
+
+// What an expectation answers when the dialog is to be shown modally after all, a script of its
+// own driving it from inside its loop (tests/gui/dlg_testing.h).
+constexpr int kShowModally = -1000;
 
 class GTestModalHook : public wxTestingModalHook {
 public:
@@ -24,6 +28,7 @@ public:
 protected:
     int Enter(wxDialog* dialog) override {
         const int result = wxTestingModalHook::Enter(dialog);
+        if (result == kShowModally) return wxID_NONE;
         return result == wxID_NONE ? wxID_CANCEL : result;
     }
     void ReportFailure(const wxString& message) override { ADD_FAILURE() << message.utf8_string(); }

@@ -17,9 +17,9 @@
 #include "app/close_request.h"
 #include "app/command_ids.h"
 #include "app/command_texts.h"
-#include "app/help.h"
 #include "app/pane_container.h"
 #include "tests/gui/gui_test_support.h"
+#include "ui/help.h"
 #include "view/config_view.h"
 
 namespace {
@@ -203,8 +203,7 @@ TEST_F(MainFrameTest, OnlineHelpOpensTheGettingStartedPage) {
     Command(ID_HELP_ONLINE);
     wxHelpEvent help(wxEVT_HELP, frame_->GetId());
     frame_->ProcessWindowEvent(help);
-    EXPECT_EQ(urls.Urls(),
-              std::vector<std::string>(2, HelpSite() + "/docs/adminguide.htm#Getting_Started_"));
+    EXPECT_EQ(urls.Urls(), std::vector<std::string>(2, HelpAddress(kHelpGettingStarted)));
 }
 
 class ExpectAboutBox : public wxExpectModalBase<CAboutDlg, ExpectAboutBox> {
@@ -324,11 +323,7 @@ TEST_F(MainFrameTest, WithoutAPrivateKeyTheHeaderWarns) {
 
 class FoundKeyTest : public MainFrameTest {
 protected:
-    void SetUp() override {
-        if (KeyStatusText(true) == kNoKeyWarning)
-            GTEST_SKIP() << "key discovery is still the placeholder";
-        saved_ = GetKeyState().KeyLocation;
-    }
+    void SetUp() override { saved_ = GetKeyState().KeyLocation; }
     void TearDown() override {
         GetKeyState().KeyLocation = saved_;
         MainFrameTest::TearDown();
@@ -378,14 +373,9 @@ TEST_F(MainFrameTest, TheSplashPageIsShownAndItsLinkOpensTheHelpHomePage) {
 
     CapturedUrls urls;
     view.Update();
-    const wxHtmlCell* link = nullptr;
-    std::function<void(const wxHtmlCell*)> find = [&](const wxHtmlCell* cell) {
-        for (; cell && !link; cell = cell->GetNext()) {
-            if (cell->GetLink()) link = cell;
-            find(cell->GetFirstChild());
-        }
-    };
-    find(view.GetInternalRepresentation());
+    const wxHtmlCell* link = FindCell(view.GetInternalRepresentation(), [](const wxHtmlCell& cell) {
+        return cell.GetLink() != nullptr;
+    });
     ASSERT_NE(link, nullptr);
     const wxPoint at =
         view.CalcScrolledPosition(link->GetAbsPos()) + wxPoint(3, link->GetHeight() / 2);

@@ -1,6 +1,6 @@
 // The message boxes as the user meets them: icon, whole caption, and a size that keeps every
 // button on the screen whatever the text.
-#include "app/message_box.h"
+#include "ui/message_box.h"
 
 #include <wx/artprov.h>
 #include <wx/button.h>
@@ -129,10 +129,13 @@ TEST(MessageBox, TheButtonsAnswerAndEscapeTakesTheCautiousOne) {
         for (const int id : c.ids) {
             wxWindow* button = box.FindWindow(id);
             ASSERT_NE(button, nullptr) << id;
-            wxCommandEvent click(wxEVT_BUTTON, id);
-            click.SetEventObject(button);
-            button->GetEventHandler()->ProcessEvent(click);
-            EXPECT_EQ(box.GetReturnCode(), id);
+            box.CallAfter([&box, button, id] {
+                wxCommandEvent click(wxEVT_BUTTON, id);
+                click.SetEventObject(button);
+                button->GetEventHandler()->ProcessEvent(click);
+                if (box.IsModal()) box.EndModal(wxID_ABORT);  // never leave the run waiting
+            });
+            EXPECT_EQ(box.ShowModal(), id);
         }
     }
 }

@@ -7,11 +7,11 @@
 
 #include <utility>
 
-#include "app/help.h"
+#include "platform/process_list.h"
 #include "platform/resources.h"
-#include "rules/dlg_testing.h"
-#include "rules/process_list.h"
+#include "tests/gui/dlg_testing.h"
 #include "tests/support/test_support.h"
+#include "ui/help.h"
 
 using dlg_testing::Click;
 using dlg_testing::Entries;
@@ -26,15 +26,15 @@ namespace {
 using ProcessTable = std::vector<std::pair<uint32_t, std::wstring>>;
 
 class FakeProc final : public CProc {
-  public:
+public:
     FakeProc(ProcessTable table, bool privileged)
         : table_(std::move(table)), privileged_(privileged) {}
     bool EnablePrivilege(const std::wstring& name) override {
         return privileged_ && name == L"SeDebugPrivilege";
     }
-    bool EnumerateProcesses(ProcessCallback callback, void* context) override {
+    bool EnumerateProcesses(const ProcessCallback& callback) override {
         for (const auto& [id, commandLine] : table_) {
-            if (!callback(id, L"app", context)) break;
+            if (!callback(id, L"app")) break;
         }
         return true;
     }
@@ -48,13 +48,13 @@ class FakeProc final : public CProc {
         return false;
     }
 
-  private:
+private:
     ProcessTable table_;
     bool privileged_;
 };
 
 class Picker : public testing::Test {
-  protected:
+protected:
     void UseProcesses(ProcessTable table, bool privileged = true) {
         CProcDlg::SetProcFactory(
             [table, privileged] { return std::make_unique<FakeProc>(table, privileged); });
@@ -113,7 +113,7 @@ TEST_F(Picker, AcceptsAtMost512Characters) {
         const int result = Run(L"", [](CProcDlg& picker) {
             TypeText(picker, CProcDlg::IDC_COMMAND_LINE, std::wstring(513, L'a'));
             EXPECT_TRUE(Click(picker, CProcDlg::IDC_OK));
-            EXPECT_EQ(picker.GetReturnCode(), 0) << "the picker closed";
+            EXPECT_TRUE(picker.IsModal()) << "the picker closed";
             EXPECT_EQ(Text(picker, CProcDlg::IDC_COMMAND_LINE).size(), 513u);
             EXPECT_TRUE(Click(picker, CProcDlg::IDC_CANCEL));
             return dlg_testing::Result(picker);
@@ -200,8 +200,7 @@ TEST_F(Picker, HelpButtonAndF1OpenTheCommandLinesPage) {
         help.SetEventObject(&picker);
         picker.ProcessWindowEvent(help);
 
-        // The F1 key itself, on the picker on screen.
-        picker.Show();
+        // The F1 key itself, once the picker is on screen.
         wxUIActionSimulator keyboard;
         PumpUntil([&] { return picker.IsShownOnScreen(); });
         picker.Raise();
@@ -210,7 +209,6 @@ TEST_F(Picker, HelpButtonAndF1OpenTheCommandLinesPage) {
         PumpEvents();
         keyboard.Char(WXK_F1);
         EXPECT_TRUE(PumpUntil([&] { return urls.Urls().size() == 3; }));
-        picker.Hide();
         return wxID_CANCEL;
     });
     EXPECT_EQ(urls.Urls(), std::vector<std::string>(3, page));

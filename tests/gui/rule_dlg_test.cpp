@@ -11,13 +11,12 @@
 #include <initializer_list>
 #include <map>
 
-#include "app/help.h"
 #include "config/rule.h"
+#include "platform/process_list.h"
 #include "platform/resources.h"
-#include "rules/dlg_testing.h"
-#include "rules/path_check.h"
-#include "rules/process_list.h"
+#include "tests/gui/dlg_testing.h"
 #include "tests/support/test_support.h"
+#include "ui/help.h"
 
 using dlg_testing::ChooseRadio;
 using dlg_testing::Click;
@@ -32,7 +31,7 @@ using platform::MsgButtons;
 using platform::MsgIcon;
 using testing_support::ScriptedMessages;
 using testing_support::TempDir;
-using Id = CRuleDlg::ControlId;
+using Id = CRuleDlg;
 
 namespace {
 
@@ -42,23 +41,9 @@ const wchar_t kHashFailed[] = L"Could not calculate file signature..";
 class NoProcesses final : public CProc {
 public:
     bool EnablePrivilege(const std::wstring&) override { return true; }
-    bool EnumerateProcesses(ProcessCallback, void*) override { return true; }
+    bool EnumerateProcesses(const ProcessCallback&) override { return true; }
     bool GetProcessCommandLine(uint32_t, std::wstring&, size_t) override { return false; }
 };
-
-// The path check and the file hash are built beside this window; until they are in, the tests
-// that depend on their behaviour skip.
-bool RealPathCheckPresent() {
-    ScriptedMessages quiet;
-    std::wstring path = L"C:\\To|ols\\a.exe";
-    bool ownershipCheck = false;
-    return !CheckPathRule(path, ownershipCheck);
-}
-
-bool RealFileHashPresent(const std::filesystem::path& existingFile) {
-    CRule probe;
-    return probe.ComputeHash(existingFile.wstring());
-}
 
 bool Checked(wxWindow& dialog, int id) {
     auto* box = dlg_testing::Find<wxCheckBox>(dialog, id);
@@ -337,13 +322,12 @@ TEST_F(RuleEditor, AnExistingPathRuleKeepsItsPathAndChangesItsOptions) {
 }
 
 TEST_F(RuleEditor, OkChecksAnExistingPathRuleAgain) {
-    if (!RealPathCheckPresent()) GTEST_SKIP() << "the path check is not in this build yet";
     MakeExistingPathRule(L"C:\\To|ols\\a.exe", false, false);
     ScriptedMessages messages;
     CRuleDlg editor(rule_);
     wxTEST_DIALOG(result_ = editor.ShowModal(), wxExpectModal<CRuleDlg>([](CRuleDlg& e) {
                       EXPECT_TRUE(Click(e, Id::IDC_OK));
-                      EXPECT_EQ(e.GetReturnCode(), 0) << "the editor closed";
+                      EXPECT_TRUE(e.IsModal()) << "the editor closed";
                       EXPECT_TRUE(Click(e, Id::IDC_CANCEL));
                       return Result(e);
                   }));
@@ -352,7 +336,6 @@ TEST_F(RuleEditor, OkChecksAnExistingPathRuleAgain) {
 }
 
 TEST_F(RuleEditor, ANetworkShareAnsweredYesIsStoredWithoutOwnershipCheck) {
-    if (!RealPathCheckPresent()) GTEST_SKIP() << "the path check is not in this build yet";
     ScriptedMessages messages;
     messages.Answer(MsgAnswer::Yes);
     CRuleDlg editor(rule_);
@@ -402,7 +385,7 @@ TEST_F(RuleEditor, AHashRuleWithoutAHashIsRefused) {
                       TypeText(e, Id::IDC_VALUE, "C:\\Tools\\app.exe");
                       ChooseRadio(e, Id::IDC_HASH_RULE);
                       EXPECT_TRUE(Click(e, Id::IDC_OK));
-                      EXPECT_EQ(e.GetReturnCode(), 0) << "the editor closed";
+                      EXPECT_TRUE(e.IsModal()) << "the editor closed";
                       EXPECT_TRUE(Click(e, Id::IDC_CANCEL));
                       return Result(e);
                   }));
@@ -427,9 +410,6 @@ TEST_F(RuleEditor, AnExistingHashRuleWithoutAHashCanOnlyBeCancelled) {
 }
 
 TEST_F(RuleEditor, BrowseHashesTheChosenFileAndFixesTheType) {
-    if (!RealFileHashPresent(dir_ / "app.exe")) {
-        GTEST_SKIP() << "the file hash is not in this build yet";
-    }
     CRuleDlg editor(rule_);
     wxTEST_DIALOG(
         result_ = editor.ShowModal(), wxExpectModal<CRuleDlg>([](CRuleDlg& e) {

@@ -7,9 +7,9 @@
 
 #include "config/config_manager.h"
 #include "keys/key_state.h"
+#include "page/config_page.h"
 #include "tests/support/test_support.h"
 #include "tests/tools/tool_runner.h"
-#include "view/config_page.h"
 
 using testing::HasSubstr;
 using testing::StartsWith;

@@ -4,6 +4,7 @@
 
 #include "config/config_manager.h"
 #include "config/rule.h"
+#include "page/config_page.h"
 #include "platform/codepage.h"
 #include "tools/velmora_cfg/application_table.h"
 #include "tools/velmora_cfg/commands.h"
@@ -11,7 +12,6 @@
 #include "tools/velmora_cfg/document_session.h"
 #include "tools/velmora_cfg/keys_in_use.h"
 #include "tools/velmora_cfg/read_problem.h"
-#include "view/config_page.h"
 
 namespace velmora_cfg {
 

@@ -1,0 +1,151 @@
+#include "dialogs/proc_dlg.h"
+
+#include <wx/button.h>
+#include <wx/listbox.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/utils.h>
+
+#include "platform/codepage.h"
+#include "platform/messages.h"
+#include "platform/process_list.h"
+#include "platform/resources.h"
+#include "ui/help.h"
+#include "ui/sorted_list_box.h"
+
+namespace {
+
+constexpr unsigned kCommandLineTooLongId = 62409;
+
+const wchar_t kPrivilegeMessage[] =
+    L"Could not enable Debug Privileges (privilege can only be enabled if held): some "
+    L"applications may not be shown.\n\nYou need to either grant the privilege to the current "
+    L"user account or make the user account member of a local group that has the  Debug "
+    L"privilege.";
+
+CProcDlg::ProcFactory& Factory() {
+    static CProcDlg::ProcFactory factory;
+    return factory;
+}
+
+std::unique_ptr<CProc> MakeProc() {
+    if (Factory()) return Factory()();
+    return std::make_unique<CProcImpl>();
+}
+
+}  // namespace
+
+CProcDlg::ProcFactory CProcDlg::SetProcFactory(ProcFactory factory) {
+    ProcFactory previous = std::move(Factory());
+    Factory() = std::move(factory);
+    return previous;
+}
+
+CProcDlg::CProcDlg(wxWindow* owner)
+    : StandardDialog(owner, "Enter Command Line or copy it from a running process",
+                     wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER, wxSize(371, 233),
+                     kHelpCommandLines) {
+    CreateControls();
+    SetUpResizing();
+
+    Bind(wxEVT_TEXT, &CProcDlg::OnCommandLineChange, this, IDC_COMMAND_LINE);
+    Bind(wxEVT_BUTTON, &CProcDlg::OnCopySelected, this, IDC_COPY);
+    Bind(wxEVT_LISTBOX_DCLICK, &CProcDlg::OnCopySelected, this, IDC_PROCESS_LIST);
+    Bind(wxEVT_BUTTON, &CProcDlg::OnOk, this, IDC_OK);
+    Bind(wxEVT_BUTTON, &CProcDlg::OnCancel, this, IDC_CANCEL);
+}
+
+CProcDlg::~CProcDlg() = default;
+
+void CProcDlg::CreateControls() {
+    const auto place = [this](int x, int y, int width, int height) {
+        return std::make_pair(ConvertDialogToPixels(wxPoint(x, y)),
+                              ConvertDialogToPixels(wxSize(width, height)));
+    };
+    // Created in tab order.
+    auto [okAt, okSize] = place(314, 212, 50, 14);
+    okButton_ = new wxButton(this, IDC_OK, "OK", okAt, okSize);
+    okButton_->SetDefault();
+    auto [listAt, listSize] = place(7, 54, 357, 150);
+    processList_ = new wxListBox(this, IDC_PROCESS_LIST, listAt, listSize, 0, nullptr, wxLB_SINGLE);
+    auto [runningAt, runningSize] = place(7, 43, 64, 8);
+    WidenToFitText(new wxStaticText(this, wxID_ANY, "Running processes:", runningAt, runningSize));
+    auto [copyAt, copySize] = place(7, 212, 126, 14);
+    new wxButton(this, IDC_COPY, "Copy selected to Command Line field", copyAt, copySize);
+    auto [labelAt, labelSize] = place(7, 7, 50, 8);
+    WidenToFitText(new wxStaticText(this, wxID_ANY, "Command Line:", labelAt, labelSize));
+    auto [fieldAt, fieldSize] = place(7, 18, 357, 14);
+    commandLineField_ = new wxTextCtrl(this, IDC_COMMAND_LINE, wxEmptyString, fieldAt, fieldSize);
+    auto [cancelAt, cancelSize] = place(252, 212, 50, 14);
+    new wxButton(this, IDC_CANCEL, "Cancel", cancelAt, cancelSize);
+    auto [helpAt, helpSize] = place(144, 212, 50, 14);
+    new wxButton(this, IDC_HELP, "Help", helpAt, helpSize);
+}
+
+void CProcDlg::SetUpResizing() {
+    resizer_.Start(this);
+    resizer_.Add(IDC_COMMAND_LINE, DialogResizer::kSizeX);
+    resizer_.Add(IDC_PROCESS_LIST, DialogResizer::kSizeX | DialogResizer::kSizeY);
+    resizer_.Add(IDC_COPY, DialogResizer::kMoveY);
+    resizer_.Add(IDC_OK, DialogResizer::kMoveX | DialogResizer::kMoveY);
+    resizer_.Add(IDC_CANCEL, DialogResizer::kMoveX | DialogResizer::kMoveY);
+    // Kept on the bottom row, or the growing list would cover it.
+    resizer_.Add(IDC_HELP, DialogResizer::kMoveY);
+}
+
+void CProcDlg::PrepareToOpen() {
+    CentreOnParent();
+    std::unique_ptr<CProc> proc = MakeProc();
+    if (!proc->EnablePrivilege(L"SeDebugPrivilege")) {
+        platform::ShowMessage(kPrivilegeMessage, platform::MsgButtons::Ok, platform::MsgIcon::Stop);
+    }
+    FillProcessList(*proc);
+    openingCommandLine_ = m_strCommandLine;
+    commandLineField_->ChangeValue(m_strCommandLine);
+    okButton_->Enable(!m_strCommandLine.empty());
+    commandLineField_->SetFocus();
+}
+
+void CProcDlg::FillProcessList(CProc& proc) {
+    processList_->Clear();
+    for (const std::wstring& commandLine : ListProcessCommandLines(proc)) {
+        InsertSorted(processList_, commandLine);
+    }
+}
+
+void CProcDlg::ReadCommandLineField() {
+    m_strCommandLine = commandLineField_->GetValue().ToStdWstring();
+    if (platform::Utf16Length(m_strCommandLine) > kMaxCommandLineUnits) {
+        wxBell();
+        commandLineField_->SetFocus();
+    }
+}
+
+void CProcDlg::OnCommandLineChange(wxCommandEvent&) {
+    ReadCommandLineField();
+    okButton_->Enable(!m_strCommandLine.empty());
+}
+
+void CProcDlg::OnCopySelected(wxCommandEvent&) {
+    const int selected = processList_->GetSelection();
+    if (selected == wxNOT_FOUND) return;
+    m_strCommandLine = processList_->GetString(static_cast<unsigned>(selected)).ToStdWstring();
+    commandLineField_->SetValue(m_strCommandLine);
+}
+
+void CProcDlg::OnOk(wxCommandEvent&) {
+    ReadCommandLineField();
+    if (platform::Utf16Length(m_strCommandLine) > kMaxCommandLineUnits) {
+        platform::ShowMessage(platform::LoadStringRes(kCommandLineTooLongId),
+                              platform::MsgButtons::Ok, platform::MsgIcon::Stop);
+        return;
+    }
+    // OK is disabled while the field is empty; an empty command line never gets through.
+    if (m_strCommandLine.empty()) return;
+    EndModal(wxID_OK);
+}
+
+void CProcDlg::OnCancel(wxCommandEvent&) {
+    m_strCommandLine = openingCommandLine_;
+    EndModal(wxID_CANCEL);
+}

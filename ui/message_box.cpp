@@ -1,0 +1,124 @@
+#include "ui/message_box.h"
+
+#include <wx/artprov.h>
+#include <wx/button.h>
+#include <wx/dcscreen.h>
+#include <wx/display.h>
+#include <wx/settings.h>
+#include <wx/sizer.h>
+#include <wx/statbmp.h>
+#include <wx/stattext.h>
+
+#include <algorithm>
+
+#include "ui/message_text.h"
+
+namespace {
+
+constexpr int kCharsPerLine = 64;
+constexpr size_t kMostLines = 24;
+// Room the window manager's title bar takes besides the caption: its icon and buttons.
+constexpr int kTitleBarRoom = 120;
+
+wxArtID IconArt(long style) {
+    if (style & wxICON_ERROR) return wxART_ERROR;
+    if (style & wxICON_EXCLAMATION) return wxART_WARNING;
+    if (style & wxICON_QUESTION) return wxART_QUESTION;
+    if (style & wxICON_INFORMATION) return wxART_INFORMATION;
+    return wxArtID();
+}
+
+wxRect ScreenArea(const wxWindow* window) {
+    const int index = window ? wxDisplay::GetFromWindow(window) : wxNOT_FOUND;
+    return wxDisplay(index == wxNOT_FOUND ? 0u : static_cast<unsigned>(index)).GetClientArea();
+}
+
+}  // namespace
+
+MessageBoxDialog::MessageBoxDialog(wxWindow* owner, const wxString& message,
+                                   const wxString& caption, long style)
+    : wxDialog(owner, wxID_ANY, caption, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE),
+      message_(message) {
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    AddIcon(row, style);
+    AddText(row, icon_ ? icon_->GetBestSize().x : 0);
+    column->Add(row, wxSizerFlags(1).Expand().Border(wxALL, FromDIP(12)));
+    AddButtons(column, style);
+    SetSizerAndFit(column);
+    KeepTheCaptionWhole();
+    if (owner)
+        CentreOnParent();
+    else
+        CentreOnScreen();
+}
+
+void MessageBoxDialog::AddIcon(wxSizer* row, long style) {
+    const wxArtID art = IconArt(style);
+    if (art.empty()) return;
+    const wxBitmapBundle image = wxArtProvider::GetBitmapBundle(
+        art, wxART_MESSAGE_BOX, wxArtProvider::GetNativeDIPSizeHint(wxART_MESSAGE_BOX));
+    if (!image.IsOk()) return;
+    icon_ = new wxStaticBitmap(this, wxID_ANY, image);
+    row->Add(icon_, wxSizerFlags().Top().Border(wxRIGHT, FromDIP(12)));
+}
+
+void MessageBoxDialog::AddText(wxSizer* row, int iconWidth) {
+    auto* text = new wxStaticText(this, wxID_ANY, wxEmptyString);
+    const wxRect screen = ScreenArea(GetParent());
+    MessageArea area;
+    area.width = std::max(FromDIP(120), std::min(text->GetCharWidth() * kCharsPerLine,
+                                                 screen.width - iconWidth - FromDIP(80)));
+    const int lineHeight = std::max(1, text->GetCharHeight());
+    area.lines = std::min(
+        kMostLines, static_cast<size_t>(std::max(0, screen.height - FromDIP(200)) / lineHeight));
+    const TextExtents extents = [text](const wxString& line) {
+        wxScreenDC dc;
+        dc.SetFont(text->GetFont());
+        wxArrayInt widths;
+        dc.GetPartialTextExtents(line, widths);
+        return std::vector<int>(widths.begin(), widths.end());
+    };
+    // As text, not as a label: an '&' in a file name is no mnemonic.
+    text->SetLabelText(FitMessageText(message_, area, extents));
+    text_ = text;
+    row->Add(text, wxSizerFlags(1).Expand());
+}
+
+void MessageBoxDialog::AddButtons(wxSizer* column, long style) {
+    const long buttons = style & (wxOK | wxYES_NO | wxCANCEL);
+    column->Add(CreateSeparatedButtonSizer(buttons),
+                wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT | wxBOTTOM, FromDIP(12)));
+    const int affirmative = (buttons & wxYES) ? wxID_YES : wxID_OK;
+    if (auto* button = dynamic_cast<wxButton*>(FindWindow(affirmative))) {
+        button->SetDefault();
+        button->SetFocus();
+    }
+    SetAffirmativeId(affirmative);
+    SetEscapeId((buttons & wxCANCEL) ? wxID_CANCEL : (buttons & wxNO) ? wxID_NO : wxID_OK);
+    Bind(wxEVT_BUTTON, &MessageBoxDialog::OnButton, this);
+}
+
+void MessageBoxDialog::KeepTheCaptionWhole() {
+    wxFont titleFont = GetFont();
+    titleFont.MakeBold();
+    int captionWidth = 0;
+    GetTextExtent(GetTitle(), &captionWidth, nullptr, nullptr, nullptr, &titleFont);
+    const int wanted = captionWidth + FromDIP(kTitleBarRoom);
+    const int width = std::min(wanted, ScreenArea(GetParent()).width);
+    if (GetSize().x < width) {
+        SetMinSize(wxSize(width, GetSize().y));
+        SetSize(wxSize(width, GetSize().y));
+    }
+}
+
+void MessageBoxDialog::OnButton(wxCommandEvent& event) {
+    const int id = event.GetId();
+    if (id != wxID_OK && id != wxID_YES && id != wxID_NO && id != wxID_CANCEL) {
+        event.Skip();
+        return;
+    }
+    EndModal(id);
+}
+
+wxString MessageBoxDialog::GetShownText() const { return text_->GetLabelText(); }

@@ -1,0 +1,33 @@
+#include "ui/standard_dialog.h"
+
+#include <wx/accel.h>
+
+#include <utility>
+
+#include "ui/help.h"
+#include "ui/wx_messages.h"
+
+StandardDialog::StandardDialog(wxWindow* owner, const wxString& caption, long style,
+                               const wxSize& clientSize, std::string helpAnchor)
+    : wxDialog(owner ? owner : MessageOwner(), wxID_ANY, caption, wxDefaultPosition, wxDefaultSize,
+               style),
+      helpAnchor_(std::move(helpAnchor)) {
+    SetClientSize(ConvertDialogToPixels(clientSize));
+    Bind(wxEVT_BUTTON, &StandardDialog::OnHelp, this, IDC_HELP);
+    Bind(wxEVT_HELP, &StandardDialog::OnHelpEvent, this);
+    SetAffirmativeId(IDC_OK);
+    SetEscapeId(IDC_CANCEL);
+    // GTK sends no help event for F1: the key stands for the Help button.
+    wxAcceleratorEntry helpKey(wxACCEL_NORMAL, WXK_F1, IDC_HELP);
+    SetAcceleratorTable(wxAcceleratorTable(1, &helpKey));
+}
+
+int StandardDialog::ShowModal() {
+    SetReturnCode(0);
+    PrepareToOpen();
+    return wxDialog::ShowModal();
+}
+
+void StandardDialog::OnHelp(wxCommandEvent&) { OpenHelpPage(helpAnchor_); }
+
+void StandardDialog::OnHelpEvent(wxHelpEvent&) { OpenHelpPage(helpAnchor_); }

@@ -1,0 +1,31 @@
+#pragma once
+// What the console's own dialogs share: a size in dialog units, the active window as owner when
+// the caller names none, OK (id 1), Cancel (2, and Esc) and Help (9), and Help, F1 and the help
+// event all opening the dialog's page of the user guide. The dialog creates its buttons itself,
+// where and in the order its layout wants them.
+#include <wx/dialog.h>
+
+#include <string>
+
+class StandardDialog : public wxDialog {
+public:
+    enum StandardId { IDC_OK = 1, IDC_CANCEL = 2, IDC_HELP = 9 };
+
+    // Sets the dialog up from the caller's data (PrepareToOpen), then runs it modally: wxID_OK or
+    // wxID_CANCEL, as the dialog ends.
+    int ShowModal() final;
+
+protected:
+    // clientSize: in dialog units; helpAnchor: the anchor of the dialog's page in the guide.
+    StandardDialog(wxWindow* owner, const wxString& caption, long style, const wxSize& clientSize,
+                   std::string helpAnchor);
+
+    // Loads the controls from the caller's data at the start of each run.
+    virtual void PrepareToOpen() = 0;
+
+private:
+    void OnHelp(wxCommandEvent& event);
+    void OnHelpEvent(wxHelpEvent& event);
+
+    std::string helpAnchor_;
+};
