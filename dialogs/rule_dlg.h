@@ -10,10 +10,6 @@
 #include "ui/dialog_resize.h"
 #include "ui/standard_dialog.h"
 
-// <windows.h>, which wxWidgets includes on Windows, names a cursor IDC_HELP; the dialog's own
-// control id takes the name here.
-#undef IDC_HELP
-
 class CRule;
 class wxButton;
 class wxCheckBox;

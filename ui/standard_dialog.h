@@ -7,6 +7,10 @@
 
 #include <string>
 
+// <windows.h>, which wxWidgets includes on Windows, names a cursor IDC_HELP; the dialog's own
+// control id takes the name here.
+#undef IDC_HELP
+
 class StandardDialog : public wxDialog {
 public:
     enum StandardId { IDC_OK = 1, IDC_CANCEL = 2, IDC_HELP = 9 };

@@ -1,6 +1,8 @@
 // The ANSI code page of Windows (code page 0, CP_ACP) is the 8-bit character set of documents.
 #include <windows.h>
 
+#include <algorithm>
+
 #include "platform/codepage.h"
 
 namespace platform {
@@ -74,6 +76,19 @@ std::string WideToAnsi(std::wstring_view text) {
         i = end;
     }
     return narrow;
+}
+
+std::wstring AnsiToDisplayText(std::string_view text) {
+    std::wstring wide = AnsiToWide(text);
+    if (std::none_of(wide.begin(), wide.end(), IsEscapedByte)) return wide;
+    // Code page 1252 gives every byte a character, so this conversion cannot fail.
+    constexpr UINT kWindows1252 = 1252;
+    const int size = static_cast<int>(text.size());
+    const int units = MultiByteToWideChar(kWindows1252, 0, text.data(), size, nullptr, 0);
+    if (units <= 0) return wide;
+    std::wstring shown(static_cast<size_t>(units), L'\0');
+    MultiByteToWideChar(kWindows1252, 0, text.data(), size, shown.data(), units);
+    return shown;
 }
 
 // wchar_t is a UTF-16 unit here.
