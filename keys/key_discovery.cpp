@@ -9,6 +9,8 @@
 #include "platform/program_dir.h"
 #include "platform/trace.h"
 
+KeyState::~KeyState() { CryptoPP::SecureWipeBuffer(privateKey.data(), privateKey.size()); }
+
 KeyState& GetKeyState() {
     static KeyState state;
     return state;

@@ -1,8 +1,6 @@
 #pragma once
 // The administrator's keys, found once at start-up: the private key beside the program or on
 // removable or optical media, checked against the administrator's public key.
-#include <cryptopp/secblock.h>
-
 #include <array>
 #include <cstdint>
 #include <string>
@@ -31,11 +29,16 @@ struct KeyRecord {
 
 // One per process; written by LoadKeys, read afterwards.
 struct KeyState {
+    KeyState() = default;
+    KeyState(const KeyState&) = default;
+    KeyState& operator=(const KeyState&) = default;
+    // The private key is wiped before its memory goes back, at the latest when the process ends.
+    ~KeyState();
+
     std::array<uint8_t, PUBLIC_KEY_CAPACITY> publicKey{};
     uint32_t publicKeyLength = 0;
-    // The one copy of the administrator's private key in the process, in memory that is wiped
-    // when it is freed; signing reads it here.
-    CryptoPP::SecByteBlock privateKey{nullptr, PRIVATE_KEY_CAPACITY};  // zeros
+    // The one copy of the administrator's private key in the process: signing reads it here.
+    std::array<uint8_t, PRIVATE_KEY_CAPACITY> privateKey{};
     uint32_t privateKeyLength = 0;  // 0: the default private key is used
     std::string KeyLocation;        // directory of the accepted key, with its trailing '/'
 };
