@@ -30,8 +30,8 @@ TEST(KeyPairCheck, AcceptsOnlyA2048BitPrivateKeyWithItsOwnPublicKey) {
         {"matching pair", privateKey, publicKey, true, "OK\n"},
         {"matching pair, modulus below 0x8080...80", smallModulus.privateKey,
          smallModulus.publicKey, true, "OK\n"},
-        {"modulus below 0x8080...80, another pair's public key", smallModulus.privateKey,
-         publicKey, false, "** failed **\n"},
+        {"modulus below 0x8080...80, another pair's public key", smallModulus.privateKey, publicKey,
+         false, "** failed **\n"},
         {"no public key", privateKey, "", false, "** failed **\n"},
         {"PEM text instead of DER", Read("rsa2048-private.pem"), publicKey, false,
          "** failed **\n"},
@@ -45,8 +45,8 @@ TEST(KeyPairCheck, AcceptsOnlyA2048BitPrivateKeyWithItsOwnPublicKey) {
          "** failed **\n"},
     };
     for (int bit : unusual_keys::kModulusBitFlips)
-        cases.push_back({"modulus bit flipped", unusual_keys::WithModulusBitFlipped(bit),
-                         publicKey, false, "** failed **\n"});
+        cases.push_back({"modulus bit flipped", unusual_keys::WithModulusBitFlipped(bit), publicKey,
+                         false, "** failed **\n"});
     for (const Case& c : cases) {
         key_fixtures::SetKeyState(c.privateKey, c.publicKey);
         testing_support::TraceRecorder trace;

@@ -268,8 +268,8 @@ TEST_F(VelmoraCfgDocuments, ADamagedPrivateKeyIsNamedAndSignsNothing) {
 
     // Named on the command line: refused, the file unchanged.
     const std::string before = ReadFileBytes(cfg);
-    const ToolRun refused = Run({"sign", cfg, "--private-key", damaged, "--public-key",
-                                 AdministratorPublicKeyPath()});
+    const ToolRun refused =
+        Run({"sign", cfg, "--private-key", damaged, "--public-key", AdministratorPublicKeyPath()});
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_THAT(refused.err, HasSubstr(damaged + ": a damaged private key"));
     EXPECT_EQ(ReadFileBytes(cfg), before);

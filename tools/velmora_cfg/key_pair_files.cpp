@@ -1,10 +1,9 @@
 #include "tools/velmora_cfg/key_pair_files.h"
 
+#include <cryptopp/misc.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <cryptopp/misc.h>
 
 #include <cerrno>
 #include <cstring>

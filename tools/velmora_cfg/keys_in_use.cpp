@@ -29,8 +29,8 @@ void Wipe(std::string& secret) {
 bool UseNamedPrivateKey(const std::string& path, KeysInUse& keys) {
     std::string privateKey;
     if (!ReadKeyFile(path, "private key", PRIVATE_KEY_CAPACITY, privateKey)) return false;
-    const std::string problem = PrivateKeyProblem(
-        reinterpret_cast<const uint8_t*>(privateKey.data()), privateKey.size());
+    const std::string problem =
+        PrivateKeyProblem(reinterpret_cast<const uint8_t*>(privateKey.data()), privateKey.size());
     if (!problem.empty()) {
         Wipe(privateKey);
         Complain(path, problem);

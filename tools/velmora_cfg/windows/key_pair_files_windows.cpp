@@ -114,11 +114,11 @@ bool KeepOldFile(const std::string& path, std::wstring& kept) {
 // Undoes the replacement of path: the kept file takes its name again, or, when there was none,
 // the new file goes.
 bool PutBack(const std::string& path, const std::wstring& kept) {
-    const bool undone = kept.empty() ? DeleteFileW(WidePath(path).c_str())
-                                     : MoveOver(kept, path);
+    const bool undone = kept.empty() ? DeleteFileW(WidePath(path).c_str()) : MoveOver(kept, path);
     if (!undone)
-        Fail(path, kept.empty() ? "cannot remove the new key file"
-                                : "cannot put the old key file back; it is kept beside it",
+        Fail(path,
+             kept.empty() ? "cannot remove the new key file"
+                          : "cannot put the old key file back; it is kept beside it",
              GetLastError());
     return undone;
 }
