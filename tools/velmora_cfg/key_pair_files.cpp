@@ -145,10 +145,13 @@ bool ReplaceKeyPairFiles(const KeyPairPaths& paths, std::string_view privateKey,
     std::string privateTemporary, publicTemporary, oldPrivateKey;
     if (!WriteTemporary(paths.privateKey, privateKey, kPrivateKeyMode, privateTemporary))
         return false;
-    if (!WriteTemporary(paths.publicKey, publicKey, kPublicKeyMode & ~mask, publicTemporary) ||
-        !KeepOldFile(paths.privateKey, oldPrivateKey)) {
+    if (!WriteTemporary(paths.publicKey, publicKey, kPublicKeyMode & ~mask, publicTemporary)) {
         unlink(privateTemporary.c_str());
-        if (!publicTemporary.empty()) unlink(publicTemporary.c_str());
+        return false;
+    }
+    if (!KeepOldFile(paths.privateKey, oldPrivateKey)) {
+        unlink(privateTemporary.c_str());
+        unlink(publicTemporary.c_str());
         return false;
     }
     if (rename(privateTemporary.c_str(), paths.privateKey.c_str()) != 0) {

@@ -143,10 +143,13 @@ bool ReplaceKeyPairFiles(const KeyPairPaths& paths, std::string_view privateKey,
     std::wstring privateTemporary, publicTemporary, oldPrivateKey;
     if (!WriteTemporary(paths.privateKey, privateKey, Access::OwnerOnly, privateTemporary))
         return false;
-    if (!WriteTemporary(paths.publicKey, publicKey, Access::Folder, publicTemporary) ||
-        !KeepOldFile(paths.privateKey, oldPrivateKey)) {
+    if (!WriteTemporary(paths.publicKey, publicKey, Access::Folder, publicTemporary)) {
         DeleteFileW(privateTemporary.c_str());
-        if (!publicTemporary.empty()) DeleteFileW(publicTemporary.c_str());
+        return false;
+    }
+    if (!KeepOldFile(paths.privateKey, oldPrivateKey)) {
+        DeleteFileW(privateTemporary.c_str());
+        DeleteFileW(publicTemporary.c_str());
         return false;
     }
     if (!MoveOver(privateTemporary, paths.privateKey)) {
