@@ -16,6 +16,8 @@
 #include "app/main_view.h"
 #include "app/pane_container.h"
 #include "app/shell_pages.h"
+#include "platform/codepage.h"
+#include "platform/messages.h"
 #include "ui/help.h"
 #include "view/config_view.h"
 
@@ -69,6 +71,7 @@ CMainFrame::CMainFrame(const KeyLoader& loadKeys)
     if (loadKeys) loadKeys(keys_);
     view_->LoadHtml(ShellPageHtml("SPLASH"));
     ShowKeyStatus();
+    ReportUnusableKeys();
 
     BindEvents();
     LayoutPage();
@@ -161,6 +164,18 @@ void CMainFrame::BuildClientArea() {
 
 void CMainFrame::ShowKeyStatus() {
     pane_->SetTitle(CutToUtf16Units(KeyStatusText(keys_.PrivateKeyFound), kMaxPaneTitleUnits));
+}
+
+// The status line alone would leave an administrator wondering why the key they brought was
+// not taken; a damaged key file is named once, at start-up.
+void CMainFrame::ReportUnusableKeys() {
+    if (keys_.unusableKeys.empty()) return;
+    std::wstring text = L"These private key files could not be used:\n";
+    for (const UnusableKeyFile& file : keys_.unusableKeys)
+        text += L"\n" + platform::AnsiToWide(file.path) + L": " + platform::AnsiToWide(file.reason);
+    if (!keys_.PrivateKeyFound)
+        text += L"\n\nThe console signs and verifies with the default key pair.";
+    platform::ShowMessage(text, platform::MsgButtons::Ok, platform::MsgIcon::Exclamation);
 }
 
 std::unique_ptr<DocumentCommands> CMainFrame::SetDocumentCommands(

@@ -46,6 +46,7 @@ private:
     void BuildClientArea();
     void BindEvents();
     void ShowKeyStatus();
+    void ReportUnusableKeys();
     void LayoutPage();
     int BarsHeight() const;
 

@@ -1,3 +1,5 @@
+#include <cryptopp/misc.h>
+
 #include "config/config_manager.h"
 #include "keys/default_key.h"
 #include "keys/key_state.h"
@@ -6,6 +8,9 @@
 void CConfigManager::SelectSigningKey() {
     privateKeyReady_ = false;
     defaultPrivateKeyInUse_ = false;
+    // The previous selection may be the administrator's private key: it is not left behind in
+    // memory the vector hands back.
+    CryptoPP::SecureWipeBuffer(signingKey_.data(), signingKey_.size());
     signingKey_.clear();
     const uint8_t* key = nullptr;
     uint32_t length = 0;

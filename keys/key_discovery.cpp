@@ -4,9 +4,12 @@
 
 #include "keys/key_state.h"
 #include "keys/removable_media.h"
+#include "keys/signature.h"
 #include "platform/codepage.h"
 #include "platform/program_dir.h"
 #include "platform/trace.h"
+
+KeyState::~KeyState() { CryptoPP::SecureWipeBuffer(privateKey.data(), privateKey.size()); }
 
 KeyState& GetKeyState() {
     static KeyState state;
@@ -34,12 +37,17 @@ void TakePublicKey(const KeyRecord& record, KeyState& state) {
 }
 
 // Loads the private key of directory into the state and keeps it only when it pairs with the
-// public key.
-bool AcceptPrivateKeyFrom(const std::string& directory, KeyState& state) {
+// public key. A file that holds no usable key at all is noted in the record with the reason.
+bool AcceptPrivateKeyFrom(const std::string& directory, KeyState& state, KeyRecord& record) {
     if (LoadKeyFromLocation(state.privateKey.data(), static_cast<uint32_t>(state.privateKey.size()),
                             state.privateKeyLength, directory, KeyKind::Private) != 0)
         return false;
     if (CheckKeyPair()) return true;
+    std::string problem = PrivateKeyProblem(state.privateKey.data(), state.privateKeyLength);
+    if (!problem.empty()) {
+        Trace("  %svm-private.key: %s\n", directory.c_str(), problem.c_str());
+        record.unusableKeys.push_back({directory + "vm-private.key", std::move(problem)});
+    }
     ForgetPrivateKey();
     return false;
 }
@@ -82,10 +90,11 @@ std::vector<std::string> KeyCandidateDirectories(const KeyDiscoveryRoots& roots)
 void LoadKeys(KeyRecord& record, const KeyDiscoveryRoots& roots) {
     KeyState& state = GetKeyState();
     ForgetKeys(state);
+    record.unusableKeys.clear();
     TakePublicKey(record, state);
     for (const std::string& candidate : KeyCandidateDirectories(roots)) {
         Trace("Checking for keys in %s", candidate.c_str());
-        if (AcceptPrivateKeyFrom(candidate, state)) {
+        if (AcceptPrivateKeyFrom(candidate, state, record)) {
             record.PrivateKeyFound = true;
             state.KeyLocation = candidate;
             return;

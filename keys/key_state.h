@@ -10,17 +10,34 @@
 #include "keys/signature.h"
 #include "platform/program_dir.h"
 
+// A private key file key discovery read but could not use, and why: for the message that
+// names it, so that an administrator learns why the key on the medium was not taken.
+struct UnusableKeyFile {
+    std::string path;
+    std::string reason;  // from PrivateKeyProblem
+};
+
 // What the caller (the main frame, or the command-line tool) hands to LoadKeys.
 struct KeyRecord {
     bool PublicKeyPresent = false;
     std::vector<uint8_t> publicKey;  // DER RSAPublicKey, at most PUBLIC_KEY_CAPACITY bytes
     bool PrivateKeyFound = false;    // out: set when a private key passed the key pair check
+    // out: files that hold no whole RSA private key (damaged, cut short, not DER), in search
+    // order. A whole key of another pair is not listed: that is a key meant for other consoles.
+    std::vector<UnusableKeyFile> unusableKeys;
 };
 
 // One per process; written by LoadKeys, read afterwards.
 struct KeyState {
+    KeyState() = default;
+    KeyState(const KeyState&) = default;
+    KeyState& operator=(const KeyState&) = default;
+    // The private key is wiped before its memory goes back, at the latest when the process ends.
+    ~KeyState();
+
     std::array<uint8_t, PUBLIC_KEY_CAPACITY> publicKey{};
     uint32_t publicKeyLength = 0;
+    // The one copy of the administrator's private key in the process: signing reads it here.
     std::array<uint8_t, PRIVATE_KEY_CAPACITY> privateKey{};
     uint32_t privateKeyLength = 0;  // 0: the default private key is used
     std::string KeyLocation;        // directory of the accepted key, with its trailing '/'
@@ -42,7 +59,8 @@ struct KeyDiscoveryRoots {
 std::vector<std::string> KeyCandidateDirectories(const KeyDiscoveryRoots& roots = {});
 
 // Starts the key state afresh from record's public key, then accepts the first private key of
-// the candidates that pairs with it. Sets record.PrivateKeyFound then; never clears it.
+// the candidates that pairs with it. Sets record.PrivateKeyFound then; never clears it. Lists
+// in record.unusableKeys the files of this search that hold no usable private key.
 void LoadKeys(KeyRecord& record, const KeyDiscoveryRoots& roots = {});
 
 enum class KeyKind { Private, Public };

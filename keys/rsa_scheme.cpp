@@ -1,16 +1,33 @@
 #include "keys/rsa_scheme.h"
 
 #include <cryptopp/filters.h>
-#include <cryptopp/rng.h>
+#include <cryptopp/osrng.h>
 
 namespace rsa_scheme {
 
-Signer DecodeSigner(const uint8_t* privateKey, size_t privateKeyLength) {
+namespace {
+// The full check of a private key: n = p·q, the exponents agree with p and q, and both are
+// prime. A key that passes less (a damaged modulus, say) can make the private operation's
+// blinding loop run for ever or give a signature that verifies under no public key.
+constexpr unsigned kPrivateKeyValidation = 2;
+}  // namespace
+
+CryptoPP::InvertibleRSAFunction DecodePrivateKey(const uint8_t* privateKey,
+                                                 size_t privateKeyLength) {
     CryptoPP::ArraySource source(privateKey, privateKeyLength, true);
     CryptoPP::InvertibleRSAFunction key;
     key.BERDecodePrivateKey(source, false, static_cast<size_t>(source.MaxRetrievable()));
-    // Reject nonsense numbers here, before they reach the arithmetic.
-    key.ThrowIfInvalid(CryptoPP::NullRNG(), 0);
+    return key;
+}
+
+void ThrowIfUnusable(const CryptoPP::InvertibleRSAFunction& key) {
+    CryptoPP::AutoSeededRandomPool rng;
+    key.ThrowIfInvalid(rng, kPrivateKeyValidation);
+}
+
+Signer DecodeSigner(const uint8_t* privateKey, size_t privateKeyLength) {
+    const CryptoPP::InvertibleRSAFunction key = DecodePrivateKey(privateKey, privateKeyLength);
+    ThrowIfUnusable(key);
     return Signer(key);
 }
 
@@ -23,9 +40,10 @@ Verifier DecodeVerifier(const uint8_t* publicKey, size_t publicKeyLength) {
 }
 
 std::string Sign(const Signer& signer, const uint8_t* message, size_t messageLength) {
-    // PKCS #1 v1.5 signing is deterministic; the generator only blinds the private operation,
-    // so a fixed seed gives the same signature as any other.
-    CryptoPP::LC_RNG rng(0);
+    // PKCS #1 v1.5 signing is deterministic: the generator only blinds the private operation,
+    // which draws values until one fits the modulus. A generator that repeats itself (a linear
+    // congruential one seeded with 0 returns one constant byte) may never give one that fits.
+    CryptoPP::AutoSeededRandomPool rng;
     std::string signature;
     CryptoPP::SignerFilter filter(rng, signer, new CryptoPP::StringSink(signature));
     filter.Put(message, messageLength);

@@ -15,7 +15,14 @@ using Signer = CryptoPP::RSASS<CryptoPP::PKCS1v15, CryptoPP::SHA1>::Signer;
 using Verifier = CryptoPP::RSASS<CryptoPP::PKCS1v15, CryptoPP::SHA1>::Verifier;
 
 // Decode the first DER object of the bytes (raw PKCS #1); anything after it is ignored.
-// Malformed or unusable keys raise CryptoPP::Exception.
+// Malformed bytes raise CryptoPP::Exception.
+CryptoPP::InvertibleRSAFunction DecodePrivateKey(const uint8_t* privateKey,
+                                                 size_t privateKeyLength);
+// Raises CryptoPP::InvalidMaterial unless the key is a whole RSA key: p and q prime, n = p·q,
+// the exponents consistent. Nothing may sign with a key before it passed.
+void ThrowIfUnusable(const CryptoPP::InvertibleRSAFunction& key);
+
+// Decoding as above; private keys are also checked with ThrowIfUnusable.
 Signer DecodeSigner(const uint8_t* privateKey, size_t privateKeyLength);
 Verifier DecodeVerifier(const uint8_t* publicKey, size_t publicKeyLength);
 

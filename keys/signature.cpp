@@ -29,6 +29,21 @@ bool SignMessage(uint8_t* signature, size_t& length, const uint8_t* message, siz
     return true;
 }
 
+std::string PrivateKeyProblem(const uint8_t* privateKey, size_t privateKeyLength) {
+    CryptoPP::InvertibleRSAFunction key;
+    try {
+        key = rsa_scheme::DecodePrivateKey(privateKey, privateKeyLength);
+    } catch (const CryptoPP::Exception&) {
+        return "not a private key (a raw DER PKCS #1 RSAPrivateKey is expected)";
+    }
+    try {
+        rsa_scheme::ThrowIfUnusable(key);
+    } catch (const CryptoPP::Exception&) {
+        return "a damaged private key: its numbers do not make an RSA key";
+    }
+    return {};
+}
+
 bool VerifySignature(const uint8_t* message, size_t messageLength, const char* signatureHex,
                      const uint8_t* publicKey, size_t publicKeyLength) {
     if (signatureHex == nullptr) return false;

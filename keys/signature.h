@@ -4,6 +4,7 @@
 // anything after it (zero padding of a fixed buffer, say) is ignored.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 constexpr size_t SIGNATURE_LENGTH = 256;
 constexpr size_t PRIVATE_KEY_CAPACITY = 2048;
@@ -26,6 +27,10 @@ bool SignWithLoadedKey(uint8_t* signature, size_t& length, const uint8_t* messag
 // signature of message under publicKey. A key that cannot be decoded does not verify.
 bool VerifySignature(const uint8_t* message, size_t messageLength, const char* signatureHex,
                      const uint8_t* publicKey, size_t publicKeyLength);
+
+// Why private key bytes cannot sign: "" for a whole RSA private key (p and q prime, n = p·q,
+// the exponents consistent), else the reason, worded to follow "FILE: " in a message.
+std::string PrivateKeyProblem(const uint8_t* privateKey, size_t privateKeyLength);
 
 // True when the key state's private key and public key form one 2048-bit pair.
 bool CheckKeyPair();

@@ -18,7 +18,10 @@
 #include "app/command_ids.h"
 #include "app/command_texts.h"
 #include "app/pane_container.h"
+#include "platform/codepage.h"
 #include "tests/gui/gui_test_support.h"
+#include "tests/keys/unusual_keys.h"
+#include "tests/support/test_support.h"
 #include "ui/help.h"
 #include "view/config_view.h"
 
@@ -319,6 +322,28 @@ TEST_F(MainFrameTest, WithoutAPrivateKeyTheHeaderWarns) {
     // Only key discovery's own answer counts: nothing else may make the frame claim a key.
     EXPECT_FALSE(frame_->Keys().PrivateKeyFound);
     EXPECT_EQ(Header(), kNoKeyWarning);
+}
+
+TEST_F(MainFrameTest, AKeyFileThatCannotBeUsedIsNamedAndTheDefaultPairTakesOver) {
+    // Key discovery as at start-up, over a folder holding a private key with a damaged modulus.
+    const testing_support::TempDir dir;
+    const std::string directory = (dir / "program").string() + "/";
+    std::filesystem::create_directories(directory);
+    testing_support::WriteFileBytes(directory + "vm-private.key",
+                                    unusual_keys::WithModulusBitFlipped(1));
+    testing_support::ScriptedMessages messages;
+    Open([&](KeyRecord& record) {
+        const std::string publicKey = key_fixtures::Read("rsa2048-public.der");
+        record.PublicKeyPresent = true;
+        record.publicKey.assign(publicKey.begin(), publicKey.end());
+        LoadKeys(record, {directory, (dir / "no-mount-table").string(), "", ""});
+    });
+    EXPECT_EQ(Header(), kNoKeyWarning);
+    ASSERT_EQ(messages.Texts().size(), 1u);
+    EXPECT_EQ(messages.Texts()[0],
+              L"These private key files could not be used:\n\n" + platform::AnsiToWide(directory) +
+                  L"vm-private.key: a damaged private key: its numbers do not make an RSA key"
+                  L"\n\nThe console signs and verifies with the default key pair.");
 }
 
 class FoundKeyTest : public MainFrameTest {

@@ -8,6 +8,7 @@
 #include "platform/codepage.h"
 #include "tests/keys/fake_system.h"
 #include "tests/keys/key_fixtures.h"
+#include "tests/keys/unusual_keys.h"
 
 using key_fixtures::Read;
 
@@ -151,4 +152,32 @@ TEST_F(KeyDiscoveryTest, AddsTheSeparatorToTheProgramsDirectory) {
     PutPrivateKey(system.ProgramDirectory());
     LoadKeys(record, roots);
     ExpectFoundIn(system.ProgramDirectory());
+}
+
+TEST_F(KeyDiscoveryTest, NamesTheFilesThatHoldNoUsableKeyAndGoesOn) {
+    testing_support::WriteFileBytes(system.ProgramDirectory() + "vm-private.key",
+                                    unusual_keys::WithModulusBitFlipped(1));
+    PutPrivateKey(system.Card(), "rsa2048-private.pem");
+    PutPrivateKey(system.Cd(), "rsa1024-private.der");  // a whole key, of another pair
+    PutPrivateKey(system.Stick());
+    Discover();
+    ExpectFoundIn(system.Stick());
+    ASSERT_EQ(record.unusableKeys.size(), 2u);
+    EXPECT_EQ(record.unusableKeys[0].path, system.ProgramDirectory() + "vm-private.key");
+    EXPECT_EQ(record.unusableKeys[0].reason,
+              "a damaged private key: its numbers do not make an RSA key");
+    EXPECT_EQ(record.unusableKeys[1].path, system.Card() + "vm-private.key");
+    EXPECT_EQ(record.unusableKeys[1].reason,
+              "not a private key (a raw DER PKCS #1 RSAPrivateKey is expected)");
+}
+
+TEST_F(KeyDiscoveryTest, ADamagedKeyAloneLeavesTheDefaultPair) {
+    for (int bit : unusual_keys::kModulusBitFlips) {
+        testing_support::WriteFileBytes(system.Stick() + "vm-private.key",
+                                        unusual_keys::WithModulusBitFlipped(bit));
+        Discover();
+        ExpectDefaultPair();
+        ASSERT_EQ(record.unusableKeys.size(), 1u) << "bit " << bit;
+        EXPECT_EQ(record.unusableKeys[0].path, system.Stick() + "vm-private.key");
+    }
 }

@@ -7,6 +7,7 @@
 #include "keys/default_key.h"
 #include "keys/signature.h"
 #include "tests/keys/key_fixtures.h"
+#include "tests/keys/unusual_keys.h"
 
 using key_fixtures::Read;
 
@@ -24,8 +25,13 @@ TEST(KeyPairCheck, AcceptsOnlyA2048BitPrivateKeyWithItsOwnPublicKey) {
     };
     const std::string privateKey = Read("rsa2048-private.der");
     const std::string publicKey = Read("rsa2048-public.der");
-    const std::vector<Case> cases = {
+    const unusual_keys::DerPair& smallModulus = unusual_keys::SmallModulusPair();
+    std::vector<Case> cases = {
         {"matching pair", privateKey, publicKey, true, "OK\n"},
+        {"matching pair, modulus below 0x8080...80", smallModulus.privateKey,
+         smallModulus.publicKey, true, "OK\n"},
+        {"modulus below 0x8080...80, another pair's public key", smallModulus.privateKey, publicKey,
+         false, "** failed **\n"},
         {"no public key", privateKey, "", false, "** failed **\n"},
         {"PEM text instead of DER", Read("rsa2048-private.pem"), publicKey, false,
          "** failed **\n"},
@@ -38,6 +44,9 @@ TEST(KeyPairCheck, AcceptsOnlyA2048BitPrivateKeyWithItsOwnPublicKey) {
         {"3072-bit pair", Read("rsa3072-private.der"), Read("rsa3072-public.der"), false,
          "** failed **\n"},
     };
+    for (int bit : unusual_keys::kModulusBitFlips)
+        cases.push_back({"modulus bit flipped", unusual_keys::WithModulusBitFlipped(bit), publicKey,
+                         false, "** failed **\n"});
     for (const Case& c : cases) {
         key_fixtures::SetKeyState(c.privateKey, c.publicKey);
         testing_support::TraceRecorder trace;

@@ -10,6 +10,7 @@
 
 #include "keys/default_key.h"
 #include "tests/keys/key_fixtures.h"
+#include "tests/keys/unusual_keys.h"
 
 using key_fixtures::Bytes;
 using key_fixtures::Read;
@@ -131,5 +132,54 @@ TEST_F(SignatureTest, SignsOnlyIntoABufferLargeEnough) {
                                     [](uint8_t b) { return b == 0xAA; }))
                 << "output touched: " << c.key << " into " << c.capacity;
         }
+    }
+}
+
+TEST(PrivateKeyProblem, AcceptsOnlyWholeRsaKeysAndSaysWhatIsWrongWithOthers) {
+    const std::string notAKey = "not a private key (a raw DER PKCS #1 RSAPrivateKey is expected)";
+    const std::string damaged = "a damaged private key: its numbers do not make an RSA key";
+    struct Case {
+        std::string what;
+        std::string key;
+        std::string problem;
+    };
+    std::vector<Case> cases = {
+        {"2048-bit key", Read("rsa2048-private.der"), ""},
+        {"1024-bit key (whole, if of no use here)", Read("rsa1024-private.der"), ""},
+        {"default key", key_fixtures::AsText(DefaultPrivateKey, DefaultPrivateKeyLength), ""},
+        {"modulus below 0x8080...80", unusual_keys::SmallModulusPair().privateKey, ""},
+        {"empty", "", notAKey},
+        {"PEM text", Read("rsa2048-private.pem"), notAKey},
+        {"public key", Read("rsa2048-public.der"), notAKey},
+        {"cut short", Read("rsa2048-private.der").substr(0, 600), notAKey},
+    };
+    for (int bit : unusual_keys::kModulusBitFlips)
+        cases.push_back({"modulus bit " + std::to_string(bit) + " flipped",
+                         unusual_keys::WithModulusBitFlipped(bit), damaged});
+    for (const Case& c : cases)
+        EXPECT_EQ(PrivateKeyProblem(Bytes(c.key), c.key.size()), c.problem) << c.what;
+}
+
+TEST(UnusualPrivateKeys, AKeyWithAModulusBelow0x8080SignsAndVerifiesLikeAnyOther) {
+    const unusual_keys::DerPair& pair = unusual_keys::SmallModulusPair();
+    const std::string message = Read("message.txt");
+    const std::string signature = SignToHex(message, pair.privateKey);
+    ASSERT_EQ(signature.size(), 2 * SIGNATURE_LENGTH) << signature;
+    EXPECT_EQ(SignToHex(message, pair.privateKey), signature) << "signing is deterministic";
+    EXPECT_TRUE(Verifies(message, signature, pair.publicKey));
+    EXPECT_FALSE(Verifies(Read("message-tampered.txt"), signature, pair.publicKey));
+}
+
+TEST(UnusualPrivateKeys, AKeyWithADamagedModulusSignsNothingAndReturns) {
+    const std::string message = Read("message.txt");
+    for (int bit : unusual_keys::kModulusBitFlips) {
+        const std::string key = unusual_keys::WithModulusBitFlipped(bit);
+        testing_support::TraceRecorder trace;
+        std::array<uint8_t, SIGNATURE_LENGTH> signature{};
+        size_t length = signature.size();
+        EXPECT_FALSE(SignMessage(signature.data(), length, Bytes(message), message.size(),
+                                 Bytes(key), key.size()))
+            << "bit " << bit;
+        EXPECT_EQ(trace.Text().rfind("SignMessage(): ", 0), 0u) << trace.Text();
     }
 }

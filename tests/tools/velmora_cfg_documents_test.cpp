@@ -8,6 +8,7 @@
 #include "config/config_manager.h"
 #include "keys/key_state.h"
 #include "page/config_page.h"
+#include "tests/keys/unusual_keys.h"
 #include "tests/support/test_support.h"
 #include "tests/tools/tool_runner.h"
 
@@ -249,6 +250,29 @@ TEST_F(VelmoraCfgDocuments, FindsTheKeysBesideTheProgramAsTheConsoleDoes) {
                                     (bin / "vm-private.key").string()));
     EXPECT_EQ(tool_testing::RunTool({"verify", cfg}, dir.Path(), program).out,
               cfg + ": " + kVerifiedByAdministrator + "\n");
+}
+
+TEST_F(VelmoraCfgDocuments, ADamagedPrivateKeyIsNamedAndSignsNothing) {
+    // Beside the program, where key discovery finds it: named, passed over, the default key signs.
+    const auto bin = dir / "bin";
+    std::filesystem::create_directory(bin);
+    std::filesystem::copy_file(VELMORA_CFG, bin / "velmora-cfg");
+    const std::string damaged = (bin / "vm-private.key").string();
+    WriteFileBytes(damaged, unusual_keys::WithModulusBitFlipped(1));
+    const ToolRun made =
+        tool_testing::RunTool({"new", cfg}, dir.Path(), (bin / "velmora-cfg").string());
+    EXPECT_EQ(made.exitCode, 0) << made.err;
+    EXPECT_THAT(made.err, HasSubstr(damaged + ": a damaged private key: its numbers do not make "
+                                              "an RSA key; it was not used"));
+    EXPECT_THAT(made.err, HasSubstr(cfg + ": warning: signed with the default key"));
+
+    // Named on the command line: refused, the file unchanged.
+    const std::string before = ReadFileBytes(cfg);
+    const ToolRun refused =
+        Run({"sign", cfg, "--private-key", damaged, "--public-key", AdministratorPublicKeyPath()});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_THAT(refused.err, HasSubstr(damaged + ": a damaged private key"));
+    EXPECT_EQ(ReadFileBytes(cfg), before);
 }
 
 }  // namespace

@@ -87,6 +87,31 @@ TEST(VelmoraCfgKeygen, NeverReplacesAKeyFileWithoutForce) {
         << "no temporary file is left";
 }
 
+TEST(VelmoraCfgKeygen, ForceReplacesBothKeyFilesOrNeither) {
+    // A folder where the public key file should be: no rename can replace it, not even root's.
+    for (const bool oldPrivateKey : {true, false}) {
+        SCOPED_TRACE(oldPrivateKey ? "an old private key" : "no old private key");
+        const TempDir dir;
+        const auto privateKey = dir / "vm-private.key";
+        const auto publicKey = dir / "vm-public.key";
+        if (oldPrivateKey) WriteFileBytes(privateKey, "the old private key");
+        std::filesystem::create_directory(publicKey);
+        WriteFileBytes(publicKey / "in the way", "");
+
+        const auto run = RunTool({"keygen", dir.Path().string(), "--force"});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_THAT(run.err, HasSubstr(publicKey.string() + ": cannot replace the key file"));
+        if (oldPrivateKey)
+            EXPECT_EQ(ReadFileBytes(privateKey), "the old private key");
+        else
+            EXPECT_FALSE(std::filesystem::exists(privateKey));
+        EXPECT_TRUE(std::filesystem::is_directory(publicKey));
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}),
+                  oldPrivateKey ? 2 : 1)
+            << "no temporary file is left";
+    }
+}
+
 TEST(VelmoraCfgFingerprint, NamesBothHalvesOfAPairAlike) {
     const std::string expected = tool_testing::AdministratorFingerprint();
     for (const std::string& keyFile : {tool_testing::AdministratorPublicKeyPath(),

@@ -42,10 +42,6 @@ std::optional<std::string> PublicKey(std::string_view bytes) {
 }
 }  // namespace
 
-bool IsPrivateKey(std::string_view keyBytes) {
-    return PublicHalfOfPrivateKey(keyBytes).has_value();
-}
-
 bool IsPublicKey(std::string_view keyBytes) { return PublicKey(keyBytes).has_value(); }
 
 std::optional<std::string> PublicKeyDer(std::string_view keyBytes) {

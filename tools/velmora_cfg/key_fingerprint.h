@@ -12,8 +12,7 @@ namespace velmora_cfg {
 // ignores them.
 std::optional<std::string> PublicKeyDer(std::string_view keyBytes);
 
-// Whether the bytes begin with a DER RSAPrivateKey, or with a DER RSAPublicKey.
-bool IsPrivateKey(std::string_view keyBytes);
+// Whether the bytes begin with a DER RSAPublicKey.
 bool IsPublicKey(std::string_view keyBytes);
 
 // The fingerprint of a key given as raw DER PKCS #1 bytes (public or private), or nothing.

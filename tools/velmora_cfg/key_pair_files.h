@@ -17,8 +17,9 @@ KeyPairPaths KeyPairPathsIn(const std::string& directory);
 bool CreateKeyPairFiles(const KeyPairPaths& paths, std::string_view privateKey,
                         std::string_view publicKey);
 
-// Replaces both files, each atomically (a temporary file renamed over it); the private key
-// file is owner-only whatever the permissions of the file it replaces. False after a message.
+// Replaces both files, each atomically (a temporary file renamed over it), or neither: when the
+// public key cannot be replaced, the old private key is put back. The private key file is
+// owner-only whatever the permissions of the file it replaces. False after a message.
 bool ReplaceKeyPairFiles(const KeyPairPaths& paths, std::string_view privateKey,
                          std::string_view publicKey);
 

@@ -29,9 +29,11 @@ void Wipe(std::string& secret) {
 bool UseNamedPrivateKey(const std::string& path, KeysInUse& keys) {
     std::string privateKey;
     if (!ReadKeyFile(path, "private key", PRIVATE_KEY_CAPACITY, privateKey)) return false;
-    if (!IsPrivateKey(privateKey)) {
+    const std::string problem =
+        PrivateKeyProblem(reinterpret_cast<const uint8_t*>(privateKey.data()), privateKey.size());
+    if (!problem.empty()) {
         Wipe(privateKey);
-        Complain(path, "not a private key (a raw DER PKCS #1 RSAPrivateKey is expected)");
+        Complain(path, problem);
         return false;
     }
     InstallKeys(privateKey, AsText(keys.publicKey));
@@ -106,6 +108,9 @@ bool FindSigningKeys(const Arguments& arguments, KeysInUse& keys) {
     record.PublicKeyPresent = !keys.publicKey.empty();
     record.publicKey = keys.publicKey;
     LoadKeys(record);
+    // The console goes on without such a file too; the administrator should still hear of it.
+    for (const UnusableKeyFile& file : record.unusableKeys)
+        Complain(file.path, file.reason + "; it was not used");
     keys.privateKeyFound = record.PrivateKeyFound;
     if (keys.privateKeyFound) keys.privateKeySource = GetKeyLocation() + "vm-private.key";
     return true;

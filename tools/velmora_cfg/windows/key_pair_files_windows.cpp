@@ -84,6 +84,44 @@ bool MoveOver(const std::wstring& temporary, const std::string& path) {
     return MoveFileExW(temporary.c_str(), WidePath(path).c_str(),
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
 }
+
+// Gives the file at path a second name beside it (a copy where the volume has no hard links),
+// so that it can be put back when the pair cannot be completed. kept stays empty when there is
+// no file at path.
+bool KeepOldFile(const std::string& path, std::wstring& kept) {
+    kept.clear();
+    const std::wstring name = WidePath(path);
+    if (GetFileAttributesW(name.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        const DWORD error = GetLastError();
+        return error == ERROR_FILE_NOT_FOUND || Fail(path, "cannot look at the key file", error);
+    }
+    for (unsigned attempt = 0; attempt < 100; ++attempt) {
+        std::wstring candidate = name + L".old-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                                 std::to_wstring(attempt);
+        // A hard link is the same file, with the same owner-only security.
+        if (CreateHardLinkW(candidate.c_str(), name.c_str(), nullptr) ||
+            (GetLastError() != ERROR_ALREADY_EXISTS &&
+             CopyFileW(name.c_str(), candidate.c_str(), TRUE))) {
+            kept = std::move(candidate);
+            return true;
+        }
+        if (GetLastError() != ERROR_ALREADY_EXISTS && GetLastError() != ERROR_FILE_EXISTS) break;
+    }
+    return Fail(path, "cannot keep the old key file while it is replaced; nothing was changed",
+                GetLastError());
+}
+
+// Undoes the replacement of path: the kept file takes its name again, or, when there was none,
+// the new file goes.
+bool PutBack(const std::string& path, const std::wstring& kept) {
+    const bool undone = kept.empty() ? DeleteFileW(WidePath(path).c_str()) : MoveOver(kept, path);
+    if (!undone)
+        Fail(path,
+             kept.empty() ? "cannot remove the new key file"
+                          : "cannot put the old key file back; it is kept beside it",
+             GetLastError());
+    return undone;
+}
 }  // namespace
 
 KeyPairPaths KeyPairPathsIn(const std::string& directory) {
@@ -102,25 +140,35 @@ bool CreateKeyPairFiles(const KeyPairPaths& paths, std::string_view privateKey,
 
 bool ReplaceKeyPairFiles(const KeyPairPaths& paths, std::string_view privateKey,
                          std::string_view publicKey) {
-    std::wstring privateTemporary, publicTemporary;
+    std::wstring privateTemporary, publicTemporary, oldPrivateKey;
     if (!WriteTemporary(paths.privateKey, privateKey, Access::OwnerOnly, privateTemporary))
         return false;
     if (!WriteTemporary(paths.publicKey, publicKey, Access::Folder, publicTemporary)) {
         DeleteFileW(privateTemporary.c_str());
         return false;
     }
-    if (!MoveOver(privateTemporary, paths.privateKey)) {
-        Fail(paths.privateKey, "cannot replace the key file", GetLastError());
+    if (!KeepOldFile(paths.privateKey, oldPrivateKey)) {
         DeleteFileW(privateTemporary.c_str());
         DeleteFileW(publicTemporary.c_str());
         return false;
     }
-    if (!MoveOver(publicTemporary, paths.publicKey)) {
-        Fail(paths.publicKey, "cannot replace the key file (the private key was replaced)",
-             GetLastError());
+    if (!MoveOver(privateTemporary, paths.privateKey)) {
+        Fail(paths.privateKey, "cannot replace the key file", GetLastError());
+        DeleteFileW(privateTemporary.c_str());
         DeleteFileW(publicTemporary.c_str());
+        if (!oldPrivateKey.empty()) DeleteFileW(oldPrivateKey.c_str());
         return false;
     }
+    if (!MoveOver(publicTemporary, paths.publicKey)) {
+        // A new private key beside the old public key pairs with nothing: undo the first step.
+        const DWORD error = GetLastError();
+        DeleteFileW(publicTemporary.c_str());
+        const bool restored = PutBack(paths.privateKey, oldPrivateKey);
+        Fail(paths.publicKey, "cannot replace the key file", error);
+        if (restored) Complain(paths.privateKey, "left as it was");
+        return false;
+    }
+    if (!oldPrivateKey.empty()) DeleteFileW(oldPrivateKey.c_str());
     return true;
 }
 
