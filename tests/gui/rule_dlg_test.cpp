@@ -454,7 +454,7 @@ TEST_F(RuleEditor, AFailedOrCancelledHashStillFixesTheType) {
     const struct {
         const char* file;
         bool cancel;
-    } cases[] = {{"missing.exe", false}, {"app.exe", true}};
+    } cases[] = {{"missing.exe", false}, {"app.exe", true}, {"/dev/zero", false}};  // no end
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         CRule rule;

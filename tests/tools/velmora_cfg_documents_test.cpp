@@ -9,6 +9,9 @@
 #include "keys/key_state.h"
 #include "page/config_page.h"
 #include "tests/support/test_support.h"
+#ifndef _WIN32
+#include "tests/support/fifo_reader.h"
+#endif
 #include "tests/tools/tool_runner.h"
 
 using testing::HasSubstr;
@@ -252,3 +255,29 @@ TEST_F(VelmoraCfgDocuments, FindsTheKeysBesideTheProgramAsTheConsoleDoes) {
 }
 
 }  // namespace
+
+#ifndef _WIN32
+// A FIFO would keep every command waiting for a writer; a device would never end.
+TEST_F(VelmoraCfgDocuments, RefusesFilesThatAreNotRegularWithoutWaiting) {
+    const std::vector<std::vector<std::string>> commands = {
+        {"hash", "fifo"},
+        {"verify", "fifo"},
+        {"show", "fifo"},
+        {"verify", "site.cfg", "--public-key", "fifo"},
+        {"sign", "site.cfg", "--private-key", "fifo", "--public-key", AdministratorPublicKeyPath()},
+    };
+    MakeFile(cfg);
+    for (const auto& command : commands) {
+        ToolRun run;
+        EXPECT_FALSE(testing_support::WaitsOnFifo(dir / "fifo", [&] { run = Run(command); }))
+            << command[0] << " " << command.back();
+        EXPECT_NE(run.exitCode, 0);
+        EXPECT_THAT(run.err, HasSubstr("fifo: ")) << command[0];
+        EXPECT_THAT(run.err, HasSubstr("not a regular file")) << run.err;
+    }
+    const ToolRun device = Run({"hash", "/dev/zero"});
+    EXPECT_NE(device.exitCode, 0);
+    EXPECT_THAT(device.err, HasSubstr("/dev/zero: could not calculate the file hash: the file "
+                                      "cannot be read: it is not a regular file"));
+}
+#endif

@@ -1,0 +1,265 @@
+// Saving a document so that the file on disk is always either the old text or the new one,
+// whole, and stays the file it was: its owner, group, mode and links.
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <random>
+
+#include "platform/file_io.h"
+#include "platform/save_temporary.h"
+
+namespace platform {
+namespace {
+constexpr int kMaxLinkHops = 40;  // as the kernel allows before ELOOP
+
+bool IsAccessError(int error) { return error == EACCES || error == EPERM || error == EROFS; }
+
+WriteResult Failure(int error) {
+    return {IsAccessError(error) ? WriteResult::AccessDenied : WriteResult::Failed, error};
+}
+
+std::string DirectoryOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+
+// The file a chain of symbolic links at path ends in, also when that file does not exist yet:
+// saving through a dangling link creates its target, as editors do.
+int FollowLinks(const std::string& requested, std::string& path) {
+    path = requested;
+    for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+        struct stat info {};
+        if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return 0;
+        std::string target(static_cast<size_t>(info.st_size) + 256, '\0');
+        const ssize_t length = readlink(path.c_str(), target.data(), target.size());
+        if (length < 0) return errno;
+        if (static_cast<size_t>(length) >= target.size()) return ENAMETOOLONG;
+        target.resize(static_cast<size_t>(length));
+        path = target.front() == '/' ? target : DirectoryOf(path) + "/" + target;
+    }
+    return ELOOP;
+}
+
+// A hash of the target's name stands for it: short, and stable across runs.
+std::string TemporaryPrefix(const std::string& target) {
+    uint64_t hash = 1469598103934665603ull;  // FNV-1a
+    for (const char c : NameOf(target)) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 1099511628211ull;
+    }
+    char prefix[32];
+    std::snprintf(prefix, sizeof prefix, ".velmora-%016llx-", static_cast<unsigned long long>(hash));
+    return prefix;
+}
+constexpr char kTemporarySuffix[] = ".tmp";
+
+// A save holds a lock on its temporary file until it ends; the system drops it when the
+// process dies. A temporary file nobody holds is what a killed save left: it goes.
+void RemoveStaleTemporaries(const std::string& target) {
+    const std::string directory = DirectoryOf(target);
+    DIR* listing = opendir(directory.c_str());
+    if (!listing) return;
+    while (const dirent* entry = readdir(listing)) {
+        const std::string name = entry->d_name;
+        if (!IsSaveTemporaryOf(name, target)) continue;
+        const int fd = openat(dirfd(listing), name.c_str(),
+                              O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat info {};
+        if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0)
+            unlinkat(dirfd(listing), name.c_str(), 0);
+        close(fd);
+    }
+    closedir(listing);
+}
+
+// The new text of the file while it is written: unnamed (O_TMPFILE) where the system allows,
+// so that a save killed half-way leaves nothing behind, else under a temporary name.
+class TemporaryFile {
+public:
+    explicit TemporaryFile(const std::string& target)
+        : directory_(DirectoryOf(target)), target_(target) {}
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+    ~TemporaryFile() { Discard(); }
+
+    // 0 or the errno of the failure.
+    int Create() {
+        // Linking an unnamed file needs its /proc/self/fd entry.
+        if (access("/proc/self/fd", X_OK) == 0) {
+            fd_ = open(directory_.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+            if (fd_ >= 0) return Lock();
+            // Only the file system's refusal of unnamed files leaves a named one to try.
+            if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return errno;
+        }
+        std::random_device random;
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const std::string name = RandomName(random);
+            fd_ = open((directory_ + "/" + name).c_str(),
+                       O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+            if (fd_ >= 0) {
+                name_ = name;
+                return Lock();
+            }
+            if (errno != EEXIST) return errno;
+        }
+        return EEXIST;
+    }
+
+    int fd() const { return fd_; }
+
+    // Gives the file the owner, group and mode of the file it replaces; false when the system
+    // refuses, as it does an owner that is not the user.
+    bool TakeOwnerAndMode(const struct stat& original) {
+        struct stat own {};
+        if (fstat(fd_, &own) != 0) return false;
+        if ((own.st_uid != original.st_uid || own.st_gid != original.st_gid) &&
+            fchown(fd_, original.st_uid, original.st_gid) != 0)
+            return false;
+        // After the owner: changing it clears the set-id bits.
+        return fchmod(fd_, original.st_mode & 07777) == 0;
+    }
+
+    // Writes all of bytes and flushes them to the disk; 0 or the errno of the failure.
+    int Write(std::string_view bytes) {
+        errno = 0;
+        if (!WriteAll(fd_, bytes) || fsync(fd_) != 0) return errno ? errno : EIO;
+        return 0;
+    }
+
+    // Puts the complete file in the place of target in one step; 0 or the errno.
+    int Replace(const std::string& target) {
+        if (name_.empty()) {
+            const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+            std::random_device random;
+            for (int attempt = 0; attempt < 100 && name_.empty(); ++attempt) {
+                const std::string name = RandomName(random);
+                if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, (directory_ + "/" + name).c_str(),
+                           AT_SYMLINK_FOLLOW) == 0)
+                    name_ = name;
+                else if (errno != EEXIST)
+                    return errno;
+            }
+            if (name_.empty()) return EEXIST;
+        }
+        if (rename((directory_ + "/" + name_).c_str(), target.c_str()) != 0) return errno;
+        name_.clear();
+        return 0;
+    }
+
+    void Discard() {
+        if (!name_.empty()) unlink((directory_ + "/" + name_).c_str());
+        name_.clear();
+        if (fd_ >= 0) close(fd_);
+        fd_ = -1;
+    }
+
+private:
+    int Lock() { return flock(fd_, LOCK_EX | LOCK_NB) == 0 ? 0 : errno; }
+
+    std::string RandomName(std::random_device& random) const {
+        char tail[16];
+        std::snprintf(tail, sizeof tail, "%08x", static_cast<unsigned>(random()));
+        return SaveTemporaryName(target_, tail);
+    }
+
+    std::string directory_;
+    std::string target_;
+    std::string name_;  // empty while the file has no name
+    int fd_ = -1;
+};
+
+// Writing over the file itself keeps everything the file is, and is the only way left where
+// the directory may not be written or a new file could not take the old one's owner. The
+// text is complete in memory before the first byte changes; space is reserved first, so that
+// a full disk is found before the file is touched.
+WriteResult WriteInPlace(const std::string& path, std::string_view bytes) {
+    const int fd = open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return Failure(errno);
+    int error = 0;
+    struct stat info {};
+    if (fstat(fd, &info) != 0)
+        error = errno;
+    else if (!S_ISREG(info.st_mode))
+        error = EINVAL;
+    if (error == 0 && !bytes.empty() &&
+        fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes.size())) != 0 &&
+        errno != EOPNOTSUPP && errno != ENOSYS && errno != EINVAL)
+        error = errno;
+    errno = 0;
+    if (error == 0 && (!WriteAll(fd, bytes) ||
+                       ftruncate(fd, static_cast<off_t>(bytes.size())) != 0 || fsync(fd) != 0))
+        error = errno ? errno : EIO;
+    if (close(fd) != 0 && error == 0) error = errno;
+    return error == 0 ? WriteResult{} : Failure(error);
+}
+
+// A new name for the same file, by rename, would split its hard links.
+bool HasOtherNames(const struct stat& info) { return info.st_nlink > 1; }
+
+}  // namespace
+
+std::string SaveTemporaryName(const std::string& target, const std::string& tag) {
+    return TemporaryPrefix(target) + tag + kTemporarySuffix;
+}
+
+bool IsSaveTemporaryOf(const std::string& name, const std::string& target) {
+    const std::string prefix = TemporaryPrefix(target);
+    const size_t suffix = sizeof kTemporarySuffix - 1;
+    return name.size() > prefix.size() + suffix && name.compare(0, prefix.size(), prefix) == 0 &&
+           name.compare(name.size() - suffix, suffix, kTemporarySuffix) == 0;
+}
+
+void SyncDirectoryOf(const std::string& path) {
+    const int dir = open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return;
+    fsync(dir);
+    close(dir);
+}
+
+WriteResult WriteFileAtomically(const std::string& requestedPath, std::string_view bytes) {
+    std::string path;
+    if (const int error = FollowLinks(requestedPath, path)) return Failure(error);
+    struct stat existing {};
+    const bool exists = lstat(path.c_str(), &existing) == 0;
+    if (!exists && errno != ENOENT) return Failure(errno);
+    if (exists && !S_ISREG(existing.st_mode)) return Failure(EISDIR);
+    // Writing into a file the user may not write must fail even where the directory allows
+    // the rename, as saving over it in place would.
+    if (exists && access(path.c_str(), W_OK) != 0) return Failure(errno);
+
+    RemoveStaleTemporaries(path);
+    if (exists && HasOtherNames(existing)) return WriteInPlace(path, bytes);
+
+    TemporaryFile temporary(path);
+    if (const int error = temporary.Create()) {
+        // A directory the user may not write to still lets a writable file be written.
+        if (exists && IsAccessError(error)) return WriteInPlace(path, bytes);
+        return Failure(error);
+    }
+    if (exists && !temporary.TakeOwnerAndMode(existing)) {
+        temporary.Discard();
+        return WriteInPlace(path, bytes);
+    }
+    if (const int error = temporary.Write(bytes)) return Failure(error);
+    if (const int error = temporary.Replace(path)) {
+        temporary.Discard();
+        // A sticky directory refuses to replace another user's file.
+        if (exists && IsAccessError(error)) return WriteInPlace(path, bytes);
+        return Failure(error);
+    }
+    temporary.Discard();
+    SyncDirectoryOf(path);  // make the rename itself durable
+    return {};
+}
+
+}  // namespace platform
