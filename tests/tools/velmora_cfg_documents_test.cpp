@@ -257,6 +257,25 @@ TEST_F(VelmoraCfgDocuments, FindsTheKeysBesideTheProgramAsTheConsoleDoes) {
 }  // namespace
 
 #ifndef _WIN32
+TEST_F(VelmoraCfgDocuments, ShowEscapesControlCharactersOnATerminalOnly) {
+    MakeFile(cfg);
+    const std::string title = "\x1b]0;owned\x07";  // would set the terminal's title
+    ASSERT_EQ(RunSigned({"add-path", cfg, "C:\\x.exe", "--command-line", "x " + title}).exitCode,
+              0);
+    for (const char* format : {"--pairs", "--html"}) {
+        const std::vector<std::string> show =
+            With({"show", cfg, format}, {"--public-key", AdministratorPublicKeyPath()});
+        const ToolRun piped = Run(show);
+        EXPECT_THAT(piped.out, HasSubstr(title)) << format << ": a pipe gets the bytes exactly";
+
+        const ToolRun shown = tool_testing::RunToolOnTerminal(show, dir.Path());
+        EXPECT_EQ(shown.exitCode, 0) << shown.err;
+        EXPECT_THAT(shown.out, HasSubstr("\\x1b]0;owned\\x07")) << format;
+        EXPECT_EQ(shown.out.find('\x1b'), std::string::npos) << format;
+        EXPECT_EQ(shown.out.size(), piped.out.size() + 2 * 3) << format;  // two bytes, 4 each
+    }
+}
+
 // A FIFO would keep every command waiting for a writer; a device would never end.
 TEST_F(VelmoraCfgDocuments, RefusesFilesThatAreNotRegularWithoutWaiting) {
     const std::vector<std::vector<std::string>> commands = {
