@@ -24,8 +24,8 @@ struct WriteResult {
 // file stays what it was: a symbolic link is followed (a dangling one creates its target), the
 // owner, group and mode are kept, and where a rename could not keep them (other hard links, an
 // owner the user cannot give, a directory the user cannot write to) the file is written in
-// place from the complete text instead. On a failure the user must be told: a write in place
-// may have left the file damaged. A new file gets 0666 less umask.
+// place from the complete text instead, and a failed write there puts the old bytes back (a
+// process killed during it can still leave a mix). A new file gets 0666 less umask.
 WriteResult WriteFileAtomically(const std::string& path, std::string_view bytes);
 
 // Writes all of bytes to fd, going on after interruptions; false when the system refuses.

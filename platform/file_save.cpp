@@ -178,12 +178,44 @@ private:
     int fd_ = -1;
 };
 
+// The file's bytes as they stand, to put back should writing over them fail; false when they
+// cannot be read (a file the user may write but not read): then nothing can be put back.
+bool ReadCurrentBytes(int fd, size_t size, std::string& bytes) {
+    bytes.assign(size, '\0');
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t got = pread(fd, bytes.data() + done, size - done, static_cast<off_t>(done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        done += static_cast<size_t>(got);
+    }
+    return true;
+}
+
+// Reserves the blocks for size bytes, so that a full disk shows before the file is touched;
+// 0 also where the file system cannot reserve.
+int ReserveSpace(int fd, size_t size) {
+    if (size == 0 || fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size)) == 0) return 0;
+    return errno == EOPNOTSUPP || errno == ENOSYS || errno == EINVAL ? 0 : errno;
+}
+
+// Makes bytes the whole content of the file, flushed to disk; 0 or the errno of the failure.
+int WriteWhole(int fd, std::string_view bytes) {
+    errno = 0;
+    if (lseek(fd, 0, SEEK_SET) != 0 || !WriteAll(fd, bytes) ||
+        ftruncate(fd, static_cast<off_t>(bytes.size())) != 0 || fsync(fd) != 0)
+        return errno ? errno : EIO;
+    return 0;
+}
+
 // Writing over the file itself keeps everything the file is, and is the only way left where
 // the directory may not be written or a new file could not take the old one's owner. The
-// text is complete in memory before the first byte changes; space is reserved first, so that
-// a full disk is found before the file is touched.
+// text is complete in memory before the first byte changes, and a write that fails half-way
+// puts the old bytes back. Only a process killed during the write can leave a mix.
 WriteResult WriteInPlace(const std::string& path, std::string_view bytes) {
-    const int fd = open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    int fd = open(path.c_str(), O_RDWR | kFlags);
+    if (fd < 0 && errno == EACCES) fd = open(path.c_str(), O_WRONLY | kFlags);
     if (fd < 0) return Failure(errno);
     int error = 0;
     struct stat info {};
@@ -191,14 +223,14 @@ WriteResult WriteInPlace(const std::string& path, std::string_view bytes) {
         error = errno;
     else if (!S_ISREG(info.st_mode))
         error = EINVAL;
-    if (error == 0 && !bytes.empty() &&
-        fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes.size())) != 0 &&
-        errno != EOPNOTSUPP && errno != ENOSYS && errno != EINVAL)
-        error = errno;
-    errno = 0;
-    if (error == 0 && (!WriteAll(fd, bytes) ||
-                       ftruncate(fd, static_cast<off_t>(bytes.size())) != 0 || fsync(fd) != 0))
-        error = errno ? errno : EIO;
+    std::string previous;
+    const bool restorable =
+        error == 0 && ReadCurrentBytes(fd, static_cast<size_t>(info.st_size), previous);
+    if (error == 0) error = ReserveSpace(fd, bytes.size());
+    if (error == 0) {
+        error = WriteWhole(fd, bytes);
+        if (error != 0 && restorable) WriteWhole(fd, previous);
+    }
     if (close(fd) != 0 && error == 0) error = errno;
     return error == 0 ? WriteResult{} : Failure(error);
 }

@@ -3,10 +3,14 @@
 #include <linux/fs.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
 
 #include "platform/file_io.h"
 #include "platform/save_temporary.h"
@@ -189,4 +193,26 @@ TEST_F(FileSave, NewFileGetsTheUsersDefaultMode) {
     ASSERT_TRUE(Save(dir / "new.cfg", "new\r\n"));
     umask(mask);
     EXPECT_EQ(Status(dir / "new.cfg").st_mode & 07777, 0644u);
+}
+
+// Written in place (a second hard link keeps the file from being replaced), a write that fails
+// half-way puts the old text back: here the process may not make a file larger than 100 bytes.
+TEST_F(FileSave, AWriteInPlaceThatFailsLeavesTheOldText) {
+    const fs::path file = dir / "site.cfg";
+    WriteFileBytes(file, "old\r\n");
+    fs::create_hard_link(file, dir / "copy.cfg");
+    struct rlimit limit {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const struct rlimit small = {100, limit.rlim_max};
+    const auto previousHandler = signal(SIGXFSZ, SIG_IGN);  // a failed write instead of death
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const platform::WriteResult result =
+        platform::WriteFileAtomically(file.string(), std::string(1000, 'n'));
+    setrlimit(RLIMIT_FSIZE, &limit);
+    signal(SIGXFSZ, previousHandler);
+
+    EXPECT_EQ(result.status, platform::WriteResult::Failed);
+    EXPECT_EQ(result.error, EFBIG);
+    EXPECT_EQ(ReadFileBytes(file), "old\r\n");
+    EXPECT_EQ(Status(file).st_nlink, 2u);
 }
