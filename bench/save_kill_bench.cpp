@@ -52,8 +52,7 @@ int TemporariesOf(const fs::path& target) {
 }
 
 bool Save(const fs::path& target, const std::string& text) {
-    return platform::WriteFileAtomically(target.string(), text).status ==
-           platform::WriteResult::Ok;
+    return platform::WriteFileAtomically(target.string(), text).status == platform::WriteResult::Ok;
 }
 
 [[noreturn]] void SaveForEver(const fs::path& target, const std::string& a, const std::string& b) {
@@ -89,10 +88,11 @@ int main(int argc, char** argv) {
         if (TemporariesOf(target) > 0) ++leftBehind;
         if (!Save(target, a) || TemporariesOf(target) > 0) ++notCleaned;
     }
-    std::printf("%d kills during a save (%s): file whole %d, damaged %d; a temporary file left "
-                "by the kill %d times, left after the next save %d times\n",
-                rounds, hardLink ? "written in place: a second hard link" : "replaced by rename",
-                whole, damaged, leftBehind, notCleaned);
+    std::printf(
+        "%d kills during a save (%s): file whole %d, damaged %d; a temporary file left "
+        "by the kill %d times, left after the next save %d times\n",
+        rounds, hardLink ? "written in place: a second hard link" : "replaced by rename", whole,
+        damaged, leftBehind, notCleaned);
     fs::remove(target);
     fs::remove(dir / "velmora-kill-stress-link.cfg");
     return damaged == 0 || hardLink ? 0 : 1;

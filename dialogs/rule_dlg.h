@@ -95,7 +95,7 @@ private:
     wxRadioButton* pathRule_ = nullptr;
     wxRadioButton* noRuleType_ = nullptr;  // hidden: a GTK radio group always has one on
     wxTextCtrl* value_ = nullptr;
-    wxString keptValue_;  // the box's text before the edit under way
+    wxString keptValue_;       // the box's text before the edit under way
     std::wstring valueBytes_;  // the text last put in the box, as the record holds it
     // The record's command lines by the text the list shows for them (ui/shown_text.h).
     std::map<wxString, std::wstring> recordCommandLines_;

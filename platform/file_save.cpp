@@ -57,7 +57,8 @@ std::string TemporaryPrefix(const std::string& target) {
         hash *= 1099511628211ull;
     }
     char prefix[32];
-    std::snprintf(prefix, sizeof prefix, ".velmora-%016llx-", static_cast<unsigned long long>(hash));
+    std::snprintf(prefix, sizeof prefix, ".velmora-%016llx-",
+                  static_cast<unsigned long long>(hash));
     return prefix;
 }
 constexpr char kTemporarySuffix[] = ".tmp";
@@ -71,8 +72,8 @@ void RemoveStaleTemporaries(const std::string& target) {
     while (const dirent* entry = readdir(listing)) {
         const std::string name = entry->d_name;
         if (!IsSaveTemporaryOf(name, target)) continue;
-        const int fd = openat(dirfd(listing), name.c_str(),
-                              O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        const int fd =
+            openat(dirfd(listing), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) continue;
         struct stat info {};
         if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0)

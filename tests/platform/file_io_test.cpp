@@ -13,8 +13,9 @@ TEST(ReadWholeFile, RefusesWhatIsNotARegularFileWithoutWaiting) {
     testing_support::TempDir dir;
     std::string bytes;
     ReadStatus status = ReadStatus::Ok;
-    EXPECT_FALSE(testing_support::WaitsOnFifo(
-        dir / "site.cfg", [&] { status = ReadWholeFile((dir / "site.cfg").string(), 100, bytes); }));
+    EXPECT_FALSE(testing_support::WaitsOnFifo(dir / "site.cfg", [&] {
+        status = ReadWholeFile((dir / "site.cfg").string(), 100, bytes);
+    }));
     EXPECT_EQ(status, ReadStatus::CannotOpen);
 
     for (const char* path : {"/dev/zero", "/dev/null"})

@@ -1,13 +1,12 @@
 // Saving keeps the file what it was, and leaves it whole: the old text or the new one.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <linux/fs.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <csignal>
@@ -23,8 +22,7 @@ using testing_support::WriteFileBytes;
 
 namespace {
 bool Save(const fs::path& path, const std::string& bytes) {
-    return platform::WriteFileAtomically(path.string(), bytes).status ==
-           platform::WriteResult::Ok;
+    return platform::WriteFileAtomically(path.string(), bytes).status == platform::WriteResult::Ok;
 }
 
 struct stat Status(const fs::path& path) {
