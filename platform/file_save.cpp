@@ -1,15 +1,19 @@
 // Saving a document so that the file on disk is always either the old text or the new one,
-// whole, and stays the file it was: its owner, group, mode and links.
+// whole, and stays the file it was: its owner, group, mode, extended attributes and links.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <random>
+#include <vector>
 
 #include "platform/file_io.h"
 #include "platform/save_temporary.h"
@@ -62,6 +66,68 @@ std::string TemporaryPrefix(const std::string& target) {
     return prefix;
 }
 constexpr char kTemporarySuffix[] = ".tmp";
+
+// The names of a file's extended attributes from a listxattr-style call, none where the file
+// system keeps none; nullopt when they cannot be read.
+template <class List>
+std::optional<std::vector<std::string>> AttributeNames(List list) {
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        const ssize_t size = list(nullptr, 0);
+        if (size < 0 && errno == ENOTSUP) return std::vector<std::string>{};
+        if (size < 0) return std::nullopt;
+        std::string buffer(static_cast<size_t>(size), '\0');
+        const ssize_t got = list(buffer.data(), buffer.size());
+        if (got < 0 && errno == ERANGE) continue;  // an attribute was added meanwhile
+        if (got < 0) return std::nullopt;
+        std::vector<std::string> names;
+        for (size_t at = 0; at < static_cast<size_t>(got); at += names.back().size() + 1)
+            names.emplace_back(buffer.c_str() + at);
+        return names;
+    }
+    return std::nullopt;
+}
+
+template <class Get>
+std::optional<std::string> AttributeValue(Get get) {
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        const ssize_t size = get(nullptr, 0);
+        if (size < 0) return std::nullopt;
+        std::string value(static_cast<size_t>(size), '\0');
+        const ssize_t got = get(value.data(), value.size());
+        if (got < 0 && errno == ERANGE) continue;
+        if (got < 0) return std::nullopt;
+        value.resize(static_cast<size_t>(got));
+        return value;
+    }
+    return std::nullopt;
+}
+
+// Gives the file open at fd exactly the extended attributes of the file at original: access
+// control lists, security labels, user data. False when the system refuses one, as it may a
+// security label the user cannot set.
+bool CopyAttributes(const std::string& original, int fd) {
+    const auto wanted = AttributeNames(
+        [&](char* names, size_t size) { return llistxattr(original.c_str(), names, size); });
+    const auto present =
+        AttributeNames([&](char* names, size_t size) { return flistxattr(fd, names, size); });
+    if (!wanted || !present) return false;
+    // What the new file took from its folder (a default access list) and the old file lacks.
+    for (const std::string& name : *present)
+        if (std::find(wanted->begin(), wanted->end(), name) == wanted->end() &&
+            fremovexattr(fd, name.c_str()) != 0)
+            return false;
+    for (const std::string& name : *wanted) {
+        const auto value = AttributeValue([&](char* bytes, size_t size) {
+            return lgetxattr(original.c_str(), name.c_str(), bytes, size);
+        });
+        if (!value) return false;
+        const auto current = AttributeValue(
+            [&](char* bytes, size_t size) { return fgetxattr(fd, name.c_str(), bytes, size); });
+        if (current == value) continue;  // a label the same already needs no right to set
+        if (fsetxattr(fd, name.c_str(), value->data(), value->size(), 0) != 0) return false;
+    }
+    return true;
+}
 
 // A save holds a lock on its temporary file until it ends; the system drops it when the
 // process dies. A temporary file nobody holds is what a killed save left: it goes.
@@ -118,16 +184,17 @@ public:
 
     int fd() const { return fd_; }
 
-    // Gives the file the owner, group and mode of the file it replaces; false when the system
-    // refuses, as it does an owner that is not the user.
-    bool TakeOwnerAndMode(const struct stat& original) {
+    // Gives the file the owner, group, mode and extended attributes of the file at path, which
+    // it replaces; false when the system refuses, as it does an owner that is not the user.
+    bool TakeOwnerAndMode(const std::string& path, const struct stat& original) {
         struct stat own {};
         if (fstat(fd_, &own) != 0) return false;
         if ((own.st_uid != original.st_uid || own.st_gid != original.st_gid) &&
             fchown(fd_, original.st_uid, original.st_gid) != 0)
             return false;
-        // After the owner: changing it clears the set-id bits.
-        return fchmod(fd_, original.st_mode & 07777) == 0;
+        // After the owner: changing it clears the set-id bits. The access list last, as it
+        // holds the group bits of the mode.
+        return fchmod(fd_, original.st_mode & 07777) == 0 && CopyAttributes(path, fd_);
     }
 
     // Writes all of bytes and flushes them to the disk; 0 or the errno of the failure.
@@ -279,7 +346,7 @@ WriteResult WriteFileAtomically(const std::string& requestedPath, std::string_vi
         if (exists && IsAccessError(error)) return WriteInPlace(path, bytes);
         return Failure(error);
     }
-    if (exists && !temporary.TakeOwnerAndMode(existing)) {
+    if (exists && !temporary.TakeOwnerAndMode(path, existing)) {
         temporary.Discard();
         return WriteInPlace(path, bytes);
     }

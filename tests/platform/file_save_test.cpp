@@ -6,6 +6,7 @@
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -213,4 +214,20 @@ TEST_F(FileSave, AWriteInPlaceThatFailsLeavesTheOldText) {
     EXPECT_EQ(result.error, EFBIG);
     EXPECT_EQ(ReadFileBytes(file), "old\r\n");
     EXPECT_EQ(Status(file).st_nlink, 2u);
+}
+
+// Extended attributes hold access control lists and security labels: a new file in the old
+// one's place must carry them too.
+TEST_F(FileSave, KeepsExtendedAttributes) {
+    const fs::path file = dir / "site.cfg";
+    WriteFileBytes(file, "old\r\n");
+    const std::string kept = "kept";
+    if (setxattr(file.c_str(), "user.velmora", kept.data(), kept.size(), 0) != 0)
+        GTEST_SKIP() << "this file system keeps no user attributes";
+
+    ASSERT_TRUE(Save(file, "new\r\n"));
+    char value[16] = {};
+    EXPECT_EQ(getxattr(file.c_str(), "user.velmora", value, sizeof value), 4);
+    EXPECT_STREQ(value, "kept");
+    EXPECT_EQ(ReadFileBytes(file), "new\r\n");
 }
