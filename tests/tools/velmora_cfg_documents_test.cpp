@@ -274,6 +274,17 @@ TEST_F(VelmoraCfgDocuments, ShowEscapesControlCharactersOnATerminalOnly) {
         EXPECT_EQ(shown.out.find('\x1b'), std::string::npos) << format;
         EXPECT_EQ(shown.out.size(), piped.out.size() + 2 * 3) << format;  // two bytes, 4 each
     }
+
+    // The table shows C0 controls as "?" anyway; the C1 CSI (0x9B, alone or in UTF-8) stays out.
+    const std::string csi = "\xC2\x9B[31m";
+    ASSERT_EQ(RunSigned({"add-path", cfg, "C:\\y.exe", "--command-line", "y " + csi}).exitCode, 0);
+    const std::vector<std::string> table =
+        With({"show", cfg}, {"--public-key", AdministratorPublicKeyPath()});
+    EXPECT_THAT(Run(table).out, HasSubstr(csi));
+    const ToolRun shown = tool_testing::RunToolOnTerminal(table, dir.Path());
+    EXPECT_EQ(shown.exitCode, 0) << shown.err;
+    EXPECT_THAT(shown.out, HasSubstr("\\x9b[31m"));
+    EXPECT_EQ(shown.out.find('\x9b'), std::string::npos);
 }
 
 // A FIFO would keep every command waiting for a writer; a device would never end.

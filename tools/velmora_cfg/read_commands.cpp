@@ -50,9 +50,9 @@ int RunShow(const Arguments& arguments) {
     } else if (arguments.Has("--html")) {
         WriteOutput(BuildConfigPage(document));
     } else {
-        const std::string table = ApplicationTable(document);
-        std::printf("%s: verified with %s\n%s", path.c_str(), VerifiedBy(document, keys).c_str(),
-                    table.c_str());
+        // The table already shows C0 controls as "?"; a terminal also obeys C1 controls.
+        WriteOutput(path + ": verified with " + VerifiedBy(document, keys) + "\n" +
+                    ApplicationTable(document));
     }
     return std::fflush(stdout) == 0 ? kDone : kRefused;
 }
