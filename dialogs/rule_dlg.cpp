@@ -21,6 +21,7 @@
 #include "rules/path_check.h"
 #include "ui/file_dialog.h"
 #include "ui/help.h"
+#include "ui/shown_text.h"
 #include "ui/sorted_list_box.h"
 
 namespace {
@@ -149,8 +150,11 @@ void CRuleDlg::PrepareToOpen() {
     }
     if (m_ruleTypeIndex >= 0) {
         // An existing application: its type and value are fixed.
+        recordCommandLines_.clear();
         for (int32_t i = 0; i < m_rule.GetCommandLineCount(); ++i) {
-            InsertSorted(commandLines_, m_rule.GetCommandLine(i));
+            const wxString shown = ShownText(m_rule.GetCommandLine(i));
+            recordCommandLines_[shown] = m_rule.GetCommandLine(i);
+            InsertSorted(commandLines_, shown);
         }
         EnableControls({IDC_BROWSE, IDC_HASH_RULE, IDC_PATH_RULE}, false);
     }
@@ -172,8 +176,9 @@ void CRuleDlg::LoadControls() {
 void CRuleDlg::PutValueText(const std::wstring& text) {
     // A longer path from Browse is shown whole, so that the path check refuses it for what it
     // is; only editing is held to the limit.
-    keptValue_ = text;
-    value_->ChangeValue(text);
+    valueBytes_ = text;
+    keptValue_ = ShownText(text);
+    value_->ChangeValue(keptValue_);
     ShowValueNote(wxEmptyString);
 }
 
@@ -210,7 +215,7 @@ void CRuleDlg::SaveRuleType() {
 }
 
 bool CRuleDlg::SaveValueText() {
-    m_valueText = value_->GetValue().ToStdWstring();
+    m_valueText = KeptText(value_->GetValue(), valueBytes_);
     if (platform::Utf16Length(m_valueText) <= kMaxValueUnits) return true;
     wxBell();
     value_->SetFocus();
@@ -359,7 +364,10 @@ void CRuleDlg::StoreRule() {
     }
     m_rule.ClearCommandLines();
     for (unsigned i = 0; i < commandLines_->GetCount(); ++i) {
-        m_rule.AddCommandLine(commandLines_->GetString(i).ToStdWstring());
+        const wxString shown = commandLines_->GetString(i);
+        const auto recorded = recordCommandLines_.find(shown);
+        m_rule.AddCommandLine(recorded != recordCommandLines_.end() ? recorded->second
+                                                                    : shown.ToStdWstring());
     }
 }
 

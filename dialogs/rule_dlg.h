@@ -4,6 +4,7 @@
 // controls up from the record and runs the editor; wxID_OK: the record holds the confirmed rule;
 // wxID_CANCEL: drop the record (Browse may have put a hash into it).
 #include <cstdint>
+#include <map>
 #include <string>
 
 #include "config/rule.h"
@@ -94,7 +95,10 @@ private:
     wxRadioButton* pathRule_ = nullptr;
     wxRadioButton* noRuleType_ = nullptr;  // hidden: a GTK radio group always has one on
     wxTextCtrl* value_ = nullptr;
-    wxString keptValue_;  // the box's text before the edit under way
+    wxString keptValue_;       // the box's text before the edit under way
+    std::wstring valueBytes_;  // the text last put in the box, as the record holds it
+    // The record's command lines by the text the list shows for them (ui/shown_text.h).
+    std::map<wxString, std::wstring> recordCommandLines_;
     wxStaticText* valueNote_ = nullptr;
     wxCheckBox* ownershipCheck_ = nullptr;
     wxCheckBox* recursive_ = nullptr;

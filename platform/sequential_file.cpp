@@ -14,8 +14,17 @@ SequentialFile::SequentialFile(const std::wstring& path) : handle_(-1) {
     const std::string name = WideToAnsi(path);
     // A zero character would cut the name short and open some other file.
     if (name.find('\0') != std::string::npos) return;
-    handle_ = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-    if (handle_ >= 0) ::posix_fadvise(static_cast<int>(handle_), 0, 0, POSIX_FADV_SEQUENTIAL);
+    // Only a regular file has an end: a FIFO would block the open (hence O_NONBLOCK) and a
+    // device such as /dev/zero would be read for ever.
+    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return;
+    }
+    handle_ = fd;
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
 }
 
 SequentialFile::~SequentialFile() {

@@ -8,7 +8,8 @@ namespace platform {
 
 class SequentialFile {
 public:
-    // Opens path for reading; see IsOpen. A directory opens on some systems but fails to read.
+    // Opens path for reading; see IsOpen. Only a regular file opens: a directory, a FIFO or a
+    // device is refused, as it has no end to read to.
     explicit SequentialFile(const std::wstring& path);
     SequentialFile(const SequentialFile&) = delete;
     SequentialFile& operator=(const SequentialFile&) = delete;

@@ -11,9 +11,15 @@ SequentialFile::SequentialFile(const std::wstring& path)
     : handle_(reinterpret_cast<intptr_t>(INVALID_HANDLE_VALUE)) {
     // A zero character would cut the name short and open some other file.
     if (path.find(L'\0') != std::wstring::npos) return;
-    handle_ = reinterpret_cast<intptr_t>(
-        CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                    OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                    nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return;
+    // Only a file on a disk has an end: a console (CON) or a pipe would be read for ever.
+    if (GetFileType(file) != FILE_TYPE_DISK) {
+        CloseHandle(file);
+        return;
+    }
+    handle_ = reinterpret_cast<intptr_t>(file);
 }
 
 SequentialFile::~SequentialFile() {

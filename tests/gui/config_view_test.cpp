@@ -456,6 +456,12 @@ TEST_F(ConfigViewTest, TextNotValidInTheLocaleIsShownAsWindows1252AndKeptAsIs) {
     view_->Update();
     EXPECT_EQ(BlockRows(1)[1].value, wxString(L"café “x”.exe"));
     EXPECT_EQ(Name(1), "caf\xE9 \x93x\x94.exe");
+
+    testing_support::TempDir dir;
+    ASSERT_TRUE(view_->WriteDocument((dir / "site.cfg").wstring()));
+    EXPECT_NE(testing_support::ReadFileBytes(dir / "site.cfg")
+                  .find("Application1_name=caf\xE9 \x93x\x94.exe\r\n"),
+              std::string::npos);
 }
 
 TEST_F(ConfigViewTest, AnOverstatedCountBuildsNoMoreThanTheDocumentHolds) {

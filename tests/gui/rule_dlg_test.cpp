@@ -12,6 +12,7 @@
 #include <map>
 
 #include "config/rule.h"
+#include "platform/codepage.h"
 #include "platform/process_list.h"
 #include "platform/resources.h"
 #include "tests/gui/dlg_testing.h"
@@ -321,6 +322,26 @@ TEST_F(RuleEditor, AnExistingPathRuleKeepsItsPathAndChangesItsOptions) {
     EXPECT_EQ(rule_.GetCommandLineCount(), 1);
 }
 
+// A file from a workstation may hold Windows-1252 text that is not valid in the locale: the
+// editor shows it as Windows-1252 and gives every byte back unchanged.
+TEST_F(RuleEditor, TextNotValidInTheLocaleIsShownAsWindows1252AndKeptAsIs) {
+    const std::string path = "C:\\Caf\xE9\\a.exe", commandLine = "run \x93x\x94";
+    MakeExistingPathRule(platform::AnsiToWide(path), false, false);
+    rule_.AddCommandLine(platform::AnsiToWide(commandLine));
+    CRuleDlg editor(rule_);
+    wxTEST_DIALOG(result_ = editor.ShowModal(), wxExpectModal<CRuleDlg>([](CRuleDlg& e) {
+                      EXPECT_EQ(Text(e, Id::IDC_VALUE), L"C:\\Café\\a.exe");
+                      EXPECT_EQ(Entries(e, Id::IDC_COMMAND_LINES),
+                                std::vector<std::wstring>{L"run \u201cx\u201d"});
+                      EXPECT_TRUE(Click(e, Id::IDC_OK));
+                      return Result(e);
+                  }));
+    EXPECT_EQ(result_, wxID_OK);
+    EXPECT_EQ(platform::WideToAnsi(rule_.GetPath()), path);
+    ASSERT_EQ(rule_.GetCommandLineCount(), 1);
+    EXPECT_EQ(platform::WideToAnsi(rule_.GetCommandLine(0)), commandLine);
+}
+
 TEST_F(RuleEditor, OkChecksAnExistingPathRuleAgain) {
     MakeExistingPathRule(L"C:\\To|ols\\a.exe", false, false);
     ScriptedMessages messages;
@@ -454,7 +475,7 @@ TEST_F(RuleEditor, AFailedOrCancelledHashStillFixesTheType) {
     const struct {
         const char* file;
         bool cancel;
-    } cases[] = {{"missing.exe", false}, {"app.exe", true}};
+    } cases[] = {{"missing.exe", false}, {"app.exe", true}, {"/dev/zero", false}};  // no end
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         CRule rule;

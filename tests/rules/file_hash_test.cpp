@@ -6,6 +6,9 @@
 #include "config/rule.h"
 #include "platform/codepage.h"
 #include "tests/support/test_support.h"
+#ifndef _WIN32
+#include "tests/support/fifo_reader.h"
+#endif
 
 using testing_support::TempDir;
 using testing_support::WriteFileBytes;
@@ -102,3 +105,23 @@ TEST_F(FileHash, FailureInvalidatesTheHashAndKeepsBytesAndPath) {
         EXPECT_EQ(rule.GetPath(), good);
     }
 }
+
+#ifndef _WIN32
+// Only a regular file has an end to hash to: a FIFO would wait for a writer and a device such as
+// /dev/zero would be read for ever.
+TEST_F(FileHash, RefusesWhatIsNotARegularFileWithoutReadingIt) {
+    bool read = false;
+    const auto progress = [&](uint64_t, uint64_t) {
+        read = true;
+        return false;  // stop at once: a device never ends
+    };
+    CRule rule;
+    bool hashed = true;
+    EXPECT_FALSE(testing_support::WaitsOnFifo(
+        dir / "fifo.exe", [&] { hashed = rule.ComputeHash(Wide(dir / "fifo.exe"), progress); }));
+    EXPECT_FALSE(hashed);
+    for (const wchar_t* device : {L"/dev/zero", L"/dev/null"})
+        EXPECT_FALSE(rule.ComputeHash(device, progress)) << platform::WideToAnsi(device);
+    EXPECT_FALSE(read);
+}
+#endif

@@ -18,6 +18,12 @@ ToolRun RunTool(const std::vector<std::string>& arguments,
                 const std::filesystem::path& directory = std::filesystem::temp_directory_path(),
                 const std::string& program = VELMORA_CFG);
 
+#ifndef _WIN32
+// Runs velmora-cfg as RunTool does, its standard output a terminal (a pseudo-terminal).
+ToolRun RunToolOnTerminal(const std::vector<std::string>& arguments,
+                          const std::filesystem::path& directory);
+#endif
+
 // The committed 2048-bit pair, used as the administrator's keys.
 std::string AdministratorPrivateKeyPath();
 std::string AdministratorPublicKeyPath();

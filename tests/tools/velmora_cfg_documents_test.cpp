@@ -10,6 +10,9 @@
 #include "page/config_page.h"
 #include "tests/keys/unusual_keys.h"
 #include "tests/support/test_support.h"
+#ifndef _WIN32
+#include "tests/support/fifo_reader.h"
+#endif
 #include "tests/tools/tool_runner.h"
 
 using testing::HasSubstr;
@@ -276,3 +279,59 @@ TEST_F(VelmoraCfgDocuments, ADamagedPrivateKeyIsNamedAndSignsNothing) {
 }
 
 }  // namespace
+
+#ifndef _WIN32
+TEST_F(VelmoraCfgDocuments, ShowEscapesControlCharactersOnATerminalOnly) {
+    MakeFile(cfg);
+    const std::string title = "\x1b]0;owned\x07";  // would set the terminal's title
+    ASSERT_EQ(RunSigned({"add-path", cfg, "C:\\x.exe", "--command-line", "x " + title}).exitCode,
+              0);
+    for (const char* format : {"--pairs", "--html"}) {
+        const std::vector<std::string> show =
+            With({"show", cfg, format}, {"--public-key", AdministratorPublicKeyPath()});
+        const ToolRun piped = Run(show);
+        EXPECT_THAT(piped.out, HasSubstr(title)) << format << ": a pipe gets the bytes exactly";
+
+        const ToolRun shown = tool_testing::RunToolOnTerminal(show, dir.Path());
+        EXPECT_EQ(shown.exitCode, 0) << shown.err;
+        EXPECT_THAT(shown.out, HasSubstr("\\x1b]0;owned\\x07")) << format;
+        EXPECT_EQ(shown.out.find('\x1b'), std::string::npos) << format;
+        EXPECT_EQ(shown.out.size(), piped.out.size() + 2 * 3) << format;  // two bytes, 4 each
+    }
+
+    // The table shows C0 controls as "?" anyway; the C1 CSI (0x9B, alone or in UTF-8) stays out.
+    const std::string csi = "\xC2\x9B[31m";
+    ASSERT_EQ(RunSigned({"add-path", cfg, "C:\\y.exe", "--command-line", "y " + csi}).exitCode, 0);
+    const std::vector<std::string> table =
+        With({"show", cfg}, {"--public-key", AdministratorPublicKeyPath()});
+    EXPECT_THAT(Run(table).out, HasSubstr(csi));
+    const ToolRun shown = tool_testing::RunToolOnTerminal(table, dir.Path());
+    EXPECT_EQ(shown.exitCode, 0) << shown.err;
+    EXPECT_THAT(shown.out, HasSubstr("\\x9b[31m"));
+    EXPECT_EQ(shown.out.find('\x9b'), std::string::npos);
+}
+
+// A FIFO would keep every command waiting for a writer; a device would never end.
+TEST_F(VelmoraCfgDocuments, RefusesFilesThatAreNotRegularWithoutWaiting) {
+    const std::vector<std::vector<std::string>> commands = {
+        {"hash", "fifo"},
+        {"verify", "fifo"},
+        {"show", "fifo"},
+        {"verify", "site.cfg", "--public-key", "fifo"},
+        {"sign", "site.cfg", "--private-key", "fifo", "--public-key", AdministratorPublicKeyPath()},
+    };
+    MakeFile(cfg);
+    for (const auto& command : commands) {
+        ToolRun run;
+        EXPECT_FALSE(testing_support::WaitsOnFifo(dir / "fifo", [&] { run = Run(command); }))
+            << command[0] << " " << command.back();
+        EXPECT_NE(run.exitCode, 0);
+        EXPECT_THAT(run.err, HasSubstr("fifo: ")) << command[0];
+        EXPECT_THAT(run.err, HasSubstr("not a regular file")) << run.err;
+    }
+    const ToolRun device = Run({"hash", "/dev/zero"});
+    EXPECT_NE(device.exitCode, 0);
+    EXPECT_THAT(device.err, HasSubstr("/dev/zero: could not calculate the file hash: the file "
+                                      "cannot be read: it is not a regular file"));
+}
+#endif

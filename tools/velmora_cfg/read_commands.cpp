@@ -12,6 +12,7 @@
 #include "tools/velmora_cfg/document_session.h"
 #include "tools/velmora_cfg/keys_in_use.h"
 #include "tools/velmora_cfg/read_problem.h"
+#include "tools/velmora_cfg/terminal_text.h"
 
 namespace velmora_cfg {
 
@@ -27,12 +28,11 @@ int RunVerify(const Arguments& arguments) {
 
 namespace {
 void PrintPairs(const CConfigManager& document) {
-    document.Pairs().forEachInInsertionOrder([](const Pair& pair) {
-        std::fwrite(pair.key().data(), 1, pair.key().size(), stdout);
-        std::fputc('=', stdout);
-        std::fwrite(pair.value().data(), 1, pair.value().size(), stdout);
-        std::fputc('\n', stdout);
+    std::string lines;
+    document.Pairs().forEachInInsertionOrder([&](const Pair& pair) {
+        lines.append(pair.key()).append("=").append(pair.value()).append("\n");
     });
+    WriteOutput(lines);
 }
 }  // namespace
 
@@ -48,12 +48,11 @@ int RunShow(const Arguments& arguments) {
     if (arguments.Has("--pairs")) {
         PrintPairs(document);
     } else if (arguments.Has("--html")) {
-        const std::string page = BuildConfigPage(document);
-        std::fwrite(page.data(), 1, page.size(), stdout);
+        WriteOutput(BuildConfigPage(document));
     } else {
-        const std::string table = ApplicationTable(document);
-        std::printf("%s: verified with %s\n%s", path.c_str(), VerifiedBy(document, keys).c_str(),
-                    table.c_str());
+        // The table already shows C0 controls as "?"; a terminal also obeys C1 controls.
+        WriteOutput(path + ": verified with " + VerifiedBy(document, keys) + "\n" +
+                    ApplicationTable(document));
     }
     return std::fflush(stdout) == 0 ? kDone : kRefused;
 }
