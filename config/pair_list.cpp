@@ -186,6 +186,34 @@ void PairList::dropAppended(Pair* first, size_t count) {
 
 Pair* PairList::findPair(std::string_view key) const { return index_.Find(key); }
 
+bool PairList::renamePair(Pair* pair, std::string_view key) {
+    if (!FitsLength(key)) {
+        TraceNoMemory();
+        return false;
+    }
+    const uint64_t hash = KeyIndex::Hash(key);
+    KeyIndex::Found found = index_.Find(key, hash);
+    if (found.pair && found.pair != pair) return false;
+    std::string_view stored;
+    try {
+        stored = texts_.Store(key);
+    } catch (const std::bad_alloc&) {
+        TraceNoMemory();
+        return false;
+    }
+    if (!found.pair) {
+        // Erasing moves slots, so the new key's free slot is looked for once the old key is out;
+        // the index keeps its size, so there is room.
+        index_.Erase(pair->key());
+        found = index_.Find(key, hash);
+    }
+    texts_.Release(pair->key());
+    pair->key_ = stored.data();
+    pair->keyLength_ = static_cast<uint32_t>(stored.size());
+    if (found.pair != pair) index_.Insert(pair, hash, found.freeSlot);
+    return true;
+}
+
 void PairList::unlink(Pair* pair) {
     (pair->newer_ ? pair->newer_->older_ : newest_) = pair->older_;
     (pair->older_ ? pair->older_->newer_ : oldest_) = pair->newer_;

@@ -65,6 +65,9 @@ public:
     // inserts a new pair as the newest. The list keeps copies of both texts.
     void addPair(std::string_view key, std::string_view value);
     Pair* findPair(std::string_view key) const;
+    // Gives pair, which must be in the list, a new key; it keeps its place and its value. False,
+    // and nothing changed, when another pair has that key (ignoring case) or there is no memory.
+    bool renamePair(Pair* pair, std::string_view key);
     bool removePair(std::string_view key);
     void clearPairs();
 

@@ -323,3 +323,34 @@ TEST(PairLoader, PairsOfAnAdoptedTextOutliveTheLoaderAndEditLikeOthers) {
     pairs.removePair("b");
     EXPECT_EQ(KeysInInsertionOrder(pairs), (std::vector<std::string>{"d=3"}));
 }
+
+TEST(PairList, RenamingKeepsThePlaceAndValueAndNeverTakesAnotherPairsKey) {
+    PairList pairs;
+    {  // keys that lie in an adopted text rename like copied ones
+        PairLoader loader(pairs, "a=1\r\nb=2\r\n");
+        std::string_view key, value;
+        for (const char* cursor = loader.text(); NextPair(cursor, key, value) != PAIR_END;)
+            loader.add(key, value);
+    }
+    pairs.addPair("c", "3");
+    int32_t number = 0;
+    ASSERT_TRUE(pairs.findPair("a")->getValueInt(number));
+
+    EXPECT_TRUE(pairs.renamePair(pairs.findPair("a"), "renamed"));
+    EXPECT_EQ(pairs.findPair("a"), nullptr);
+    ASSERT_NE(pairs.findPair("RENAMED"), nullptr);
+    EXPECT_TRUE(pairs.findPair("renamed")->getValueInt(number));
+    EXPECT_EQ(number, 1);
+
+    // The key of another pair, in any case, is not taken; the pair's own key in another case is.
+    EXPECT_FALSE(pairs.renamePair(pairs.findPair("c"), "B"));
+    EXPECT_TRUE(pairs.renamePair(pairs.findPair("c"), "C"));
+    EXPECT_EQ(KeysInInsertionOrder(pairs), (std::vector<std::string>{"renamed=1", "b=2", "C=3"}));
+    EXPECT_EQ(pairs.size(), 3u);
+
+    // The old keys are free for new pairs, and removing a renamed pair frees its new key.
+    pairs.addPair("a", "new");
+    EXPECT_TRUE(pairs.removePair("renamed"));
+    EXPECT_TRUE(pairs.renamePair(pairs.findPair("b"), "renamed"));
+    EXPECT_EQ(KeysInInsertionOrder(pairs), (std::vector<std::string>{"renamed=2", "C=3", "a=new"}));
+}
