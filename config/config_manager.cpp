@@ -1,6 +1,10 @@
 #include "config/config_manager.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
+#include <limits>
+#include <string_view>
 
 #include "config/config_text.h"
 #include "config/rule.h"
@@ -87,14 +91,41 @@ bool CConfigManager::GetAppCommandLine(int32_t app, int32_t line, std::string& c
     return GetAppValue(AppCommandLineKey(app, line), commandLine);
 }
 
+namespace {
+// The command-line numbers worth looking up for a stored count: a document cannot hold more
+// command lines than it has pairs, whatever its file says.
+int32_t CommandLinesToLookUp(int32_t count, const PairList& pairs) {
+    return static_cast<int32_t>(std::clamp<int64_t>(count, 0, static_cast<int64_t>(pairs.size())));
+}
+}  // namespace
+
+std::vector<std::string> CConfigManager::GetAppCommandLines(int32_t app) const {
+    std::vector<std::string> lines;
+    const int32_t last = CommandLinesToLookUp(GetAppCommandLineCount(app), pairs_);
+    std::string line;
+    for (int32_t k = 1; k <= last; ++k)
+        if (GetAppCommandLine(app, k, line)) lines.push_back(std::move(line));
+    return lines;
+}
+
 bool CConfigManager::AddApplication(const CRule& rule) {
-    const int32_t app = GetApplicationCount() + 1;
     const int32_t type = rule.GetRuleType();
     if (type != RULE_TYPE_HASH && type != RULE_TYPE_PATH) {
         platform::ShowMessage(L"Developer error: rule type is neither Hash nor Path.",
                               platform::MsgButtons::Ok, platform::MsgIcon::Stop);
         return false;
     }
+    // Applications are numbered from 1, and the next number must fit the count.
+    const int32_t count = std::max(GetApplicationCount(), 0);
+    if (count == std::numeric_limits<int32_t>::max()) {
+        platform::ShowMessage(
+            L"This application cannot be added: the configuration already counts " +
+                std::to_wstring(count) +
+                L" applications, the most a configuration file can number.",
+            platform::MsgButtons::Ok, platform::MsgIcon::Stop);
+        return false;
+    }
+    const int32_t app = count + 1;
 
     std::vector<std::pair<std::string, std::string>> added;
     if (type == RULE_TYPE_HASH) {
@@ -132,7 +163,7 @@ bool CConfigManager::AddApplication(const CRule& rule) {
 bool CConfigManager::DeleteApplication(int32_t app) {
     if (app <= 0 || app > GetApplicationCount()) return false;
 
-    const int32_t lines = GetAppCommandLineCount(app);
+    const int32_t lines = CommandLinesToLookUp(GetAppCommandLineCount(app), pairs_);
     for (int32_t k = 1; k <= lines; ++k) pairs_.removePair(AppCommandLineKey(app, k));
     for (const char* suffix :
          {"CommandLines", "ruleValue", "ruleSource", "ruleType", "sid2add", "name"})
@@ -141,45 +172,68 @@ bool CConfigManager::DeleteApplication(int32_t app) {
     const int32_t remaining = GetApplicationCount() - 1;
     SetApplicationCount(remaining);
     if (remaining == 0) return true;
-    Renumber();
+    Renumber(app);
     return true;
 }
 
 namespace {
-bool IsHeaderKey(const std::string& key) {
-    for (const char* header :
-         {"productname", "version", "generatedon", "genertatedby", "generatedby", "applications"})
-        if (KeysEqual(key, header)) return true;
-    return false;
-}
+// An application key: eleven characters (in practice "Application"), the application's number
+// in decimal as keys are built (no sign, no leading zero, at most INT32_MAX), "_" and a suffix.
+// No header key has this form.
+struct AppKeyParts {
+    std::string_view prefix;
+    int32_t app = 0;
+    std::string_view suffix;
+};
 
-// Splits an application key: eleven characters ("Application"), digits, "_", a suffix.
-bool SplitAppKey(const std::string& key, std::string& digits, std::string& suffix) {
+bool SplitAppKey(std::string_view key, AppKeyParts& parts) {
     constexpr size_t kPrefix = 11;
     size_t end = kPrefix;
     while (end < key.size() && key[end] >= '0' && key[end] <= '9') ++end;
     if (end == kPrefix || end + 1 >= key.size() || key[end] != '_') return false;
-    digits = key.substr(kPrefix, end - kPrefix);
-    suffix = key.substr(end + 1);
+    const std::string_view digits = key.substr(kPrefix, end - kPrefix);
+    if (digits.size() > 1 && digits[0] == '0') return false;
+    const auto [last, error] =
+        std::from_chars(digits.data(), digits.data() + digits.size(), parts.app);
+    if (error != std::errc() || last != digits.data() + digits.size()) return false;
+    parts.prefix = key.substr(0, kPrefix);
+    parts.suffix = key.substr(end + 1);
     return true;
 }
 }  // namespace
 
-// Gives the applications the numbers 1, 2, 3 ... in file order: each application's pairs
-// follow its name pair, so a name pair with another number opens the next application.
-void CConfigManager::Renumber() {
-    std::vector<std::pair<std::string, std::string>> all;
-    all.reserve(pairs_.size());
-    pairs_.forEachInInsertionOrder([&](const Pair& pair) { all.emplace_back(pair.key(), pair.value()); });
-    pairs_.clearPairs();
+// The applications after the deleted one move down by one number, each pair by the number in
+// its own key, so a pair can land only on a key that its application's previous pair left: the
+// renaming happens in place, lowest number first, and touches only the pairs that change. A pair
+// of the deleted application that was not removed takes the number before it (0 for the first),
+// unless the application there has a pair of that name: then it goes with its own application
+// rather than overwrite another's.
+void CConfigManager::Renumber(int32_t deleted) {
+    struct Move {
+        int32_t app;
+        Pair* pair;
+    };
+    std::vector<Move> moves;
+    AppKeyParts parts;
+    for (Pair* pair = pairs_.oldestPair(); pair; pair = pair->newer())
+        if (SplitAppKey(pair->key(), parts) && parts.app >= deleted)
+            moves.push_back({parts.app, pair});
+    // In a file the console wrote the pairs are already in this order.
+    auto lower = [](const Move& a, const Move& b) { return a.app < b.app; };
+    if (!std::is_sorted(moves.begin(), moves.end(), lower))
+        std::stable_sort(moves.begin(), moves.end(), lower);
 
-    int32_t counter = 0;
-    std::string digits, suffix;
-    for (auto& [key, value] : all) {
-        if (!IsHeaderKey(key) && SplitAppKey(key, digits, suffix)) {
-            if (digits != std::to_string(counter) && KeysEqual(suffix, "name")) ++counter;
-            key = key.substr(0, 11) + std::to_string(counter) + "_" + suffix;
+    std::string key;
+    for (const Move& move : moves) {
+        SplitAppKey(move.pair->key(), parts);
+        key.assign(parts.prefix);
+        key += std::to_string(move.app - 1);
+        key += '_';
+        key += parts.suffix;
+        if (pairs_.renamePair(move.pair, key)) continue;
+        if (move.app == deleted) {
+            key.assign(move.pair->key());
+            pairs_.removePair(key);
         }
-        pairs_.addPair(std::move(key), std::move(value));
     }
 }
