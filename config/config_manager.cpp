@@ -17,12 +17,28 @@ namespace {
 constexpr size_t kRuleTypeCapacity = 16;  // the stored word fits 15 characters and a zero
 }  // namespace
 
-std::string AppKey(int32_t app, const char* suffix) {
-    return "Application" + std::to_string(app) + "_" + suffix;
+namespace {
+// "Application<app>_<suffix><line>", built in one allocation: every read of the document builds
+// a key, and a page of a large document reads hundreds of thousands.
+std::string BuildAppKey(int32_t app, std::string_view suffix, const int32_t* line) {
+    constexpr std::string_view kPrefix = "Application";
+    char digits[2][12];
+    const auto appEnd = std::to_chars(std::begin(digits[0]), std::end(digits[0]), app).ptr;
+    const auto lineEnd =
+        line ? std::to_chars(std::begin(digits[1]), std::end(digits[1]), *line).ptr : digits[1];
+    std::string key;
+    key.reserve(kPrefix.size() + static_cast<size_t>(appEnd - digits[0]) + 1 + suffix.size() +
+                static_cast<size_t>(lineEnd - digits[1]));
+    key.append(kPrefix).append(digits[0], appEnd).append(1, '_').append(suffix);
+    key.append(digits[1], lineEnd);
+    return key;
 }
+}  // namespace
+
+std::string AppKey(int32_t app, const char* suffix) { return BuildAppKey(app, suffix, nullptr); }
 
 std::string AppCommandLineKey(int32_t app, int32_t line) {
-    return AppKey(app, "CommandLine") + std::to_string(line);
+    return BuildAppKey(app, "CommandLine", &line);
 }
 
 void CConfigManager::InitNewDocument() { InitNewDocument(platform::LocalNow(), platform::AccountName()); }
@@ -203,37 +219,55 @@ bool SplitAppKey(std::string_view key, AppKeyParts& parts) {
 }  // namespace
 
 // The applications after the deleted one move down by one number, each pair by the number in
-// its own key, so a pair can land only on a key that its application's previous pair left: the
-// renaming happens in place, lowest number first, and touches only the pairs that change. A pair
-// of the deleted application that was not removed takes the number before it (0 for the first),
-// unless the application there has a pair of that name: then it goes with its own application
-// rather than overwrite another's.
+// its own key, so no pair can land on the key of a pair that stays: only the pairs that change
+// are renamed, in place. A pair of the deleted application that was not removed takes the number
+// before it (0 for the first), unless the application there has a pair of that name: then it
+// goes with its own application rather than overwrite another's.
 void CConfigManager::Renumber(int32_t deleted) {
     struct Move {
-        int32_t app;
+        AppKeyParts key;  // views of the pair's key, valid until it is renamed
         Pair* pair;
     };
     std::vector<Move> moves;
     AppKeyParts parts;
     for (Pair* pair = pairs_.oldestPair(); pair; pair = pair->newer())
-        if (SplitAppKey(pair->key(), parts) && parts.app >= deleted)
-            moves.push_back({parts.app, pair});
-    // In a file the console wrote the pairs are already in this order.
-    auto lower = [](const Move& a, const Move& b) { return a.app < b.app; };
+        if (SplitAppKey(pair->key(), parts) && parts.app >= deleted) moves.push_back({parts, pair});
+    // Lowest number first, so that renamed one by one each pair finds its new key free: the pair
+    // that had it has moved on already (or, for the deleted number, was removed). In a file the
+    // console wrote the pairs are already in this order.
+    auto lower = [](const Move& a, const Move& b) { return a.key.app < b.key.app; };
     if (!std::is_sorted(moves.begin(), moves.end(), lower))
         std::stable_sort(moves.begin(), moves.end(), lower);
 
-    std::string key;
-    for (const Move& move : moves) {
-        SplitAppKey(move.pair->key(), parts);
-        key.assign(parts.prefix);
-        key += std::to_string(move.app - 1);
-        key += '_';
-        key += parts.suffix;
-        if (pairs_.renamePair(move.pair, key)) continue;
-        if (move.app == deleted) {
-            key.assign(move.pair->key());
-            pairs_.removePair(key);
-        }
+    // The new keys, one after another in one text.
+    std::string keys;
+    auto appendNewKey = [&](const Move& move) {
+        char digits[12];
+        const char* end = std::to_chars(std::begin(digits), std::end(digits), move.key.app - 1).ptr;
+        keys.append(move.key.prefix).append(digits, static_cast<size_t>(end - digits));
+        keys.append(1, '_').append(move.key.suffix);
+    };
+    auto later = moves.begin();
+    for (; later != moves.end() && later->key.app == deleted; ++later) {
+        keys.clear();
+        appendNewKey(*later);
+        if (!pairs_.renamePair(later->pair, keys))
+            pairs_.removePair(std::string(later->pair->key()));
     }
+
+    // The later applications' keys are all different after the move, so they move together.
+    keys.clear();
+    std::vector<size_t> ends;
+    ends.reserve(static_cast<size_t>(moves.end() - later));
+    for (auto move = later; move != moves.end(); ++move) {
+        appendNewKey(*move);
+        ends.push_back(keys.size());
+    }
+    std::vector<PairList::Rename> renames;
+    renames.reserve(ends.size());
+    for (size_t i = 0, start = 0; i < ends.size(); start = ends[i++])
+        renames.push_back({later[i].pair, std::string_view(keys).substr(start, ends[i] - start)});
+    if (pairs_.renamePairs(renames)) return;
+    // Should they not (no memory for all of them), each moves that can, in order.
+    for (const PairList::Rename& rename : renames) pairs_.renamePair(rename.pair, rename.key);
 }

@@ -187,7 +187,7 @@ TEST_F(Document, DeletingAnyApplicationGivesTheDocumentBuiltWithoutIt) {
     // the pairs, order and numbers of a document to which it was never added.
     auto build = [](CConfigManager& document, int skipped) {
         document.InitNewDocument(testing_support::FixedCreationTime(), "host\\admin");
-        for (int i = 1; i <= 7; ++i) {
+        for (int i = 1; i <= 12; ++i) {
             if (i == skipped) continue;
             const std::wstring n = std::to_wstring(i);
             CRule rule;
@@ -205,7 +205,7 @@ TEST_F(Document, DeletingAnyApplicationGivesTheDocumentBuiltWithoutIt) {
             ASSERT_TRUE(document.AddApplication(rule));
         }
     };
-    for (const int deleted : {1, 2, 4, 7}) {
+    for (const int deleted : {1, 2, 6, 11, 12}) {
         SCOPED_TRACE(deleted);
         CConfigManager all, without;
         build(all, 0);
@@ -248,6 +248,22 @@ TEST_F(Document, RenumberingNeverOverwritesAPairOfAnotherApplication) {
     EXPECT_EQ(second.Pairs().findPair("Application2_custom")->value(), "of two");
     EXPECT_EQ(second.Pairs().findPair("Application2_other")->value(), "moves");
     EXPECT_EQ(second.Pairs().findPair("Application3_custom"), nullptr);
+
+    // Pairs keep their places and their applications whatever order a hand-edited file has.
+    CConfigManager third;
+    for (const auto& [key, value] :
+         std::vector<std::pair<std::string, std::string>>{{"Applications", "3"},
+                                                          {"Application1_name", "a"},
+                                                          {"Application3_name", "c"},
+                                                          {"Application3_ruleType", "path"},
+                                                          {"Application2_name", "b"},
+                                                          {"Application2_ruleType", "hash"}})
+        third.Pairs().addPair(key, value);
+    ASSERT_TRUE(third.DeleteApplication(1));
+    EXPECT_EQ(Lines(third),
+              (std::vector<std::string>{"Applications=2", "Application2_name=c",
+                                        "Application2_ruleType=path", "Application1_name=b",
+                                        "Application1_ruleType=hash"}));
 }
 
 TEST_F(Document, CommandLineCountsBeyondThePairsReadOnlyThePairs) {
