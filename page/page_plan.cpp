@@ -71,12 +71,12 @@ bool HasBlockPairs(const CConfigManager& document, int32_t app) {
     return false;
 }
 
-// Whether app's block, with command-line rows 1 to lines, shows a pair of its own and the command
-// line of every row. Lines whose last command line is there end at the first one missing, so the
-// look-ups stay within the pairs.
-bool IsBacked(const CConfigManager& document, int32_t app, int32_t lines) {
-    if (!HasBlockPairs(document, app)) return false;
-    for (int32_t line = 1; line <= lines; ++line)
+// Whether app's block shows a pair of its own and the command lines 1 to unchecked are there
+// (the rows after them are known to be). A stored command-line count above 0 is a pair of the
+// block. The look-ups end at the first line missing, so they stay within the pairs.
+bool IsBacked(const CConfigManager& document, int32_t app, int32_t storedCount, int32_t unchecked) {
+    if (storedCount <= 0 && !HasBlockPairs(document, app)) return false;
+    for (int32_t line = 1; line <= unchecked; ++line)
         if (!document.Pairs().findPair(AppCommandLineKey(app, line))) return false;
     return true;
 }
@@ -115,12 +115,15 @@ void PagePlan::Update(CConfigManager& document, int32_t fromApp) {
 
     for (int32_t app = kept + 1; app <= blocks; ++app) {
         if (budget && *budget <= 0) break;
-        int32_t lines = std::max(document.GetAppCommandLineCount(app), 0);
-        if (lines > 0 && !document.Pairs().findPair(AppCommandLineKey(app, lines))) {
+        const int32_t storedCount = document.GetAppCommandLineCount(app);
+        int32_t lines = std::max(storedCount, 0);
+        const bool lastThere =
+            lines > 0 && document.Pairs().findPair(AppCommandLineKey(app, lines));
+        if (lines > 0 && !lastThere) {
             if (highestLines.empty()) highestLines = scanned().HighestLines(blocks);
             lines = std::min(lines, highestLines[app]);
         }
-        if (!budget && !IsBacked(document, app, lines)) {
+        if (!budget && !IsBacked(document, app, storedCount, lastThere ? lines - 1 : lines)) {
             firstUnbacked_ = app;
             budgetFrom(app);
             if (*budget <= 0) break;
