@@ -293,8 +293,7 @@ bool PairList::renamePair(Pair* pair, std::string_view key) {
         return false;
     }
     texts_.Release(oldKey);
-    pair->key_ = stored.data();
-    pair->keyLength_ = static_cast<uint32_t>(stored.size());
+    setKey(pair, stored);
     index_.Insert(pair, hash, found.freeSlot);
     return true;
 }
