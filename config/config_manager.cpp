@@ -1,6 +1,10 @@
 #include "config/config_manager.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
+#include <limits>
+#include <string_view>
 
 #include "config/config_text.h"
 #include "config/rule.h"
@@ -13,12 +17,28 @@ namespace {
 constexpr size_t kRuleTypeCapacity = 16;  // the stored word fits 15 characters and a zero
 }  // namespace
 
-std::string AppKey(int32_t app, const char* suffix) {
-    return "Application" + std::to_string(app) + "_" + suffix;
+namespace {
+// "Application<app>_<suffix><line>", built in one allocation: every read of the document builds
+// a key, and a page of a large document reads hundreds of thousands.
+std::string BuildAppKey(int32_t app, std::string_view suffix, const int32_t* line) {
+    constexpr std::string_view kPrefix = "Application";
+    char digits[2][12];
+    const auto appEnd = std::to_chars(std::begin(digits[0]), std::end(digits[0]), app).ptr;
+    const auto lineEnd =
+        line ? std::to_chars(std::begin(digits[1]), std::end(digits[1]), *line).ptr : digits[1];
+    std::string key;
+    key.reserve(kPrefix.size() + static_cast<size_t>(appEnd - digits[0]) + 1 + suffix.size() +
+                static_cast<size_t>(lineEnd - digits[1]));
+    key.append(kPrefix).append(digits[0], appEnd).append(1, '_').append(suffix);
+    key.append(digits[1], lineEnd);
+    return key;
 }
+}  // namespace
+
+std::string AppKey(int32_t app, const char* suffix) { return BuildAppKey(app, suffix, nullptr); }
 
 std::string AppCommandLineKey(int32_t app, int32_t line) {
-    return AppKey(app, "CommandLine") + std::to_string(line);
+    return BuildAppKey(app, "CommandLine", &line);
 }
 
 void CConfigManager::InitNewDocument() { InitNewDocument(platform::LocalNow(), platform::AccountName()); }
@@ -87,14 +107,41 @@ bool CConfigManager::GetAppCommandLine(int32_t app, int32_t line, std::string& c
     return GetAppValue(AppCommandLineKey(app, line), commandLine);
 }
 
+namespace {
+// The command-line numbers worth looking up for a stored count: a document cannot hold more
+// command lines than it has pairs, whatever its file says.
+int32_t CommandLinesToLookUp(int32_t count, const PairList& pairs) {
+    return static_cast<int32_t>(std::clamp<int64_t>(count, 0, static_cast<int64_t>(pairs.size())));
+}
+}  // namespace
+
+std::vector<std::string> CConfigManager::GetAppCommandLines(int32_t app) const {
+    std::vector<std::string> lines;
+    const int32_t last = CommandLinesToLookUp(GetAppCommandLineCount(app), pairs_);
+    std::string line;
+    for (int32_t k = 1; k <= last; ++k)
+        if (GetAppCommandLine(app, k, line)) lines.push_back(std::move(line));
+    return lines;
+}
+
 bool CConfigManager::AddApplication(const CRule& rule) {
-    const int32_t app = GetApplicationCount() + 1;
     const int32_t type = rule.GetRuleType();
     if (type != RULE_TYPE_HASH && type != RULE_TYPE_PATH) {
         platform::ShowMessage(L"Developer error: rule type is neither Hash nor Path.",
                               platform::MsgButtons::Ok, platform::MsgIcon::Stop);
         return false;
     }
+    // Applications are numbered from 1, and the next number must fit the count.
+    const int32_t count = std::max(GetApplicationCount(), 0);
+    if (count == std::numeric_limits<int32_t>::max()) {
+        platform::ShowMessage(
+            L"This application cannot be added: the configuration already counts " +
+                std::to_wstring(count) +
+                L" applications, the most a configuration file can number.",
+            platform::MsgButtons::Ok, platform::MsgIcon::Stop);
+        return false;
+    }
+    const int32_t app = count + 1;
 
     std::vector<std::pair<std::string, std::string>> added;
     if (type == RULE_TYPE_HASH) {
@@ -132,7 +179,7 @@ bool CConfigManager::AddApplication(const CRule& rule) {
 bool CConfigManager::DeleteApplication(int32_t app) {
     if (app <= 0 || app > GetApplicationCount()) return false;
 
-    const int32_t lines = GetAppCommandLineCount(app);
+    const int32_t lines = CommandLinesToLookUp(GetAppCommandLineCount(app), pairs_);
     for (int32_t k = 1; k <= lines; ++k) pairs_.removePair(AppCommandLineKey(app, k));
     for (const char* suffix :
          {"CommandLines", "ruleValue", "ruleSource", "ruleType", "sid2add", "name"})
@@ -141,45 +188,86 @@ bool CConfigManager::DeleteApplication(int32_t app) {
     const int32_t remaining = GetApplicationCount() - 1;
     SetApplicationCount(remaining);
     if (remaining == 0) return true;
-    Renumber();
+    Renumber(app);
     return true;
 }
 
 namespace {
-bool IsHeaderKey(const std::string& key) {
-    for (const char* header :
-         {"productname", "version", "generatedon", "genertatedby", "generatedby", "applications"})
-        if (KeysEqual(key, header)) return true;
-    return false;
-}
+// An application key: eleven characters (in practice "Application"), the application's number
+// in decimal as keys are built (no sign, no leading zero, at most INT32_MAX), "_" and a suffix.
+// No header key has this form.
+struct AppKeyParts {
+    std::string_view prefix;
+    int32_t app = 0;
+    std::string_view suffix;
+};
 
-// Splits an application key: eleven characters ("Application"), digits, "_", a suffix.
-bool SplitAppKey(const std::string& key, std::string& digits, std::string& suffix) {
+bool SplitAppKey(std::string_view key, AppKeyParts& parts) {
     constexpr size_t kPrefix = 11;
     size_t end = kPrefix;
     while (end < key.size() && key[end] >= '0' && key[end] <= '9') ++end;
     if (end == kPrefix || end + 1 >= key.size() || key[end] != '_') return false;
-    digits = key.substr(kPrefix, end - kPrefix);
-    suffix = key.substr(end + 1);
+    const std::string_view digits = key.substr(kPrefix, end - kPrefix);
+    if (digits.size() > 1 && digits[0] == '0') return false;
+    const auto [last, error] =
+        std::from_chars(digits.data(), digits.data() + digits.size(), parts.app);
+    if (error != std::errc() || last != digits.data() + digits.size()) return false;
+    parts.prefix = key.substr(0, kPrefix);
+    parts.suffix = key.substr(end + 1);
     return true;
 }
 }  // namespace
 
-// Gives the applications the numbers 1, 2, 3 ... in file order: each application's pairs
-// follow its name pair, so a name pair with another number opens the next application.
-void CConfigManager::Renumber() {
-    std::vector<std::pair<std::string, std::string>> all;
-    all.reserve(pairs_.size());
-    pairs_.forEachInInsertionOrder([&](const Pair& pair) { all.emplace_back(pair.key(), pair.value()); });
-    pairs_.clearPairs();
+// The applications after the deleted one move down by one number, each pair by the number in
+// its own key, so no pair can land on the key of a pair that stays: only the pairs that change
+// are renamed, in place. A pair of the deleted application that was not removed takes the number
+// before it (0 for the first), unless the application there has a pair of that name: then it
+// goes with its own application rather than overwrite another's.
+void CConfigManager::Renumber(int32_t deleted) {
+    struct Move {
+        AppKeyParts key;  // views of the pair's key, valid until it is renamed
+        Pair* pair;
+    };
+    std::vector<Move> moves;
+    AppKeyParts parts;
+    for (Pair* pair = pairs_.oldestPair(); pair; pair = pair->newer())
+        if (SplitAppKey(pair->key(), parts) && parts.app >= deleted) moves.push_back({parts, pair});
+    // Lowest number first, so that renamed one by one each pair finds its new key free: the pair
+    // that had it has moved on already (or, for the deleted number, was removed). In a file the
+    // console wrote the pairs are already in this order.
+    auto lower = [](const Move& a, const Move& b) { return a.key.app < b.key.app; };
+    if (!std::is_sorted(moves.begin(), moves.end(), lower))
+        std::stable_sort(moves.begin(), moves.end(), lower);
 
-    int32_t counter = 0;
-    std::string digits, suffix;
-    for (auto& [key, value] : all) {
-        if (!IsHeaderKey(key) && SplitAppKey(key, digits, suffix)) {
-            if (digits != std::to_string(counter) && KeysEqual(suffix, "name")) ++counter;
-            key = key.substr(0, 11) + std::to_string(counter) + "_" + suffix;
-        }
-        pairs_.addPair(std::move(key), std::move(value));
+    // The new keys, one after another in one text.
+    std::string keys;
+    auto appendNewKey = [&](const Move& move) {
+        char digits[12];
+        const char* end = std::to_chars(std::begin(digits), std::end(digits), move.key.app - 1).ptr;
+        keys.append(move.key.prefix).append(digits, static_cast<size_t>(end - digits));
+        keys.append(1, '_').append(move.key.suffix);
+    };
+    auto later = moves.begin();
+    for (; later != moves.end() && later->key.app == deleted; ++later) {
+        keys.clear();
+        appendNewKey(*later);
+        if (!pairs_.renamePair(later->pair, keys))
+            pairs_.removePair(std::string(later->pair->key()));
     }
+
+    // The later applications' keys are all different after the move, so they move together.
+    keys.clear();
+    std::vector<size_t> ends;
+    ends.reserve(static_cast<size_t>(moves.end() - later));
+    for (auto move = later; move != moves.end(); ++move) {
+        appendNewKey(*move);
+        ends.push_back(keys.size());
+    }
+    std::vector<PairList::Rename> renames;
+    renames.reserve(ends.size());
+    for (size_t i = 0, start = 0; i < ends.size(); start = ends[i++])
+        renames.push_back({later[i].pair, std::string_view(keys).substr(start, ends[i] - start)});
+    if (pairs_.renamePairs(renames)) return;
+    // Should they not (no memory for all of them), each moves that can, in order.
+    for (const PairList::Rename& rename : renames) pairs_.renamePair(rename.pair, rename.key);
 }

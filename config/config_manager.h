@@ -50,9 +50,13 @@ public:
     bool GetAppRuleSource(int32_t app, std::string& source) const;
     int32_t GetAppCommandLineCount(int32_t app) const;
     bool GetAppCommandLine(int32_t app, int32_t line, std::string& commandLine) const;
+    // The command lines 1 to the count that the document holds, in order; missing ones are left
+    // out. However large the stored count, no more are looked for than the document has pairs.
+    std::vector<std::string> GetAppCommandLines(int32_t app) const;
 
-    // Appends the rule as application count + 1. Refuses, with a message and the document
-    // unchanged, a rule type other than hash or path and texts a file line cannot hold.
+    // Appends the rule as application count + 1 (1 when the count is below 0). Refuses, with a
+    // message and the document unchanged, a rule type other than hash or path, texts a file line
+    // cannot hold, and a count that cannot grow.
     bool AddApplication(const CRule& rule);
     // Removes application app (1 to count) and renumbers the later ones; false otherwise.
     bool DeleteApplication(int32_t app);
@@ -91,7 +95,7 @@ public:
 
 private:
     bool GetAppValue(const std::string& key, std::string& value) const;
-    void Renumber();
+    void Renumber(int32_t deleted);
 
     bool signedWithDefaultKey_ = false;
     std::vector<uint8_t> adminPublicKey_;

@@ -89,19 +89,43 @@ void ReadPairs(const char* text, PairList& pairs) {
     }
 }
 
+namespace {
+// Whether a line feed in a value is followed by what the signing step takes for the start of a
+// signature line (blanks, "-", blanks, "="), which it would cut out of the value.
+bool StartsSignatureLineAfterLineFeed(std::string_view value) {
+    for (size_t feed = value.find('\n'); feed != std::string_view::npos;
+         feed = value.find('\n', feed + 1)) {
+        size_t p = feed + 1;
+        while (p < value.size() && IsBlank(value[p])) ++p;
+        if (p == value.size() || value[p] != '-') continue;
+        ++p;
+        while (p < value.size() && IsBlank(value[p])) ++p;
+        if (p < value.size() && value[p] == '=') return true;
+    }
+    return false;
+}
+}  // namespace
+
 std::optional<std::string> PairLineProblem(std::string_view key, std::string_view value) {
-    // A plain loop: find_first_of looks each byte up in the set with a call of its own, which
+    // Plain loops: find_first_of looks each byte up in the set with a call of its own, which
     // made saving a large document slow.
-    auto breaksLine = [](std::string_view text) {
+    auto breaksKey = [](std::string_view text) {
         return std::any_of(text.begin(), text.end(),
                            [](char c) { return c == '\r' || c == '\n' || c == '\0'; });
     };
+    // A value runs up to the first CR: a lone LF reads back as part of it.
+    auto breaksValue = [](std::string_view text) {
+        return std::any_of(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\0'; });
+    };
     auto theKey = [&] { return "the key \"" + std::string(key) + "\""; };
     if (key.empty()) return "the key is empty";
-    if (breaksLine(key)) return theKey() + " holds a line break or a zero byte";
+    if (breaksKey(key)) return theKey() + " holds a line break or a zero byte";
     if (key.find('=') != std::string_view::npos) return theKey() + " holds \"=\"";
-    if (breaksLine(value))
+    if (breaksValue(value))
         return "the value of \"" + std::string(key) + "\" holds a line break or a zero byte";
+    if (StartsSignatureLineAfterLineFeed(value))
+        return "the value of \"" + std::string(key) +
+               "\" holds a line that would read as a signature line";
     return std::nullopt;
 }
 

@@ -25,7 +25,9 @@ int NextPair(const char*& cursor, std::string_view& key, std::string_view& value
 void ReadPairs(const char* text, PairList& pairs);
 
 // Why a pair cannot be written as one line that reads back as the same pair, or nothing when
-// it can: a CR, LF or zero byte in key or value, "=" in the key, or an empty key.
+// it can: a CR or zero byte in key or value, an LF in the key, "=" in the key, an empty key, or
+// an LF in the value followed by what the signing step would cut as a signature line. (A value
+// runs up to the first CR, so a lone LF in it reads back as part of it.)
 std::optional<std::string> PairLineProblem(std::string_view key, std::string_view value);
 
 // The pair lines of a document in insertion order, each "key=value" CR LF. Fails (nothing

@@ -1,5 +1,6 @@
 #include "config/key_index.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <memory>
@@ -123,6 +124,11 @@ bool KeyIndex::Erase(std::string_view key) {
     slots_[hole] = Slot{};
     --size_;
     return true;
+}
+
+void KeyIndex::EmptySlots() {
+    std::fill_n(slots_, slotCount_, Slot{});
+    size_ = 0;
 }
 
 void KeyIndex::Clear() {

@@ -36,6 +36,8 @@ public:
         if (slotCount_ > 0) __builtin_prefetch(&slots_[HomeSlot(hash, slotCount_)]);
     }
     void Clear();
+    // Empties every slot but keeps them, so that as many keys go in again without allocating.
+    void EmptySlots();
     // Makes room for count pairs in all, so that many inserts do not grow the index; true when
     // the index grew, which moves every slot.
     bool Reserve(size_t count);

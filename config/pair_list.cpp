@@ -143,25 +143,37 @@ Pair* PairList::appendPair(std::string_view key, std::string_view value) {
     return pair;
 }
 
-void PairList::indexAppended(Pair* first, size_t count) {
-    // The slots of the pairs a few ahead are fetched while the current one is indexed; their
-    // hashes wait in a ring meanwhile.
+namespace {
+// Calls f(pair, its key's hash) for count pairs from first on in insertion order until f answers
+// false; the index slots of the pairs a few ahead are fetched meanwhile, their hashes waiting in
+// a ring. f may unlink the pair it is given. False when f stopped.
+template <typename F>
+bool ForEachWithSlotsFetched(const KeyIndex& index, Pair* first, size_t count, F&& f) {
     constexpr size_t kAhead = 8;
     uint64_t hashes[kAhead];
     Pair* ahead = first;
-    for (size_t i = 0; i < kAhead && i < count; ++i, ahead = ahead->newer_) {
+    for (size_t i = 0; i < kAhead && i < count; ++i, ahead = ahead->newer()) {
         hashes[i] = KeyIndex::Hash(ahead->key());
-        index_.Prefetch(hashes[i]);
+        index.Prefetch(hashes[i]);
     }
     Pair* pair = first;
     for (size_t i = 0; i < count; ++i) {
         const uint64_t hash = hashes[i % kAhead];
         if (i + kAhead < count) {
             hashes[i % kAhead] = KeyIndex::Hash(ahead->key());
-            index_.Prefetch(hashes[i % kAhead]);
-            ahead = ahead->newer_;
+            index.Prefetch(hashes[i % kAhead]);
+            ahead = ahead->newer();
         }
-        Pair* const later = pair->newer_;
+        Pair* const later = pair->newer();
+        if (!f(pair, hash)) return false;
+        pair = later;
+    }
+    return true;
+}
+}  // namespace
+
+void PairList::indexAppended(Pair* first, size_t count) {
+    ForEachWithSlotsFetched(index_, first, count, [&](Pair* pair, uint64_t hash) {
         const KeyIndex::Found found = index_.Find(pair->key(), hash);
         if (found.pair) {
             // A key met before: the earlier pair, which keeps its place, takes the later value.
@@ -171,8 +183,29 @@ void PairList::indexAppended(Pair* first, size_t count) {
         } else {
             index_.Insert(pair, hash, found.freeSlot);
         }
-        pair = later;
+        return true;
+    });
+}
+
+bool PairList::indexAll(size_t count) {
+    index_.EmptySlots();
+    return ForEachWithSlotsFetched(index_, oldest_, count, [&](Pair* pair, uint64_t hash) {
+        const KeyIndex::Found found = index_.Find(pair->key(), hash);
+        if (found.pair) return false;
+        index_.Insert(pair, hash, found.freeSlot);
+        return true;
+    });
+}
+
+size_t PairList::indexRenamed(const std::vector<Rename>& renames) {
+    for (size_t i = 0; i < renames.size(); ++i) {
+        Pair* const pair = renames[i].pair;
+        const uint64_t hash = KeyIndex::Hash(pair->key());
+        const KeyIndex::Found found = index_.Find(pair->key(), hash);
+        if (found.pair) return i;
+        index_.Insert(pair, hash, found.freeSlot);
     }
+    return renames.size();
 }
 
 void PairList::dropAppended(Pair* first, size_t count) {
@@ -185,6 +218,85 @@ void PairList::dropAppended(Pair* first, size_t count) {
 }
 
 Pair* PairList::findPair(std::string_view key) const { return index_.Find(key); }
+
+bool PairList::renamePairs(const std::vector<Rename>& renames) {
+    if (renames.empty()) return true;
+    const size_t count = size();
+    std::vector<std::string_view> stored, oldKeys;
+    auto releaseStored = [&] {
+        for (const std::string_view text : stored) texts_.Release(text);
+    };
+    try {
+        stored.reserve(renames.size());
+        oldKeys.reserve(renames.size());
+        for (const Rename& rename : renames) {
+            if (!FitsLength(rename.key)) throw std::bad_alloc();
+            stored.push_back(texts_.Store(rename.key));
+        }
+    } catch (const std::bad_alloc&) {
+        releaseStored();
+        TraceNoMemory();
+        return false;
+    }
+
+    // Moving each key costs two probes of the index at random places; past a share of the list,
+    // indexing every pair afresh, with slots fetched ahead, is cheaper.
+    const bool reindex = renames.size() * 4 >= count;
+    if (!reindex)
+        for (const Rename& rename : renames) index_.Erase(rename.pair->key());
+    for (size_t i = 0; i < renames.size(); ++i) {
+        oldKeys.push_back(renames[i].pair->key());
+        setKey(renames[i].pair, stored[i]);
+    }
+    bool unique = true;
+    if (reindex) {
+        unique = indexAll(count);
+    } else if (const size_t indexed = indexRenamed(renames); indexed < renames.size()) {
+        unique = false;
+        for (size_t i = 0; i < indexed; ++i) index_.Erase(stored[i]);
+    }
+    if (!unique) {  // every pair gets its old key back, which were all different
+        for (size_t i = 0; i < renames.size(); ++i) setKey(renames[i].pair, oldKeys[i]);
+        if (reindex)
+            indexAll(count);
+        else
+            indexRenamed(renames);
+        releaseStored();
+        return false;
+    }
+    for (const std::string_view text : oldKeys) texts_.Release(text);
+    return true;
+}
+
+bool PairList::renamePair(Pair* pair, std::string_view key) {
+    if (!FitsLength(key)) {
+        TraceNoMemory();
+        return false;
+    }
+    std::string_view stored;
+    try {
+        stored = texts_.Store(key);
+    } catch (const std::bad_alloc&) {
+        TraceNoMemory();
+        return false;
+    }
+    // The old key goes out first, so that one probe finds both whether the new key is taken and
+    // the slot for it (erasing moves slots); the index keeps room for the pair either way.
+    const std::string_view oldKey = pair->key();
+    index_.Erase(oldKey);
+    const uint64_t hash = KeyIndex::Hash(key);
+    KeyIndex::Found found = index_.Find(key, hash);
+    if (found.pair) {
+        const uint64_t oldHash = KeyIndex::Hash(oldKey);
+        index_.Insert(pair, oldHash, index_.Find(oldKey, oldHash).freeSlot);
+        texts_.Release(stored);
+        return false;
+    }
+    texts_.Release(oldKey);
+    setKey(pair, stored);
+    index_.Insert(pair, hash, found.freeSlot);
+    return true;
+}
 
 void PairList::unlink(Pair* pair) {
     (pair->newer_ ? pair->newer_->older_ : newest_) = pair->older_;

@@ -65,6 +65,18 @@ public:
     // inserts a new pair as the newest. The list keeps copies of both texts.
     void addPair(std::string_view key, std::string_view value);
     Pair* findPair(std::string_view key) const;
+    // Gives pair, which must be in the list, a new key; it keeps its place and its value. False,
+    // and nothing changed, when another pair has that key (ignoring case) or there is no memory.
+    bool renamePair(Pair* pair, std::string_view key);
+    // Gives many pairs (each at most once) new keys at once, all or nothing: false, and nothing
+    // changed, when the keys would not all differ afterwards (ignoring case) or there is no
+    // memory. Pairs keep their places and values. When they are a large share of the list, the
+    // index is built again in one pass instead of key by key.
+    struct Rename {
+        Pair* pair;
+        std::string_view key;
+    };
+    bool renamePairs(const std::vector<Rename>& renames);
     bool removePair(std::string_view key);
     void clearPairs();
 
@@ -92,6 +104,16 @@ private:
     // them reserved: a key already there gives the later value to the earlier pair, and the
     // later pair goes, as addPair would have done.
     void indexAppended(Pair* first, size_t count);
+    // Indexes the count pairs of the list again into emptied slots; false at the first key met
+    // twice.
+    bool indexAll(size_t count);
+    // Indexes renamed pairs whose old keys are out of the index; how many went in before one
+    // whose key was there.
+    size_t indexRenamed(const std::vector<Rename>& renames);
+    void setKey(Pair* pair, std::string_view stored) {
+        pair->key_ = stored.data();
+        pair->keyLength_ = static_cast<uint32_t>(stored.size());
+    }
     // Removes count pairs appended unindexed, from first on.
     void dropAppended(Pair* first, size_t count);
     Pair* NewPair();

@@ -51,7 +51,16 @@ bool CConfigManager::BuildSignedText(std::string& signedText, std::string* probl
         if (problem) *problem = "signature creation failed";
         return false;
     }
-    signedText = std::move(text) + FormatSignatureLine(signature, length);
+    std::string whole = std::move(text) + FormatSignatureLine(signature, length);
+    // A file the console would refuse to open must not replace one it opens.
+    if (whole.size() > kMaxConfigFileSize) {
+        if (problem)
+            *problem = "the signed file would be " + std::to_string(whole.size()) +
+                       " bytes, more than the " + std::to_string(kMaxConfigFileSize) +
+                       " bytes (16 MiB) the console opens";
+        return false;
+    }
+    signedText = std::move(whole);
     return true;
 }
 

@@ -10,16 +10,20 @@
 
 namespace {
 
+// The pairs of an application that its block shows, besides its command lines.
+constexpr const char* kShownSuffixes[] = {"name", "ruleType", "ruleValue", "CommandLines"};
+
 bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
     return text.size() >= prefix.size() && KeysEqual(text.substr(0, prefix.size()), prefix);
 }
 
 // What the document holds of its applications: the highest application number that has a pair,
-// and the command lines that are there. Keys are read as the document looks them up: letters in
-// any case, numbers without leading zeros.
+// the command lines that are there, and how many pairs blocks show. Keys are read as the
+// document looks them up: letters in any case, numbers without leading zeros.
 struct ApplicationExtent {
     int32_t highestApp = 0;
     std::vector<std::pair<int32_t, int32_t>> commandLines;  // application, line
+    int64_t shownPairs = 0;
 
     explicit ApplicationExtent(const PairList& pairs) {
         constexpr std::string_view kApplication = "Application";
@@ -37,8 +41,13 @@ struct ApplicationExtent {
             const std::string_view suffix = key.substr(underscore + 1);
             int32_t line = 0;
             if (StartsWithIgnoringCase(suffix, kCommandLine) &&
-                ParsePositiveNumber(suffix.substr(kCommandLine.size()), line))
+                ParsePositiveNumber(suffix.substr(kCommandLine.size()), line)) {
                 commandLines.emplace_back(app, line);
+                ++shownPairs;
+                return;
+            }
+            for (const char* shown : kShownSuffixes)
+                if (KeysEqual(suffix, shown)) ++shownPairs;
         });
     }
 
@@ -57,9 +66,19 @@ namespace {
 // Whether the document has any of the pairs the page shows for app: then the highest application
 // that has pairs is app or above.
 bool HasBlockPairs(const CConfigManager& document, int32_t app) {
-    for (const char* suffix : {"name", "ruleType", "ruleValue", "CommandLines"})
+    for (const char* suffix : kShownSuffixes)
         if (document.Pairs().findPair(AppKey(app, suffix))) return true;
     return false;
+}
+
+// Whether app's block shows a pair of its own and the command lines 1 to unchecked are there
+// (the rows after them are known to be). A stored command-line count above 0 is a pair of the
+// block. The look-ups end at the first line missing, so they stay within the pairs.
+bool IsBacked(const CConfigManager& document, int32_t app, int32_t storedCount, int32_t unchecked) {
+    if (storedCount <= 0 && !HasBlockPairs(document, app)) return false;
+    for (int32_t line = 1; line <= unchecked; ++line)
+        if (!document.Pairs().findPair(AppCommandLineKey(app, line))) return false;
+    return true;
 }
 }  // namespace
 
@@ -79,21 +98,42 @@ void PagePlan::Update(CConfigManager& document, int32_t fromApp) {
     const auto blocks = static_cast<int32_t>(stated);
     std::vector<int32_t> highestLines;
 
-    // The blocks before fromApp keep their rows; what they used is taken from the budget.
+    // The blocks before fromApp keep their rows.
     const int32_t kept = std::clamp(fromApp - 1, 0, std::min(BlockCount(), blocks));
     lineRows_.resize(kept);
     rowsBefore_.resize(static_cast<size_t>(kept) + 1);
-    int64_t budget = pairs - kept - rowsBefore_[kept];
+    if (firstUnbacked_ > kept) firstUnbacked_ = INT32_MAX;
 
-    for (int32_t app = kept + 1; app <= blocks && budget > 0; ++app) {
-        --budget;
-        int64_t lines = std::max(document.GetAppCommandLineCount(app), 0);
-        if (lines > 0 && !document.Pairs().findPair(AppCommandLineKey(app, static_cast<int32_t>(lines)))) {
+    // While every block and row has its own pair, they cost no more than the shown pairs, and
+    // nothing needs counting. From the first one without, each block and each row takes one of
+    // the shown pairs, and what the blocks before it used is taken from them first.
+    std::optional<int64_t> budget;
+    auto budgetFrom = [&](int32_t app) {
+        budget = scanned().shownPairs - (app - 1) - rowsBefore_[app - 1];
+    };
+    if (firstUnbacked_ <= kept) budgetFrom(kept + 1);
+
+    for (int32_t app = kept + 1; app <= blocks; ++app) {
+        if (budget && *budget <= 0) break;
+        const int32_t storedCount = document.GetAppCommandLineCount(app);
+        int32_t lines = std::max(storedCount, 0);
+        const bool lastThere =
+            lines > 0 && document.Pairs().findPair(AppCommandLineKey(app, lines));
+        if (lines > 0 && !lastThere) {
             if (highestLines.empty()) highestLines = scanned().HighestLines(blocks);
-            lines = std::min<int64_t>(lines, highestLines[app]);
+            lines = std::min(lines, highestLines[app]);
         }
-        const auto rows = static_cast<int32_t>(std::min(lines, budget));
-        budget -= rows;
+        if (!budget && !IsBacked(document, app, storedCount, lastThere ? lines - 1 : lines)) {
+            firstUnbacked_ = app;
+            budgetFrom(app);
+            if (*budget <= 0) break;
+        }
+        int32_t rows = lines;
+        if (budget) {
+            --*budget;
+            rows = static_cast<int32_t>(std::min<int64_t>(lines, *budget));
+            *budget -= rows;
+        }
         lineRows_.push_back(rows);
         rowsBefore_.push_back(rowsBefore_.back() + rows);
     }

@@ -4,7 +4,8 @@
 // pairs of such applications, and a block has rows for command lines 1 to M ("CommandLines")
 // only as far as that application has command lines, so that a count of two billion builds
 // nothing beyond what the file holds. No page shows more blocks and command-line rows together
-// than the document has pairs.
+// than the document has pairs that blocks show (an application's name, rule type, rule value,
+// command-line count and command lines): other keys, however many, buy no empty blocks.
 #include <cstdint>
 #include <vector>
 
@@ -31,6 +32,9 @@ public:
 
 private:
     int32_t count_ = 0;
+    // The first block planned without a pair of its own, or a command-line row without its
+    // command line: from there on the blocks and rows are paid for by the shown pairs.
+    int32_t firstUnbacked_ = INT32_MAX;
     std::vector<int32_t> lineRows_;
     std::vector<int64_t> rowsBefore_ = {0};
 };

@@ -180,12 +180,9 @@ bool CHtmlConfigView::LoadRuleForEdit(CRule& rule, int32_t app) {
     }
     std::string source;
     if (document_->GetAppRuleSource(app, source)) rule.SetSource(platform::AnsiToWide(source));
-    const int32_t lines = document_->GetAppCommandLineCount(app);
-    for (int32_t k = 1; k <= lines; ++k) {
-        std::string line;
-        document_->GetAppCommandLine(app, k, line);
+    // Only the command lines the document holds: none is made up for a count that says more.
+    for (const std::string& line : document_->GetAppCommandLines(app))
         rule.AddCommandLine(platform::AnsiToWide(line));
-    }
     return true;
 }
 

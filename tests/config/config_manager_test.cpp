@@ -102,7 +102,7 @@ TEST_F(Document, RefusesRulesItCannotWrite) {
     CRule broken;
     broken.SetRuleType(RULE_TYPE_PATH);
     broken.SetPath(L"C:\\x.exe");
-    broken.AddCommandLine(L"first line\nsecond line");
+    broken.AddCommandLine(L"first line\r\nsecond line");
     EXPECT_FALSE(doc.AddApplication(broken));
 
     EXPECT_EQ(Lines(doc), Header("0"));
@@ -180,6 +180,128 @@ TEST_F(Document, Sid2addAndUnknownPairsMoveWithTheirApplication) {
     EXPECT_EQ(second.Pairs().findPair("Application3_sid2add"), nullptr);
     // The unknown pair stays and takes the number of the application before it.
     EXPECT_EQ(second.Pairs().findPair("Application3_custom")->value(), "kept");
+}
+
+TEST_F(Document, DeletingAnyApplicationGivesTheDocumentBuiltWithoutIt) {
+    // Hash and path rules, with and without command lines: deleting one of them leaves exactly
+    // the pairs, order and numbers of a document to which it was never added.
+    auto build = [](CConfigManager& document, int skipped) {
+        document.InitNewDocument(testing_support::FixedCreationTime(), "host\\admin");
+        for (int i = 1; i <= 12; ++i) {
+            if (i == skipped) continue;
+            const std::wstring n = std::to_wstring(i);
+            CRule rule;
+            if (i % 2) {
+                rule.SetRuleType(RULE_TYPE_HASH);
+                rule.SetSource(L"D:\\setup" + n + L".exe");
+                rule.SetHashText("0x00112233445566778899aabbccddeeff0011223" + std::to_string(i));
+            } else {
+                rule.SetRuleType(RULE_TYPE_PATH);
+                rule.SetPath(L"C:\\tool" + n + L".exe");
+                rule.SetEncodedPath(L"enc" + n);
+            }
+            for (int line = 1; line <= i % 3; ++line)
+                rule.AddCommandLine(L"cmd" + n + L"/" + std::to_wstring(line));
+            ASSERT_TRUE(document.AddApplication(rule));
+        }
+    };
+    for (const int deleted : {1, 2, 6, 11, 12}) {
+        SCOPED_TRACE(deleted);
+        CConfigManager all, without;
+        build(all, 0);
+        build(without, deleted);
+        ASSERT_TRUE(all.DeleteApplication(deleted));
+        EXPECT_EQ(Lines(all), Lines(without));
+    }
+}
+
+TEST_F(Document, RenumberingNeverOverwritesAPairOfAnotherApplication) {
+    // A hand-edited file: application 2 is a hash rule, and a stray rule type of a third
+    // application, which has no name, stands after it.
+    AddPathRule(doc, L"C:\\first.exe");
+    CRule hash;
+    hash.SetRuleType(RULE_TYPE_HASH);
+    hash.SetSource(L"D:\\setup.exe");
+    hash.SetHashText("0x00112233445566778899aabbccddeeff00112233");
+    ASSERT_TRUE(doc.AddApplication(hash));
+    doc.Pairs().addPair("Application3_ruleType", "path");
+    ASSERT_TRUE(doc.DeleteApplication(1));
+
+    std::string type, value;
+    ASSERT_TRUE(doc.GetAppRuleType(type, 1));
+    EXPECT_EQ(type, "hash");
+    ASSERT_TRUE(doc.GetAppRuleValue(1, value));
+    EXPECT_EQ(value, "0x00112233445566778899aabbccddeeff00112233");
+    ASSERT_TRUE(doc.GetAppRuleType(type, 2));  // the stray keeps its place after application 1
+    EXPECT_EQ(type, "path");
+    EXPECT_EQ(doc.Pairs().size(), 5u + 4u + 1u);
+
+    // A pair the deleted application leaves behind takes the number before it only where that
+    // application has no such pair; otherwise it goes with the application it belonged to.
+    CConfigManager second;
+    second.InitNewDocument(testing_support::FixedCreationTime(), "host\\admin");
+    for (int i = 1; i <= 3; ++i) AddPathRule(second, L"C:\\app" + std::to_wstring(i) + L".exe");
+    second.Pairs().addPair("Application2_custom", "of two");
+    second.Pairs().addPair("Application3_custom", "of three");
+    second.Pairs().addPair("Application3_other", "moves");
+    ASSERT_TRUE(second.DeleteApplication(3));
+    EXPECT_EQ(second.Pairs().findPair("Application2_custom")->value(), "of two");
+    EXPECT_EQ(second.Pairs().findPair("Application2_other")->value(), "moves");
+    EXPECT_EQ(second.Pairs().findPair("Application3_custom"), nullptr);
+
+    // Pairs keep their places and their applications whatever order a hand-edited file has.
+    CConfigManager third;
+    for (const auto& [key, value] :
+         std::vector<std::pair<std::string, std::string>>{{"Applications", "3"},
+                                                          {"Application1_name", "a"},
+                                                          {"Application3_name", "c"},
+                                                          {"Application3_ruleType", "path"},
+                                                          {"Application2_name", "b"},
+                                                          {"Application2_ruleType", "hash"}})
+        third.Pairs().addPair(key, value);
+    ASSERT_TRUE(third.DeleteApplication(1));
+    EXPECT_EQ(Lines(third),
+              (std::vector<std::string>{"Applications=2", "Application2_name=c",
+                                        "Application2_ruleType=path", "Application1_name=b",
+                                        "Application1_ruleType=hash"}));
+}
+
+TEST_F(Document, CommandLineCountsBeyondThePairsReadOnlyThePairs) {
+    AddPathRule(doc, L"C:\\a.exe", {L"one", L"two"});
+    AddPathRule(doc, L"C:\\b.exe", {L"b"});
+    doc.Pairs().addPair("Application1_CommandLine4", "four");
+    for (const char* count : {"5", "2147483647"}) {
+        SCOPED_TRACE(count);
+        doc.Pairs().addPair("Application1_CommandLines", count);
+        // Missing lines are left out, not made up empty.
+        EXPECT_EQ(doc.GetAppCommandLines(1), (std::vector<std::string>{"one", "two", "four"}));
+    }
+    // Deleting ends, and takes every command line the application has up to its count.
+    ASSERT_TRUE(doc.DeleteApplication(1));
+    EXPECT_EQ(doc.GetAppCommandLines(1), (std::vector<std::string>{"b"}));
+    EXPECT_EQ(doc.Pairs().size(), 5u + 5u);
+}
+
+TEST_F(Document, AddingWhenTheCountCannotGrowIsRefused) {
+    AddPathRule(doc, L"C:\\a.exe");
+    doc.Pairs().addPair("Applications", "2147483647");
+    const auto before = Lines(doc);
+    ScriptedMessages messages;
+    CRule rule;
+    rule.SetRuleType(RULE_TYPE_PATH);
+    rule.SetPath(L"C:\\b.exe");
+    EXPECT_FALSE(doc.AddApplication(rule));
+    EXPECT_EQ(Lines(doc), before);
+    ASSERT_EQ(messages.Shown().size(), 1u);
+    EXPECT_NE(messages.Shown()[0].text.find(L"2147483647"), std::wstring::npos);
+
+    // A negative count is no number of applications: the next one is application 1.
+    CConfigManager negative;
+    negative.Pairs().addPair("Applications", "-4");
+    ASSERT_TRUE(negative.AddApplication(rule));
+    EXPECT_EQ(negative.GetApplicationCount(), 1);
+    std::string name;
+    EXPECT_TRUE(negative.GetAppName(1, name));
 }
 
 TEST(RuleRecord, HashText) {

@@ -90,8 +90,15 @@ TEST(FormatPairLines, WritesInsertionOrderWithCrLfAndReadsBack) {
 
 TEST(FormatPairLines, RefusesPairsThatCannotStandOnOneLine) {
     const std::pair<std::string, std::string> bad[] = {
-        {"k", "two\nlines"}, {"k", "cr\rinside"}, {"k", std::string("zero\0byte", 9)},
-        {"a=b", "v"},        {"line\nkey", "v"},  {"", "v"},
+        {"k", "two\r\nlines"},
+        {"k", "cr\rinside"},
+        {"k", std::string("zero\0byte", 9)},
+        {"a=b", "v"},
+        {"line\nkey", "v"},
+        {"", "v"},
+        // A line feed before what the signing step takes for a signature line: it would be cut.
+        {"k", "a\n-=00"},
+        {"k", "a\n \t- \t=x"},
     };
     for (const auto& [key, value] : bad) {
         PairList pairs;
@@ -102,4 +109,17 @@ TEST(FormatPairLines, RefusesPairsThatCannotStandOnOneLine) {
         EXPECT_EQ(text, "untouched");
         EXPECT_FALSE(problem.empty());
     }
+}
+
+TEST(FormatPairLines, WritesValuesWithALoneLineFeedThatReadBackTheSame) {
+    // The reader takes a value up to the first CR: a lone LF inside it is part of it.
+    PairList pairs;
+    pairs.addPair("a", "two\nlines");
+    pairs.addPair("b", "\nleading and trailing\n");
+    pairs.addPair("c", "x\n-y=z\n#not a comment");
+    std::string text;
+    ASSERT_TRUE(FormatPairLines(pairs, text));
+    PairList back;
+    ReadPairs(text.c_str(), back);
+    EXPECT_EQ(Lines(back), Lines(pairs));
 }

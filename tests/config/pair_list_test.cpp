@@ -323,3 +323,72 @@ TEST(PairLoader, PairsOfAnAdoptedTextOutliveTheLoaderAndEditLikeOthers) {
     pairs.removePair("b");
     EXPECT_EQ(KeysInInsertionOrder(pairs), (std::vector<std::string>{"d=3"}));
 }
+
+TEST(PairList, RenamingKeepsThePlaceAndValueAndNeverTakesAnotherPairsKey) {
+    PairList pairs;
+    {  // keys that lie in an adopted text rename like copied ones
+        PairLoader loader(pairs, "a=1\r\nb=2\r\n");
+        std::string_view key, value;
+        for (const char* cursor = loader.text(); NextPair(cursor, key, value) != PAIR_END;)
+            loader.add(key, value);
+    }
+    pairs.addPair("c", "3");
+    int32_t number = 0;
+    ASSERT_TRUE(pairs.findPair("a")->getValueInt(number));
+
+    EXPECT_TRUE(pairs.renamePair(pairs.findPair("a"), "renamed"));
+    EXPECT_EQ(pairs.findPair("a"), nullptr);
+    ASSERT_NE(pairs.findPair("RENAMED"), nullptr);
+    EXPECT_TRUE(pairs.findPair("renamed")->getValueInt(number));
+    EXPECT_EQ(number, 1);
+
+    // The key of another pair, in any case, is not taken; the pair's own key in another case is.
+    EXPECT_FALSE(pairs.renamePair(pairs.findPair("c"), "B"));
+    EXPECT_TRUE(pairs.renamePair(pairs.findPair("c"), "C"));
+    EXPECT_EQ(KeysInInsertionOrder(pairs), (std::vector<std::string>{"renamed=1", "b=2", "C=3"}));
+    EXPECT_EQ(pairs.size(), 3u);
+
+    // The old keys are free for new pairs, and removing a renamed pair frees its new key.
+    pairs.addPair("a", "new");
+    EXPECT_TRUE(pairs.removePair("renamed"));
+    EXPECT_TRUE(pairs.renamePair(pairs.findPair("b"), "renamed"));
+    EXPECT_EQ(KeysInInsertionOrder(pairs), (std::vector<std::string>{"renamed=2", "C=3", "a=new"}));
+}
+
+TEST(PairList, RenamingManyAtOnceIsAllOrNothing) {
+    // A few pairs of many are moved key by key; a large share makes the index built afresh.
+    // Either way the keys only have to differ afterwards: two pairs may swap theirs.
+    for (const size_t renamed : {2u, 8u}) {
+        SCOPED_TRACE(renamed);
+        PairList pairs;
+        for (int i = 0; i < 12; ++i) pairs.addPair("k" + std::to_string(i), std::to_string(i));
+        const std::vector<std::string> before = KeysInInsertionOrder(pairs);
+        std::vector<std::string> keys;
+        for (size_t i = 0; i < renamed; ++i) keys.push_back("new" + std::to_string(i));
+        keys[0] = "K1";  // the second pair's key, which it gives up
+        keys[1] = "k0";  // the first pair's key, in another case
+        std::vector<PairList::Rename> renames;
+        for (size_t i = 0; i < renamed; ++i)
+            renames.push_back({pairs.findPair("k" + std::to_string(i)), keys[i]});
+
+        // A key that stays with a pair not renamed, and two new keys alike: nothing changes.
+        for (const std::string_view clash : {std::string_view("k11"), std::string_view(keys[0])}) {
+            std::vector<PairList::Rename> refused = renames;
+            refused.back().key = clash;
+            EXPECT_FALSE(pairs.renamePairs(refused)) << clash;
+            EXPECT_EQ(KeysInInsertionOrder(pairs), before);
+            for (int i = 0; i < 12; ++i)
+                EXPECT_EQ(pairs.findPair("k" + std::to_string(i))->value(), std::to_string(i));
+        }
+
+        ASSERT_TRUE(pairs.renamePairs(renames));
+        std::vector<std::string> after = before;
+        for (size_t i = 0; i < renamed; ++i) after[i] = keys[i] + "=" + std::to_string(i);
+        EXPECT_EQ(KeysInInsertionOrder(pairs), after);
+        EXPECT_EQ(pairs.size(), 12u);
+        EXPECT_EQ(pairs.findPair("k1")->value(), "0");
+        EXPECT_EQ(pairs.findPair("K0")->value(), "1");
+        EXPECT_EQ(pairs.findPair("k11")->value(), "11");
+        EXPECT_EQ(pairs.findPair("k2") == nullptr, renamed > 2);
+    }
+}

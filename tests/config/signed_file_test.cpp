@@ -215,6 +215,33 @@ TEST_F(SignedFile, SizeLimitIsSixteenMebibytes) {
     EXPECT_FALSE(Load(path));
 }
 
+TEST_F(SignedFile, SaveThatTheConsoleCouldNotOpenIsRefusedBeforeWriting) {
+    const size_t fixed = SavedText().size();
+    doc.Pairs().addPair("Padding", std::string(kMaxConfigFileSize - fixed - 9, 'p'));
+    const std::string before = ReadFileBytes(path);
+    ScriptedMessages messages;
+    EXPECT_FALSE(doc.SaveToFile(path));
+    EXPECT_EQ(ReadFileBytes(path), before);
+    ASSERT_EQ(messages.Texts(),
+              std::vector<std::wstring>{
+                  L"Could not save file: the signed file would be 16777217 bytes, more than the "
+                  L"16777216 bytes (16 MiB) the console opens. The file on disk was not changed."});
+}
+
+TEST_F(SignedFile, AValueWithALoneLineFeedSavesOpensAndSavesAgain) {
+    AddPathRule(doc, L"C:\\Tools\\app.exe");
+    doc.Pairs().addPair("Note", "two\nlines");
+    const std::string first = SavedText();
+
+    CConfigManager reopened;
+    reopened.SetFileName(path);
+    ASSERT_TRUE(reopened.LoadFromFile());
+    ASSERT_NE(reopened.Pairs().findPair("Note"), nullptr);
+    EXPECT_EQ(reopened.Pairs().findPair("Note")->value(), "two\nlines");
+    ASSERT_TRUE(reopened.SaveToFile(path));
+    EXPECT_EQ(ReadFileBytes(path), first);
+}
+
 TEST_F(SignedFile, SaveThatCannotCreateTheFileTellsWhy) {
     ScriptedMessages messages;
     EXPECT_FALSE(doc.SaveToFile((dir / "missing" / "site.cfg").string()));
@@ -232,7 +259,7 @@ TEST_F(SignedFile, FailedSaveLeavesThePreviousFileAsItWas) {
     const std::string before = SavedText();
     ScriptedMessages messages;
 
-    doc.Pairs().addPair("Broken", "two\nlines");  // cannot stand on one line
+    doc.Pairs().addPair("Broken", "two\r\nlines");  // cannot stand on one line
     EXPECT_FALSE(doc.SaveToFile(path));
     doc.Pairs().removePair("Broken");
 

@@ -498,6 +498,21 @@ TEST_F(ConfigViewTest, LoadRuleForEditRebuildsTheRecord) {
                   ExpectMessage("Developer Error: unknown rule type."));
 }
 
+TEST_F(ConfigViewTest, EditReadsOnlyTheCommandLinesTheDocumentHolds) {
+    AddPath(L"C:\\a.exe", {L"first", L"second"});
+    view_->Document()->Pairs().addPair("Application1_CommandLine4", "fourth");
+    for (const char* count : {"5", "2147483647"}) {
+        SCOPED_TRACE(count);
+        view_->Document()->Pairs().addPair("Application1_CommandLines", count);
+        CRule loaded;
+        ASSERT_TRUE(view_->LoadRuleForEdit(loaded, 1));
+        ASSERT_EQ(loaded.GetCommandLineCount(), 3);
+        EXPECT_EQ(loaded.GetCommandLine(0), L"first");
+        EXPECT_EQ(loaded.GetCommandLine(1), L"second");
+        EXPECT_EQ(loaded.GetCommandLine(2), L"fourth");
+    }
+}
+
 TEST_F(ConfigViewTest, FailedOpenKeepsThePreviousDocument) {
     AddPath(L"C:\\a.exe");
     view_->SetDocumentName(L"/tmp/previous.cfg", L"previous.cfg");

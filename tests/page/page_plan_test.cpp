@@ -64,10 +64,20 @@ struct OverstatedCase {
 TEST_F(PagePlanTest, CountsAreBoundedByWhatTheDocumentHolds) {
     const OverstatedCase cases[] = {
         {"huge count, junk keys", {{"Applications", "2147483647"}}, 200000, {1}},
+        // No more blocks and rows than the pairs that blocks show: the five of application 1
+        // (its rule source is not shown) and the far name.
         {"huge count, a lone far application",
          {{"Applications", "2147483647"}, {"Application2000000000_name", "x"}},
          0,
-         {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},  // no more blocks than pairs
+         {1, 0, 0, 0, 0}},
+        {"huge count, a lone far application, junk keys",
+         {{"Applications", "2147483647"}, {"Application2000000000_name", "x"}},
+         20000,
+         {1, 0, 0, 0, 0}},
+        {"huge command-line count, a far command line, junk keys",
+         {{"Application1_CommandLines", "2147483647"}, {"Application1_CommandLine2000000000", "x"}},
+         20000,
+         {5}},
         {"huge command-line count, junk keys",
          {{"Application1_CommandLines", "2147483647"}},
          200000,
