@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <ctime>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -15,14 +16,14 @@ class CRule;
 struct LoadOutcome {
     enum Problem {
         Loaded,
-        CannotOpen,           // missing, unreadable, or not a regular file
+        CannotOpen,  // missing, unreadable, or not a regular file
         Empty,
-        TooLarge,             // over 16 MiB
+        TooLarge,  // over 16 MiB
         ShortRead,
         NoSignatureLine,
         SignatureLinesCancel,  // an even number of signature lines (two cancel each other)
         LinesAfterSignature,
-        NotVerified,          // neither the key in use nor the default key verifies it
+        NotVerified,  // neither the key in use nor the default key verifies it
     };
     Problem problem = Loaded;
     int signatureLines = 0;
@@ -106,7 +107,9 @@ private:
     bool defaultPublicKeyInUse_ = false;
     bool defaultPrivateKeyInUse_ = false;
     std::vector<uint8_t> verifyingKey_;
-    std::vector<uint8_t> signingKey_;
+    // The key in use is the key state's own buffer (wiped when it goes) or the default key's
+    // constant bytes: a document never holds a copy of the private key.
+    std::span<const uint8_t> signingKey_;
     int32_t applicationCount_ = 0;
     LoadOutcome loadOutcome_;
 };

@@ -1,5 +1,3 @@
-#include <cryptopp/misc.h>
-
 #include "config/config_manager.h"
 #include "keys/default_key.h"
 #include "keys/key_state.h"
@@ -8,19 +6,16 @@
 void CConfigManager::SelectSigningKey() {
     privateKeyReady_ = false;
     defaultPrivateKeyInUse_ = false;
-    // The previous selection may be the administrator's private key: it is not left behind in
-    // memory the vector hands back.
-    CryptoPP::SecureWipeBuffer(signingKey_.data(), signingKey_.size());
-    signingKey_.clear();
+    signingKey_ = {};
     const uint8_t* key = nullptr;
     uint32_t length = 0;
     GetLoadedPrivateKey(key, length);
     if (length == 0) {
         Trace("Info: using default private key");
-        signingKey_.assign(DefaultPrivateKey, DefaultPrivateKey + DefaultPrivateKeyLength);
+        signingKey_ = {DefaultPrivateKey, DefaultPrivateKeyLength};
         defaultPrivateKeyInUse_ = true;
     } else {
-        signingKey_.assign(key, key + length);
+        signingKey_ = {key, length};
     }
     privateKeyReady_ = true;
 }

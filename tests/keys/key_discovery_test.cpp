@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -15,7 +17,7 @@ using key_fixtures::Read;
 namespace {
 
 class KeyDiscoveryTest : public testing::Test {
-  protected:
+protected:
     KeyDiscoveryTest() {
         record.PublicKeyPresent = true;
         const std::string key = Read("rsa2048-public.der");
@@ -180,4 +182,26 @@ TEST_F(KeyDiscoveryTest, ADamagedKeyAloneLeavesTheDefaultPair) {
         ASSERT_EQ(record.unusableKeys.size(), 1u) << "bit " << bit;
         EXPECT_EQ(record.unusableKeys[0].path, system.Stick() + "vm-private.key");
     }
+}
+
+// The key state holds the one copy of the administrator's private key in the process; forgetting
+// it, or the state going, leaves none of its bytes behind.
+TEST(KeyStateMemory, ThePrivateKeyIsWipedWhenForgottenAndWhenTheStateGoes) {
+    const auto allZero = [](const uint8_t* bytes, size_t size) {
+        return std::all_of(bytes, bytes + size, [](uint8_t byte) { return byte == 0; });
+    };
+    KeyState& state = GetKeyState();
+    state.privateKey.fill(0xA5);
+    state.privateKeyLength = 16;
+    ForgetPrivateKey();
+    EXPECT_EQ(state.privateKeyLength, 0u);
+    EXPECT_TRUE(allZero(state.privateKey.data(), state.privateKey.size()));
+
+    alignas(KeyState) unsigned char storage[sizeof(KeyState)];
+    KeyState* local = new (storage) KeyState;
+    local->privateKey.fill(0xA5);
+    const size_t offset =
+        static_cast<size_t>(reinterpret_cast<unsigned char*>(local->privateKey.data()) - storage);
+    local->~KeyState();
+    EXPECT_TRUE(allZero(storage + offset, PRIVATE_KEY_CAPACITY));
 }
