@@ -325,3 +325,45 @@ TEST(RuleRecord, CommandLineOutOfRangeIsEmpty) {
     EXPECT_EQ(rule.GetCommandLine(1), L"");
     EXPECT_EQ(rule.GetCommandLine(-1), L"");
 }
+
+// Deleting any one application leaves exactly the pairs of a document made without it: every
+// pair of a hash rule goes, its source included, and nothing of it is renumbered onto the
+// application before it.
+TEST(DocumentDelete, LeavesThePairsOfADocumentMadeWithoutThatApplication) {
+    // Two hash rules between two path rules, one of them with command lines.
+    constexpr int32_t kApplications = 4;
+    auto add = [](CConfigManager& doc, int32_t which) {
+        CRule rule;
+        if (which == 1 || which == 4) {
+            const std::wstring path = which == 1 ? L"C:\\first.exe" : L"C:\\last.exe";
+            rule.SetRuleType(RULE_TYPE_PATH);
+            rule.SetPath(path);
+            rule.SetEncodedPath(L"enc:" + path);
+            rule.AddCommandLine(L"run " + path);
+        } else {
+            rule.SetRuleType(RULE_TYPE_HASH);
+            rule.SetSource(which == 2 ? L"D:\\Admin\\setup.exe" : L"E:\\tool.exe");
+            rule.SetHashText("0x00112233445566778899aabbccddeeff0011223" + std::to_string(which));
+            if (which == 3) {
+                rule.AddCommandLine(L"tool /a");
+                rule.AddCommandLine(L"tool /b");
+            }
+        }
+        ASSERT_TRUE(doc.AddApplication(rule));
+    };
+    auto make = [&](CConfigManager& doc, int32_t without) {
+        doc.InitNewDocument(testing_support::FixedCreationTime(), "host\\admin");
+        for (int32_t which = 1; which <= kApplications; ++which) {
+            if (which != without) add(doc, which);
+        }
+    };
+    for (int32_t app = 1; app <= kApplications; ++app) {
+        SCOPED_TRACE(app);
+        CConfigManager doc, expected;
+        ASSERT_NO_FATAL_FAILURE(make(doc, 0));
+        ASSERT_NO_FATAL_FAILURE(make(expected, app));
+        ASSERT_TRUE(doc.DeleteApplication(app));
+        EXPECT_EQ(Lines(doc), Lines(expected));
+        EXPECT_EQ(doc.GetApplicationCount(), kApplications - 1);
+    }
+}

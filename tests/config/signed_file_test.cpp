@@ -91,7 +91,11 @@ TEST_F(SignedFile, NewDocumentSavesAsPairsEmptyLineAndSignature) {
     size_t pairs = 0;
     EXPECT_TRUE(Load(path, {}, nullptr, &pairs));
     EXPECT_EQ(pairs, 5u);
-    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+    // Nothing but the file itself is left in its folder.
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"site.cfg"});
 }
 
 TEST_F(SignedFile, LoadedDocumentSavesBackWithOneSeparatorAndOneSignature) {

@@ -12,6 +12,7 @@
 
 #include "config/config_manager.h"
 #include "config/rule.h"
+#include "keys/key_state.h"
 #include "page/config_page.h"
 #include "page/html_escape.h"
 #include "tests/gui/gui_test_support.h"
@@ -537,4 +538,84 @@ TEST_F(ConfigViewTest, WrittenDocumentOpensWithItsApplications) {
     EXPECT_FALSE(view_->IsModified());
     EXPECT_TRUE(Button("btnDelete1"));
     EXPECT_EQ(BlockRows(1)[1].value, "C:\\a.exe");
+}
+
+namespace {
+std::vector<std::string> PairLines(const CConfigManager& document) {
+    std::vector<std::string> lines;
+    document.Pairs().forEachInInsertionOrder([&](const Pair& pair) {
+        lines.push_back(std::string(pair.key()) + "=" + std::string(pair.value()));
+    });
+    return lines;
+}
+}  // namespace
+
+// An edit whose new record the document refuses (a command line with a line break) keeps the
+// application as it was: the old one goes only once the new one is in.
+TEST_F(ConfigViewTest, AnEditTheDocumentRefusesKeepsTheApplication) {
+    for (const wchar_t* path : {L"C:\\a.exe", L"C:\\b.exe", L"C:\\c.exe"}) AddPath(path, {L"x"});
+    view_->RefreshPage();
+    const std::vector<std::string> before = PairLines(*view_->Document());
+    int calls = 0;
+    view_->SetRuleEditor([&](CRule& rule) {
+        ++calls;
+        rule.AddCommandLine(L"first line\r\nsecond line");
+        return wxID_OK;
+    });
+    PointAt("btnEdit2");
+    wxTEST_DIALOG(view_->OnEditApplication(),
+                  ExpectMessage("This application cannot be added: its name, rule value, source or "
+                                "one of its command lines contains a line break or a zero "
+                                "character, which a configuration file cannot hold."));
+    PumpEvents();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(PairLines(*view_->Document()), before);
+    EXPECT_EQ(Name(2), "C:\\b.exe");
+    EXPECT_EQ(BlockRows(2)[1].value, "C:\\b.exe");
+    EXPECT_FALSE(view_->IsModified());
+}
+
+namespace {
+std::string TestKey(const char* name) {
+    return testing_support::ReadFileBytes(std::string(VELMORA_TEST_DATA) + "/keys/" + name);
+}
+
+// The administrator's key pair in the key state, as key discovery leaves it, while it lives.
+class AdministratorKeysInUse {
+public:
+    AdministratorKeysInUse() {
+        GetKeyState() = KeyState{};
+        InstallKeys(TestKey("rsa2048-private.der"), TestKey("rsa2048-public.der"));
+    }
+    ~AdministratorKeysInUse() { GetKeyState() = KeyState{}; }
+};
+}  // namespace
+
+// A file signed with the default key, opened while the administrator's key is in use, is to be
+// signed again with the administrator's key: the view marks it modified, so that closing asks
+// to save it, and saving it signs it with that key.
+TEST_F(ConfigViewTest, AFileSignedWithTheDefaultKeyOpensModifiedToBeSignedAgain) {
+    AddPath(L"C:\\a.exe");
+    testing_support::TempDir dir;
+    const std::wstring path = (dir / "site.cfg").wstring();
+    GetKeyState() = KeyState{};
+    ASSERT_TRUE(view_->WriteDocument(path));  // no private key: the default key signs
+
+    AdministratorKeysInUse keys;
+    bool opened = false;
+    wxTEST_DIALOG(opened = view_->LoadDocument(path, L"site.cfg"),
+                  ExpectMessage("This configuration file was signed with the default key, not "
+                                "with your private key. When you save it, it will be signed "
+                                "with your private key."));
+    ASSERT_TRUE(opened);
+    EXPECT_TRUE(view_->IsModified());
+    EXPECT_EQ(Name(1), "C:\\a.exe");
+
+    // Saved, it carries the administrator's signature and opens without the warning.
+    ASSERT_TRUE(view_->WriteDocument(path));
+    view_->NewDocument();
+    ASSERT_TRUE(view_->LoadDocument(path, L"site.cfg"));
+    EXPECT_FALSE(view_->IsModified());
+    EXPECT_FALSE(view_->Document()->IsSignedWithDefaultKey());
+    EXPECT_EQ(Name(1), "C:\\a.exe");
 }

@@ -1,6 +1,10 @@
+// Hashing a file for a hash rule, with and without progress reports: the SHA-1 of the whole
+// file whatever its size against the read chunk, reports that reach the file's size, and a
+// failure or a stop that leaves the hash invalid and the rest of the record as it was.
 #include <cryptopp/sha.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "config/rule.h"
@@ -14,6 +18,8 @@ using testing_support::TempDir;
 using testing_support::WriteFileBytes;
 
 namespace {
+constexpr size_t kChunk = 65536;
+
 std::string RandomBytes(size_t size) {
     std::mt19937 generator(static_cast<unsigned>(size));
     std::string bytes(size, '\0');
@@ -42,24 +48,54 @@ protected:
 };
 }  // namespace
 
-TEST_F(FileHash, EmptyFileGivesTheDigestOfTheEmptyMessage) {
-    WriteFileBytes(dir / "empty.exe", "");
-    CRule rule;
-    ASSERT_TRUE(rule.ComputeHash(Wide(dir / "empty.exe")));
-    EXPECT_EQ(rule.GetHashText(), "0xda39a3ee5e6b4b0d3255bfef95601890afd80709");
-}
+// Each file is hashed twice, without and with progress reports: the same digest, the path as
+// given, and reports that only grow and end at the file's size. The sizes sit around the read
+// chunk: one full chunk then an empty read; a full chunk and one byte.
+TEST_F(FileHash, GivesTheDigestOfTheWholeFileWithOrWithoutProgress) {
+    EXPECT_EQ(OneShotHashText(""), "0xda39a3ee5e6b4b0d3255bfef95601890afd80709");
+    EXPECT_EQ(OneShotHashText("abc"), "0xa9993e364706816aba3e25717850c26c9cd0d89d");
+    const struct {
+        const char* name;
+        std::string content;
+    } files[] = {
+        {"empty", ""},
+        {"abc", "abc"},
+        {"one-byte", RandomBytes(1)},
+        {"chunk-less-one", RandomBytes(kChunk - 1)},
+        {"one-chunk", std::string(kChunk, 'x')},
+        {"random-chunk", RandomBytes(kChunk)},
+        {"two-chunks", std::string(kChunk, 'x') + "y"},
+        {"random-chunk-and-one", RandomBytes(kChunk + 1)},
+        {"three-chunks-and-more", RandomBytes(3 * kChunk + 17)},
+    };
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.name);
+        const std::wstring path = Wide(dir / file.name);
+        WriteFileBytes(dir / file.name, file.content);
 
-// Sizes around the read chunk: one full chunk then an empty read; a full chunk and one byte.
-TEST_F(FileHash, ChunkedReadMatchesHashingTheContentInOnePiece) {
-    for (const size_t size :
-         {size_t{1}, size_t{65535}, size_t{65536}, size_t{65537}, size_t{3 * 65536 + 17}}) {
-        const std::string content = RandomBytes(size);
-        const auto file = dir / ("file" + std::to_string(size));
-        WriteFileBytes(file, content);
-        CRule rule;
-        ASSERT_TRUE(rule.ComputeHash(Wide(file))) << size;
-        EXPECT_EQ(rule.GetHashText(), OneShotHashText(content)) << size;
-        EXPECT_TRUE(rule.IsHashValid());
+        CRule plain;
+        ASSERT_TRUE(plain.ComputeHash(path));
+        EXPECT_EQ(plain.GetHashText(), OneShotHashText(file.content));
+        EXPECT_TRUE(plain.IsHashValid());
+        EXPECT_EQ(plain.GetPath(), path);
+
+        CRule reported;
+        std::vector<uint64_t> reports;
+        uint64_t reportedTotal = 0;
+        ASSERT_TRUE(reported.ComputeHash(path, [&](uint64_t done, uint64_t total) {
+            reports.push_back(done);
+            reportedTotal = total;
+            return true;
+        }));
+        EXPECT_EQ(reported.GetHashText(), OneShotHashText(file.content));
+        EXPECT_TRUE(reported.IsHashValid());
+        EXPECT_EQ(reported.GetPath(), path);
+        EXPECT_TRUE(std::is_sorted(reports.begin(), reports.end()));
+        if (!file.content.empty()) {
+            ASSERT_FALSE(reports.empty());
+            EXPECT_EQ(reports.back(), file.content.size());
+            EXPECT_EQ(reportedTotal, file.content.size());
+        }
     }
 }
 
@@ -88,21 +124,52 @@ TEST_F(FileHash, SuccessKeepsThePathAsGiven) {
     EXPECT_EQ(rule.GetPath(), asGiven);
 }
 
-TEST_F(FileHash, FailureInvalidatesTheHashAndKeepsBytesAndPath) {
+// A file that cannot be hashed, or a hash the user stops at the first report, leaves the hash
+// invalid and its text empty, and keeps the hash bytes and the path the record had: from an
+// earlier hash, or set by hand.
+TEST_F(FileHash, FailureOrStopInvalidatesTheHashAndKeepsBytesAndPath) {
     WriteFileBytes(dir / "app.exe", "MZ");
+    WriteFileBytes(dir / "big.exe", std::string(3 * kChunk, 'z'));
     std::filesystem::create_directory(dir / "folder.exe");
     const std::wstring good = Wide(dir / "app.exe");
     const std::wstring failing[] = {Wide(dir / "missing.exe"), Wide(dir / "folder.exe"), L"",
                                     good + std::wstring(1, L'\0') + L"x"};
-    for (const std::wstring& path : failing) {
-        CRule rule;
-        ASSERT_TRUE(rule.ComputeHash(good));
-        const auto bytes = rule.GetHash();
-        EXPECT_FALSE(rule.ComputeHash(path)) << platform::WideToAnsi(path);
-        EXPECT_FALSE(rule.IsHashValid());
-        EXPECT_EQ(rule.GetHashText(), "");
-        EXPECT_EQ(rule.GetHash(), bytes);
-        EXPECT_EQ(rule.GetPath(), good);
+    const std::wstring big = Wide(dir / "big.exe");
+
+    enum class Before { Hashed, SetByHand };
+    enum class Progress { None, StopAtFirstReport };
+    for (const Before before : {Before::Hashed, Before::SetByHand}) {
+        for (const Progress progress : {Progress::None, Progress::StopAtFirstReport}) {
+            std::vector<std::wstring> paths(std::begin(failing), std::end(failing));
+            if (progress == Progress::StopAtFirstReport) paths.push_back(big);
+            for (const std::wstring& path : paths) {
+                SCOPED_TRACE(platform::WideToAnsi(path) +
+                             (before == Before::Hashed ? ", hashed before" : ", set by hand") +
+                             (progress == Progress::None ? "" : ", stopped"));
+                CRule rule;
+                if (before == Before::Hashed) {
+                    ASSERT_TRUE(rule.ComputeHash(good));
+                } else {
+                    rule.SetHashText("0x" + std::string(40, '7'));
+                    rule.SetPath(L"C:\\before.exe");
+                }
+                const auto bytes = rule.GetHash();
+                const std::wstring pathBefore = rule.GetPath();
+                int reports = 0;
+                const bool hashed = progress == Progress::None
+                                        ? rule.ComputeHash(path)
+                                        : rule.ComputeHash(path, [&](uint64_t, uint64_t) {
+                                              ++reports;
+                                              return false;
+                                          });
+                EXPECT_FALSE(hashed);
+                EXPECT_FALSE(rule.IsHashValid());
+                EXPECT_EQ(rule.GetHashText(), "");
+                EXPECT_EQ(rule.GetHash(), bytes);
+                EXPECT_EQ(rule.GetPath(), pathBefore);
+                EXPECT_LE(reports, 1);
+            }
+        }
     }
 }
 

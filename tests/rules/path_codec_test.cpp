@@ -25,7 +25,14 @@ const CodecCase kCodecCases[] = {
     {L"%systemroot%\\app.exe", false, false, L"%systemroot%\\app.exe"},
     {L"%SystemRoot\\app.exe", false, false, L"%SystemRoot\\app.exe"},
     {L"C:\\%%SystemRoot%%\\app.exe", true, false, L"?oC:\\%*r%\\app.exe"},
+    // Placeholders sharing a '%': the first pass takes it, so the order of the passes shows.
+    {L"C:\\%SystemRoot%SystemDrive%\\x.exe", false, false, L"C:\\%SystemRoot*d\\x.exe"},
+    {L"%SystemDrive%ProgramFiles%\\x.exe", false, false, L"*dProgramFiles%\\x.exe"},
+    {L"%SystemRoot%ProgramFiles%\\x.exe", false, false, L"*rProgramFiles%\\x.exe"},
 };
+
+// Names a failing case by its path rather than its bytes.
+void PrintTo(const CodecCase& c, std::ostream* out) { *out << platform::WideToAnsi(c.path); }
 
 class PathCodec : public ::testing::TestWithParam<CodecCase> {};
 }  // namespace

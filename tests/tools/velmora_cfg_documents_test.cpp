@@ -335,3 +335,91 @@ TEST_F(VelmoraCfgDocuments, RefusesFilesThatAreNotRegularWithoutWaiting) {
                                       "cannot be read: it is not a regular file"));
 }
 #endif
+
+namespace {
+
+// A key file that cannot be read, made so even for root: a directory where the file should be.
+// Every command that takes the key stops on it, names it, and writes nothing.
+TEST_F(VelmoraCfgDocuments, AnUnreadableKeyFileStopsTheCommandAndChangesNothing) {
+    MakeFile(cfg);
+    const std::string before = ReadFileBytes(cfg);
+    const std::string folder = (dir / "vm-public.key").string();
+    std::filesystem::create_directory(folder);
+    const std::string fresh = (dir / "fresh.cfg").string();
+    const std::string privateKey = tool_testing::AdministratorPrivateKeyPath();
+    const std::vector<std::string> commands[] = {
+        {"verify", cfg, "--public-key", folder},
+        {"show", cfg, "--public-key", folder},
+        {"sign", cfg, "--private-key", privateKey, "--public-key", folder},
+        {"add-path", cfg, "C:\\x.exe", "--private-key", privateKey, "--public-key", folder},
+        {"delete", cfg, "1", "--private-key", privateKey, "--public-key", folder},
+        {"new", fresh, "--private-key", privateKey, "--public-key", folder},
+        {"sign", cfg, "--private-key", folder, "--public-key", AdministratorPublicKeyPath()},
+        {"fingerprint", folder},
+    };
+    for (const auto& command : commands) {
+        SCOPED_TRACE(command[0] + " " + command[command.size() - 1]);
+        const ToolRun refused = Run(command);
+        EXPECT_EQ(refused.exitCode, 1);
+        EXPECT_EQ(refused.err, folder + ": the key file cannot be read: it is a directory\n");
+        EXPECT_EQ(refused.out, "");
+        EXPECT_EQ(ReadFileBytes(cfg), before);
+        EXPECT_FALSE(std::filesystem::exists(fresh));
+    }
+}
+
+// A save that fails is a failure: said on standard error, exit status 1, no claim of a signature.
+TEST_F(VelmoraCfgDocuments, AFailedSaveIsReportedAsAFailure) {
+    // A directory with a file in it stands where the new file should go; the parent of the other
+    // does not exist. Neither can be written, by root either.
+    const auto inTheWay = dir / "in-the-way.cfg";
+    std::filesystem::create_directory(inTheWay);
+    WriteFileBytes(inTheWay / "kept", "kept");
+    const std::string noFolder = (dir / "missing" / "site.cfg").string();
+    for (const std::string& path : {inTheWay.string(), noFolder}) {
+        SCOPED_TRACE(path);
+        const ToolRun failed = RunSigned({"new", path, "--force"});
+        EXPECT_EQ(failed.exitCode, 1);
+        EXPECT_THAT(failed.err, HasSubstr(path + ": Could not save file."));
+        EXPECT_THAT(failed.out, testing::Not(HasSubstr("signed with")));
+    }
+    EXPECT_EQ(ReadFileBytes(inTheWay / "kept"), "kept");
+    EXPECT_FALSE(std::filesystem::exists(noFolder));
+    const ToolRun unreserved = RunSigned({"new", noFolder});
+    EXPECT_EQ(unreserved.exitCode, 1);
+    EXPECT_THAT(unreserved.err, HasSubstr(noFolder + ": cannot be created"));
+
+#ifndef _WIN32
+    // An edit of a file that loads and verifies, whose save then fails: the shell runs the tool
+    // with a file size limit below the file's size (root is held to it too), and ignores the
+    // signal that the limit would otherwise kill it with.
+    // Two applications, each with more than 2 KiB of command lines.
+    const std::string longLine(500, 'c');
+    ASSERT_EQ(RunSigned({"new", cfg}).exitCode, 0);
+    for (const char* rule : {"C:\\Tools\\x.exe", "C:\\Tools\\y.exe"}) {
+        std::vector<std::string> add = {"add-path", cfg, rule};
+        for (const char* line : {"1", "2", "3", "4"})
+            add = With(add, {"--command-line", line + longLine});
+        ASSERT_EQ(RunSigned(add).exitCode, 0);
+    }
+    const std::string before = ReadFileBytes(cfg);
+    ASSERT_GT(before.size(), 4096u);
+    for (const auto& edit : {std::vector<std::string>{"sign", cfg},
+                             std::vector<std::string>{"add-path", cfg, "C:\\z.exe"},
+                             std::vector<std::string>{"delete", cfg, "2"}}) {
+        SCOPED_TRACE(edit[0]);
+        // "ulimit -f 2" is 1 KiB or 2 KiB, as the shell counts blocks: room for what the tool
+        // says, none for the file.
+        const std::vector<std::string> limited =
+            With({"-c", "ulimit -f 2 && trap '' XFSZ && exec \"$0\" \"$@\"", VELMORA_CFG},
+                 With(edit, AdministratorKeys()));
+        const ToolRun failed = tool_testing::RunTool(limited, dir.Path(), "/bin/sh");
+        EXPECT_EQ(failed.exitCode, 1);
+        EXPECT_THAT(failed.err, HasSubstr(cfg + ": Could not save file."));
+        EXPECT_THAT(failed.out, testing::Not(HasSubstr("signed with")));
+        EXPECT_EQ(ReadFileBytes(cfg), before);
+    }
+#endif
+}
+
+}  // namespace
