@@ -38,7 +38,7 @@ for target in "${targets[@]}"; do
     if ! "$fuzzer" "${limits[@]}" -artifact_prefix="$findings/" "$reproducer" \
          >"$reproducer_log" 2>&1; then
       echo "fuzz: $target: the reproducer ${reproducer#"$root"/} fails (log: $reproducer_log):" >&2
-      grep -E '^(SUMMARY|Property broken|==[0-9]+==ERROR)' "$reproducer_log" >&2 ||
+      grep -E '^(SUMMARY|Property broken|==[0-9]+==ERROR)|runtime error' "$reproducer_log" >&2 ||
         tail -n 5 "$reproducer_log" >&2
       failed+=("$target (${reproducer##*/})")
     fi
@@ -48,7 +48,7 @@ for target in "${targets[@]}"; do
   if ! "$fuzzer" "${limits[@]}" -max_total_time="$seconds" -print_final_stats=1 \
        -artifact_prefix="$findings/" "$corpus" "$root/fuzz/corpus/$target" >"$log" 2>&1; then
     echo "fuzz: $target found a fault (log: $log):" >&2
-    grep -E '^(SUMMARY|Property broken|==[0-9]+==ERROR)' "$log" >&2 || tail -n 5 "$log" >&2
+    grep -E '^(SUMMARY|Property broken|==[0-9]+==ERROR)|runtime error' "$log" >&2 || tail -n 5 "$log" >&2
     ls "$findings" >&2
     failed+=("$target (fuzzing)")
   fi
