@@ -27,7 +27,8 @@ void MarkupFree(const char* text, CConfigManager& document) {
 
 size_t ValueBytes(const CConfigManager& document) {
     size_t bytes = 0;
-    document.Pairs().forEachInInsertionOrder([&](const Pair& pair) { bytes += pair.value().size(); });
+    document.Pairs().forEachInInsertionOrder(
+        [&](const Pair& pair) { bytes += pair.value().size(); });
     return bytes;
 }
 }  // namespace
@@ -53,7 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     MarkupFree(text.c_str(), plain);
     const std::string plainPage = BuildConfigPage(plain);
     for (const char c : kMarkup)
-        Check(std::count(page.begin(), page.end(), c) == std::count(plainPage.begin(), plainPage.end(), c),
+        Check(std::count(page.begin(), page.end(), c) ==
+                  std::count(plainPage.begin(), plainPage.end(), c),
               "no value adds markup to the page");
     return 0;
 }

@@ -31,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(pairs.size() == read.size(), "the list's size counts its pairs");
 
     std::string lines, problem;
-    Check(FormatPairLines(read, lines, &problem), "every pair read from a file can be written back");
+    Check(FormatPairLines(read, lines, &problem),
+          "every pair read from a file can be written back");
     PairList reread;
     ReadPairs(lines.c_str(), reread);
     Check(InFileOrder(reread) == pairs, "written pairs read back as the same pairs, in order");

@@ -13,9 +13,12 @@ class QuietPresenter : public platform::MessagePresenter {
 public:
     platform::MsgAnswer Present(const platform::Message& message) override {
         switch (message.buttons) {
-            case platform::MsgButtons::Ok: return platform::MsgAnswer::Ok;
-            case platform::MsgButtons::YesNo: return platform::MsgAnswer::No;
-            case platform::MsgButtons::YesNoCancel: return platform::MsgAnswer::Cancel;
+            case platform::MsgButtons::Ok:
+                return platform::MsgAnswer::Ok;
+            case platform::MsgButtons::YesNo:
+                return platform::MsgAnswer::No;
+            case platform::MsgButtons::YesNoCancel:
+                return platform::MsgAnswer::Cancel;
         }
         return platform::MsgAnswer::Cancel;
     }

@@ -40,7 +40,8 @@ void AsPrivateKey(std::string_view key) {
     const auto* bytes = reinterpret_cast<const uint8_t*>(key.data());
     uint8_t signature[kCapacity], again[kCapacity];
     size_t length = sizeof signature, againLength = sizeof again;
-    const bool signs = SignMessage(signature, length, kMessage, sizeof kMessage - 1, bytes, key.size());
+    const bool signs =
+        SignMessage(signature, length, kMessage, sizeof kMessage - 1, bytes, key.size());
     if (signs) {
         Check(length <= kCapacity, "a signature fits the room it was given");
         Check(SignMessage(again, againLength, kMessage, sizeof kMessage - 1, bytes, key.size()) &&
@@ -49,9 +50,10 @@ void AsPrivateKey(std::string_view key) {
     }
     const std::string_view defaultPublic = Bytes(DefaultPublicKey, DefaultPublicKeyLength);
     if (PairsWithTheState(key, defaultPublic))
-        Check(signs && VerifySignature(kMessage, sizeof kMessage - 1, Hex(signature, length).c_str(),
-                                       DefaultPublicKey, DefaultPublicKeyLength),
-              "a private key that pairs with the default public key signs as the default key");
+        Check(
+            signs && VerifySignature(kMessage, sizeof kMessage - 1, Hex(signature, length).c_str(),
+                                     DefaultPublicKey, DefaultPublicKeyLength),
+            "a private key that pairs with the default public key signs as the default key");
 }
 
 // The default key's signature of the message, made once: signing costs far more than a run.

@@ -65,7 +65,8 @@ Application ReadApplication(const CConfigManager& document, int32_t app) {
 std::vector<Application> ReadApplications(CConfigManager& document) {
     std::vector<Application> applications;
     const int32_t shown = std::min(document.GetApplicationCount(), kFewApplications);
-    for (int32_t app = 1; app <= shown; ++app) applications.push_back(ReadApplication(document, app));
+    for (int32_t app = 1; app <= shown; ++app)
+        applications.push_back(ReadApplication(document, app));
     return applications;
 }
 
@@ -110,8 +111,8 @@ void AddsOneApplication(CConfigManager& document) {
     }
     Check(count < INT32_MAX && document.GetApplicationCount() == count + 1,
           "an addition raises the count by one");
-    const Application expected{"%ProgramFiles%\\Tools\\app.exe", "path", "*p\\Tools\\app.exe", "",
-                               {"app.exe /quiet"}};
+    const Application expected{
+        "%ProgramFiles%\\Tools\\app.exe", "path", "*p\\Tools\\app.exe", "", {"app.exe /quiet"}};
     Check(ReadApplication(document, count + 1) == expected,
           "an added application shows what was added, nothing of stray pairs");
 }
@@ -131,10 +132,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(fuzz_support::AsText(data, size));
 
     CConfigManager asItIs;
-    if (asItIs.ParseAndVerify(text)) EditLikeTheConsole(asItIs, size % 2);
-    else Check(asItIs.Pairs().size() == 0, "nothing of a file that did not verify stays");
+    if (asItIs.ParseAndVerify(text))
+        EditLikeTheConsole(asItIs, size % 2);
+    else
+        Check(asItIs.Pairs().size() == 0, "nothing of a file that did not verify stays");
 
     CConfigManager signedBody;
-    if (signedBody.ParseAndVerify(SignedWithDefaultKey(text))) EditLikeTheConsole(signedBody, size % 2);
+    if (signedBody.ParseAndVerify(SignedWithDefaultKey(text)))
+        EditLikeTheConsole(signedBody, size % 2);
     return 0;
 }
