@@ -11,7 +11,8 @@ namespace {
 bool CancelModalDialogs() {
     bool cancelled = false;
     for (wxWindow* window : wxTopLevelWindows) {
-        auto* dialog = wxDynamicCast(window, wxDialog);
+        // Not wxDynamicCast: it casts down before it checks the class, undefined for another class.
+        auto* dialog = dynamic_cast<wxDialog*>(window);
         if (!dialog || !dialog->IsModal()) continue;
         dialog->EndModal(wxID_CANCEL);
         cancelled = true;

@@ -8,7 +8,8 @@
 void DialogResizer::Start(wxWindow* dialog) {
     dialog_ = dialog;
     openingClient_ = dialog->GetClientSize();
-    if (auto* topLevel = wxDynamicCast(dialog, wxTopLevelWindow)) {
+    // Not wxDynamicCast: it casts down before it checks the class, undefined for another class.
+    if (auto* topLevel = dynamic_cast<wxTopLevelWindow*>(dialog)) {
         topLevel->SetMinClientSize(openingClient_);
     }
     dialog->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {

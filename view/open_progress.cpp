@@ -17,7 +17,8 @@ void RepaintWindows() {
 }  // namespace
 
 OpenProgress::OpenProgress(wxWindow& window, const wxString& title) : title_(title) {
-    if (auto* frame = wxDynamicCast(wxGetTopLevelParent(&window), wxFrame))
+    // Not wxDynamicCast: it casts down before it checks the class, undefined for another class.
+    if (auto* frame = dynamic_cast<wxFrame*>(wxGetTopLevelParent(&window)))
         statusBar_ = frame->GetStatusBar();
     if (statusBar_) statusBefore_ = statusBar_->GetStatusText();
 }
