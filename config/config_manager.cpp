@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "config/config_text.h"
+#include "config/key_index.h"
 #include "config/rule.h"
 #include "platform/codepage.h"
 #include "platform/local_info.h"
@@ -41,7 +42,9 @@ std::string AppCommandLineKey(int32_t app, int32_t line) {
     return BuildAppKey(app, "CommandLine", &line);
 }
 
-void CConfigManager::InitNewDocument() { InitNewDocument(platform::LocalNow(), platform::AccountName()); }
+void CConfigManager::InitNewDocument() {
+    InitNewDocument(platform::LocalNow(), platform::AccountName());
+}
 
 void CConfigManager::InitNewDocument(const std::tm& createdAt, const std::string& account) {
     pairs_.addPair("ProductName", "Velmora Professional");
@@ -157,7 +160,8 @@ bool CConfigManager::AddApplication(const CRule& rule) {
     }
     const int32_t lines = rule.GetCommandLineCount();
     for (int32_t k = 1; k <= lines; ++k)
-        added.emplace_back(AppCommandLineKey(app, k), platform::WideToAnsi(rule.GetCommandLine(k - 1)));
+        added.emplace_back(AppCommandLineKey(app, k),
+                           platform::WideToAnsi(rule.GetCommandLine(k - 1)));
     if (lines > 0) added.emplace_back(AppKey(app, "CommandLines"), std::to_string(lines));
 
     // A text with a line break or a zero byte would break the file and not read back.
@@ -171,6 +175,7 @@ bool CConfigManager::AddApplication(const CRule& rule) {
             return false;
         }
     }
+    RemovePairsNumbered(app);
     for (auto& [key, value] : added) pairs_.addPair(std::move(key), std::move(value));
     SetApplicationCount(app);
     return true;
@@ -217,6 +222,22 @@ bool SplitAppKey(std::string_view key, AppKeyParts& parts) {
     return true;
 }
 }  // namespace
+
+// Pairs numbered beyond the count (left by a hand edit) are read by no workstation; the number
+// an addition takes must hold only what was added, or a stray rule value or command line would
+// join the new application and change what it elevates. So they go first.
+void CConfigManager::RemovePairsNumbered(int32_t app) {
+    std::vector<std::string> strays;
+    AppKeyParts parts;
+    for (const Pair* pair = pairs_.oldestPair(); pair; pair = pair->newer())
+        if (SplitAppKey(pair->key(), parts) && parts.app == app &&
+            KeysEqual(parts.prefix, "Application"))
+            strays.emplace_back(pair->key());
+    for (const std::string& key : strays) {
+        Trace("Add: removing %s, left beyond the application count", key.c_str());
+        pairs_.removePair(key);
+    }
+}
 
 // The applications after the deleted one move down by one number, each pair by the number in
 // its own key, so no pair can land on the key of a pair that stays: only the pairs that change

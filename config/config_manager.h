@@ -97,6 +97,7 @@ public:
 private:
     bool GetAppValue(const std::string& key, std::string& value) const;
     void Renumber(int32_t deleted);
+    void RemovePairsNumbered(int32_t app);
 
     bool signedWithDefaultKey_ = false;
     std::vector<uint8_t> adminPublicKey_;

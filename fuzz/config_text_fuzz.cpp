@@ -1,11 +1,14 @@
 // The text of a configuration file, read into pairs and written back. Whatever a file holds,
 // every pair read from it can be written as a line again, and the written lines read back as
 // the same pairs in the same order: that is what lets the console open a file and save it.
+// The text is taken as the loader takes a body: without the lines that read as signature lines,
+// which no value of an opened file can hold.
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "config/config_text.h"
+#include "config/envelope.h"
 #include "config/pair_list.h"
 #include "fuzz/fuzz_support.h"
 
@@ -23,7 +26,8 @@ PairTexts InFileOrder(const PairList& pairs) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using fuzz_support::Check;
     fuzz_support::QuietProcess();
-    const std::string text(fuzz_support::AsText(data, size));  // zero-terminated, as files are read
+    std::string text(fuzz_support::AsText(data, size));  // zero-terminated, as files are read
+    RemoveSignatureLines(text);
 
     PairList read;
     ReadPairs(text.c_str(), read);

@@ -304,6 +304,25 @@ TEST_F(Document, AddingWhenTheCountCannotGrowIsRefused) {
     EXPECT_TRUE(negative.GetAppName(1, name));
 }
 
+// Pairs a hand edit left beyond the count, numbered as the next application, would join it: a
+// stray rule value would change what it elevates. The addition holds exactly what was added.
+TEST_F(Document, AnAdditionHoldsNothingOfPairsLeftUnderItsNumber) {
+    AddPathRule(doc, L"C:\\a.exe");
+    doc.Pairs().addPair("Application2_ruleValue", "0x0011223344556677889900112233445566778899");
+    doc.Pairs().addPair("APPLICATION2_CommandLine3", "stray.exe /all");
+    doc.Pairs().addPair("Application2_sid2add", "S-1-5-32-544");
+    doc.Pairs().addPair("Application20_name", "another number");
+    AddPathRule(doc, L"C:\\b.exe");
+
+    std::vector<std::string> expected = Header("2");
+    for (const char* line : {"Application1_name=C:\\a.exe", "Application1_ruleType=path",
+                             "Application1_ruleValue=enc:C:\\a.exe",
+                             "Application20_name=another number", "Application2_name=C:\\b.exe",
+                             "Application2_ruleType=path", "Application2_ruleValue=enc:C:\\b.exe"})
+        expected.push_back(line);
+    EXPECT_EQ(Lines(doc), expected);
+}
+
 TEST(RuleRecord, HashText) {
     CRule rule;
     EXPECT_EQ(rule.GetHashText(), "");
