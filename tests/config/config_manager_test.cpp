@@ -11,11 +11,7 @@ using testing_support::ScriptedMessages;
 
 namespace {
 std::vector<std::string> Lines(const CConfigManager& doc) {
-    std::vector<std::string> lines;
-    doc.Pairs().forEachInInsertionOrder([&](const Pair& p) {
-        lines.push_back(std::string(p.key()) + "=" + std::string(p.value()));
-    });
-    return lines;
+    return testing_support::PairLines(doc.Pairs());
 }
 
 std::vector<std::string> Header(const std::string& count) {

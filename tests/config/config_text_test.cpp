@@ -4,6 +4,9 @@
 
 #include <vector>
 
+#include "config/pair_list.h"
+#include "tests/support/test_support.h"
+
 namespace {
 struct Read {
     int status;
@@ -26,13 +29,7 @@ std::vector<Read> ReadAll(const char* text) {
     }
 }
 
-std::vector<std::string> Lines(const PairList& pairs) {
-    std::vector<std::string> lines;
-    pairs.forEachInInsertionOrder([&](const Pair& p) {
-        lines.push_back(std::string(p.key()) + "=" + std::string(p.value()));
-    });
-    return lines;
-}
+std::vector<std::string> Lines(const PairList& pairs) { return testing_support::PairLines(pairs); }
 }  // namespace
 
 TEST(NextPair, Grammar) {

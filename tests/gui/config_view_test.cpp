@@ -542,11 +542,7 @@ TEST_F(ConfigViewTest, WrittenDocumentOpensWithItsApplications) {
 
 namespace {
 std::vector<std::string> PairLines(const CConfigManager& document) {
-    std::vector<std::string> lines;
-    document.Pairs().forEachInInsertionOrder([&](const Pair& pair) {
-        lines.push_back(std::string(pair.key()) + "=" + std::string(pair.value()));
-    });
-    return lines;
+    return testing_support::PairLines(document.Pairs());
 }
 }  // namespace
 

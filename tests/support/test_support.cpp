@@ -90,4 +90,12 @@ void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes)
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+std::vector<std::string> PairLines(const PairList& pairs) {
+    std::vector<std::string> lines;
+    pairs.forEachInInsertionOrder([&](const Pair& pair) {
+        lines.push_back(std::string(pair.key()) + "=" + std::string(pair.value()));
+    });
+    return lines;
+}
+
 }  // namespace testing_support

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "config/pair_list.h"
 #include "platform/messages.h"
 #include "platform/trace.h"
 
@@ -74,5 +75,8 @@ std::string PathNobodyMayWrite(const TempDir& dir);
 
 std::string ReadFileBytes(const std::filesystem::path& path);
 void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes);
+
+// The pairs as "key=value" lines, in file order: a whole document compared in one assertion.
+std::vector<std::string> PairLines(const PairList& pairs);
 
 }  // namespace testing_support
