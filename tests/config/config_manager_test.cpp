@@ -30,11 +30,18 @@ void AddPathRule(CConfigManager& doc, const std::wstring& path,
     ASSERT_TRUE(doc.AddApplication(rule));
 }
 
+void StartNewDocument(CConfigManager& doc) {
+    doc.InitNewDocument(testing_support::FixedCreationTime(), "host\\admin");
+}
+
+// Path rules C:\app1.exe to C:\appN.exe, numbered as their applications.
+void AddNumberedPathRules(CConfigManager& doc, int count) {
+    for (int i = 1; i <= count; ++i) AddPathRule(doc, L"C:\\app" + std::to_wstring(i) + L".exe");
+}
+
 class Document : public ::testing::Test {
 protected:
-    void SetUp() override {
-        doc.InitNewDocument(testing_support::FixedCreationTime(), "host\\admin");
-    }
+    void SetUp() override { StartNewDocument(doc); }
     CConfigManager doc;
 };
 }  // namespace
@@ -156,13 +163,13 @@ TEST_F(Document, DeleteOutOfRangeChangesNothing) {
 }
 
 TEST_F(Document, Sid2addAndUnknownPairsMoveWithTheirApplication) {
-    for (int i = 1; i <= 4; ++i) AddPathRule(doc, L"C:\\app" + std::to_wstring(i) + L".exe");
+    AddNumberedPathRules(doc, 4);
     doc.Pairs().addPair("Application4_sid2add", "S-1-5-32-544");
     doc.Pairs().addPair("Application4_custom", "kept");
 
     CConfigManager second;
-    second.InitNewDocument(testing_support::FixedCreationTime(), "host\\admin");
-    for (int i = 1; i <= 4; ++i) AddPathRule(second, L"C:\\app" + std::to_wstring(i) + L".exe");
+    StartNewDocument(second);
+    AddNumberedPathRules(second, 4);
     second.Pairs().addPair("Application4_sid2add", "S-1-5-32-544");
     second.Pairs().addPair("Application4_custom", "kept");
 
@@ -182,7 +189,7 @@ TEST_F(Document, DeletingAnyApplicationGivesTheDocumentBuiltWithoutIt) {
     // Hash and path rules, with and without command lines: deleting one of them leaves exactly
     // the pairs, order and numbers of a document to which it was never added.
     auto build = [](CConfigManager& document, int skipped) {
-        document.InitNewDocument(testing_support::FixedCreationTime(), "host\\admin");
+        StartNewDocument(document);
         for (int i = 1; i <= 12; ++i) {
             if (i == skipped) continue;
             const std::wstring n = std::to_wstring(i);
@@ -235,8 +242,8 @@ TEST_F(Document, RenumberingNeverOverwritesAPairOfAnotherApplication) {
     // A pair the deleted application leaves behind takes the number before it only where that
     // application has no such pair; otherwise it goes with the application it belonged to.
     CConfigManager second;
-    second.InitNewDocument(testing_support::FixedCreationTime(), "host\\admin");
-    for (int i = 1; i <= 3; ++i) AddPathRule(second, L"C:\\app" + std::to_wstring(i) + L".exe");
+    StartNewDocument(second);
+    AddNumberedPathRules(second, 3);
     second.Pairs().addPair("Application2_custom", "of two");
     second.Pairs().addPair("Application3_custom", "of three");
     second.Pairs().addPair("Application3_other", "moves");
@@ -367,7 +374,7 @@ TEST(DocumentDelete, LeavesThePairsOfADocumentMadeWithoutThatApplication) {
         ASSERT_TRUE(doc.AddApplication(rule));
     };
     auto make = [&](CConfigManager& doc, int32_t without) {
-        doc.InitNewDocument(testing_support::FixedCreationTime(), "host\\admin");
+        StartNewDocument(doc);
         for (int32_t which = 1; which <= kApplications; ++which) {
             if (which != without) add(doc, which);
         }
