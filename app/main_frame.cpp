@@ -16,6 +16,7 @@
 #include "app/main_view.h"
 #include "app/pane_container.h"
 #include "app/shell_pages.h"
+#include "platform/ascii_case.h"
 #include "platform/codepage.h"
 #include "platform/messages.h"
 #include "ui/help.h"
@@ -227,7 +228,8 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
 
 void CMainFrame::OnHyperlink(EngineHyperlinkEvent& event) {
     const HyperlinkNotification& link = event.Link();
-    if (link.action == HYPERLINK_ACTIVATED && wxString(link.name).IsSameAs("hlVel", false))
+    if (link.action == HYPERLINK_ACTIVATED &&
+        platform::EqualsIgnoringAsciiCase(link.name, L"hlVel"))
         OpenInBrowser(wxString(link.target).utf8_string());
     event.SetInt(0);
 }

@@ -7,15 +7,12 @@
 
 #include "config/config_manager.h"
 #include "page/page_rows.h"
+#include "platform/ascii_case.h"
 
 namespace {
 
 // The pairs of an application that its block shows, besides its command lines.
 constexpr const char* kShownSuffixes[] = {"name", "ruleType", "ruleValue", "CommandLines"};
-
-bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() && KeysEqual(text.substr(0, prefix.size()), prefix);
-}
 
 // What the document holds of its applications: the highest application number that has a pair,
 // the command lines that are there, and how many pairs blocks show. Keys are read as the
@@ -30,7 +27,7 @@ struct ApplicationExtent {
         constexpr std::string_view kCommandLine = "CommandLine";
         pairs.forEachInInsertionOrder([&](const Pair& pair) {
             const std::string_view key = pair.key();
-            if (!StartsWithIgnoringCase(key, kApplication)) return;
+            if (!platform::StartsWithIgnoringAsciiCase(key, kApplication)) return;
             const size_t underscore = key.find('_', kApplication.size());
             int32_t app = 0;
             if (underscore == std::string_view::npos ||
@@ -40,7 +37,7 @@ struct ApplicationExtent {
             highestApp = std::max(highestApp, app);
             const std::string_view suffix = key.substr(underscore + 1);
             int32_t line = 0;
-            if (StartsWithIgnoringCase(suffix, kCommandLine) &&
+            if (platform::StartsWithIgnoringAsciiCase(suffix, kCommandLine) &&
                 ParsePositiveNumber(suffix.substr(kCommandLine.size()), line)) {
                 commandLines.emplace_back(app, line);
                 ++shownPairs;

@@ -3,6 +3,7 @@
 #include <cwctype>
 #include <string_view>
 
+#include "platform/ascii_case.h"
 #include "platform/codepage.h"
 #include "platform/messages.h"
 #include "platform/resources.h"
@@ -68,21 +69,13 @@ bool ContainsAnyOf(std::wstring_view text, std::wstring_view characters) {
     return text.find_first_of(characters) != std::wstring_view::npos;
 }
 
-bool EqualsIgnoringAsciiCase(std::wstring_view a, std::wstring_view b) {
-    auto lower = [](wchar_t c) { return c >= L'A' && c <= L'Z' ? wchar_t(c - L'A' + L'a') : c; };
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (lower(a[i]) != lower(b[i])) return false;
-    return true;
-}
-
 bool IsReservedDeviceName(std::wstring_view fileName) {
     static constexpr std::wstring_view kReserved[] = {
         L"CON",  L"PRN",  L"AUX",  L"CLOCK$", L"NUL",  L"COM1", L"COM2", L"COM3",
         L"COM4", L"COM5", L"COM6", L"COM7",   L"COM8", L"COM9", L"LPT1", L"LPT2",
         L"LPT3", L"LPT4", L"LPT5", L"LPT6",   L"LPT7", L"LPT8", L"LPT9"};
     for (const std::wstring_view name : kReserved)
-        if (EqualsIgnoringAsciiCase(fileName, name)) return true;
+        if (platform::EqualsIgnoringAsciiCase(fileName, name)) return true;
     return false;
 }
 

@@ -10,6 +10,7 @@
 #include <memory>
 #include <set>
 
+#include "platform/ascii_case.h"
 #include "platform/codepage.h"
 #include "platform/resources.h"
 
@@ -47,12 +48,6 @@ wxString MemoryFileAddress(const std::wstring& key, const void* data, size_t siz
     const wxString name = "velmora-page/" + wxString(key);
     if (added.insert(key).second) wxMemoryFSHandler::AddFile(name, data, size);
     return kMemoryScheme + name;
-}
-
-std::wstring ToUpperAscii(std::wstring text) {
-    for (wchar_t& c : text)
-        if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - L'a' + L'A');
-    return text;
 }
 
 bool IsAscii(std::wstring_view text) {
@@ -124,7 +119,7 @@ int CHtmLayoutWindowEx::OnLoadData(LoadDataRequest& request) const {
     // No resource has a name that long or outside ASCII.
     if (platform::Utf16Length(request.url) > kMaxUrlUnits || !IsAscii(request.url))
         return LOAD_DATA_NOT_FOUND;
-    const std::wstring url = ToUpperAscii(request.url);
+    const std::wstring url = platform::ToUpperAscii(request.url);
     const size_t dot = url.rfind(L'.');
     if (dot == std::wstring::npos) return LOAD_DATA_FAILED;
     const std::string name(url.begin(), url.begin() + dot);
@@ -144,6 +139,6 @@ wxHtmlOpeningStatus CHtmLayoutWindowEx::OnOpeningURL(wxHtmlURLType, const wxStri
     LoadDataRequest request;
     request.url = url.ToStdWstring();
     if (OnLoadData(request) != LOAD_DATA_SERVED) return wxHTML_BLOCK;
-    *redirect = MemoryFileAddress(ToUpperAscii(request.url), request.data, request.size);
+    *redirect = MemoryFileAddress(platform::ToUpperAscii(request.url), request.data, request.size);
     return wxHTML_REDIRECT;
 }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "platform/ascii_case.h"
 #include "view/engine_host.h"
 
 namespace {
@@ -15,7 +16,7 @@ namespace {
 bool HasAttribute(const CreateControlRequest& request, const char* name) {
     return std::any_of(request.attributeNames.begin(), request.attributeNames.end(),
                        [&](const std::string& attribute) {
-                           return wxString::FromUTF8(attribute).IsSameAs(name, false);
+                           return platform::EqualsIgnoringAsciiCase(attribute, name);
                        });
 }
 
@@ -43,21 +44,21 @@ wxWindow* MakeList(wxWindow* parent) {
 
 int CHtmLayoutWindowEx::OnCreateControl(CreateControlRequest& request) {
     request.control = nullptr;
-    const wxString type(request.type);
+    const std::wstring& type = request.type;
     if (type.empty()) return 0;
 
-    if (type.IsSameAs("datetime", false)) {
+    if (platform::EqualsIgnoringAsciiCase(type, L"datetime")) {
         request.control = new wxDatePickerCtrl(this, wxID_ANY);
-    } else if (type.IsSameAs("calendar", false)) {
+    } else if (platform::EqualsIgnoringAsciiCase(type, L"calendar")) {
         request.control = new wxCalendarCtrl(this, wxID_ANY);
-    } else if (type.IsSameAs("ipaddress", false)) {
+    } else if (platform::EqualsIgnoringAsciiCase(type, L"ipaddress")) {
         // No address control here: a text field holding the address stands in for it.
         request.control = new wxTextCtrl(this, wxID_ANY, "192.168.0.1");
-    } else if (type.IsSameAs("treeview", false)) {
+    } else if (platform::EqualsIgnoringAsciiCase(type, L"treeview")) {
         request.control = MakeTree(this, request);
-    } else if (type.IsSameAs("listview", false)) {
+    } else if (platform::EqualsIgnoringAsciiCase(type, L"listview")) {
         request.control = MakeList(this);
-    } else if (type.IsSameAs("richedit", false)) {
+    } else if (platform::EqualsIgnoringAsciiCase(type, L"richedit")) {
         request.control = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition,
                                          wxDefaultSize, wxTE_MULTILINE | wxTE_PROCESS_ENTER);
     }

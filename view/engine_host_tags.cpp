@@ -5,23 +5,17 @@
 #include <wx/html/winpars.h>
 
 #include <algorithm>
-#include <cwctype>
 
+#include "platform/ascii_case.h"
 #include "view/engine_host.h"
 
 namespace {
 
-bool EqualsIgnoringCase(std::wstring_view a, std::wstring_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(),
-                      [](wchar_t x, wchar_t y) { return std::towlower(x) == std::towlower(y); });
-}
-
 const RawAttribute* FindAttribute(const std::vector<RawAttribute>& attributes,
                                   std::wstring_view name) {
-    const auto found =
-        std::find_if(attributes.begin(), attributes.end(),
-                     [&](const RawAttribute& a) { return EqualsIgnoringCase(a.name, name); });
+    const auto found = std::find_if(
+        attributes.begin(), attributes.end(),
+        [&](const RawAttribute& a) { return platform::EqualsIgnoringAsciiCase(a.name, name); });
     return found == attributes.end() ? nullptr : &*found;
 }
 
@@ -78,7 +72,7 @@ public:
 
         // Only the name attribute finds a button or control; a default name must not.
         const wxString name = AttributeValue(attributes, L"name");
-        if (tag.GetName() == "INPUT" && EqualsIgnoringCase(type, L"button")) {
+        if (tag.GetName() == "INPUT" && platform::EqualsIgnoringAsciiCase(type, L"button")) {
             const wxString label = AttributeValue(attributes, L"value");
             m_WParser->GetContainer()->InsertCell(MakePageButtonCell(
                 *engine, name, label, ElementSize(attributes, engine->ButtonBestSize(label)),

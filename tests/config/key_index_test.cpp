@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "config/pair_list.h"
+#include "platform/ascii_case.h"
 
 TEST(KeyIndex, KeysEqualIgnoringOnlyTheCaseOfAsciiLettersHashAlike) {
     struct Case {
@@ -93,14 +94,13 @@ TEST(KeyIndex, ProbeRunsThatWrapAroundTheEndAgreeWithASet) {
     }
 }
 
-// Every byte against every byte, alone and inside a word: equal exactly when they are the same
-// byte or the same letter A to Z in either case, all 26 of them, and no byte beside them.
+// Every byte against every byte, alone and inside a word: the index reads keys eight bytes at a
+// time, and folds exactly as the byte-by-byte comparison of the rest of the program does.
 TEST(KeyIndex, KeysEqualFoldsExactlyTheTwentySixAsciiLetters) {
-    auto fold = [](int byte) { return byte >= 'A' && byte <= 'Z' ? byte + ('a' - 'A') : byte; };
     for (int a = 0; a < 256; ++a) {
         for (int b = 0; b < 256; ++b) {
-            const bool expected = fold(a) == fold(b);
             const std::string alone(1, static_cast<char>(a)), other(1, static_cast<char>(b));
+            const bool expected = platform::EqualsIgnoringAsciiCase(alone, other);
             std::string inWord = "Application1_ruleSource", otherInWord = inWord;
             inWord[5] = static_cast<char>(a);  // in the first whole word
             otherInWord[5] = static_cast<char>(b);
@@ -115,7 +115,7 @@ TEST(KeyIndex, KeysEqualFoldsExactlyTheTwentySixAsciiLetters) {
     const std::string upper =
         "THE QUICK BROWN FOX JUMPS OVER THE LAZY DOG: ABCDEFGHIJKLMNOPQRSTUVWXYZ";
     std::string lower = upper;
-    for (char& c : lower) c = static_cast<char>(fold(static_cast<unsigned char>(c)));
+    for (char& c : lower) c = platform::AsciiLower(c);
     EXPECT_TRUE(KeysEqual(upper, lower));
     EXPECT_EQ(KeyIndex::Hash(upper), KeyIndex::Hash(lower));
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "config/config_text.h"
+#include "platform/ascii_case.h"
 
 namespace {
 std::vector<std::string> KeysInInsertionOrder(const PairList& pairs) {
@@ -111,8 +112,7 @@ TEST(PairList, GetValueStringNeedsRoomForTheZero) {
 
 namespace {
 std::string Folded(std::string key) {
-    for (char& c : key)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    for (char& c : key) c = platform::AsciiLower(c);
     return key;
 }
 
