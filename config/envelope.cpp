@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/hex.h"
+
 namespace {
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -53,12 +55,5 @@ void AppendSeparator(std::string& text) {
 }
 
 std::string FormatSignatureLine(const uint8_t* signature, size_t length) {
-    static const char kDigits[] = "0123456789abcdef";
-    std::string line = "-=";
-    line.reserve(2 + 2 * length + 2);
-    for (size_t i = 0; i < length; ++i) {
-        line.push_back(kDigits[signature[i] >> 4]);
-        line.push_back(kDigits[signature[i] & 0xF]);
-    }
-    return line + "\r\n";
+    return "-=" + platform::HexText(signature, length) + "\r\n";
 }

@@ -1,23 +1,10 @@
 #include "config/rule.h"
 
-namespace {
-int HexDigitValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-}  // namespace
+#include "platform/hex.h"
 
 std::string CRule::GetHashText() const {
     if (!hashValid_) return {};
-    static const char kDigits[] = "0123456789abcdef";
-    std::string text = "0x";
-    for (const uint8_t byte : hash_) {
-        text.push_back(kDigits[byte >> 4]);
-        text.push_back(kDigits[byte & 0xF]);
-    }
-    return text;
+    return "0x" + platform::HexText(hash_.data(), hash_.size());
 }
 
 void CRule::SetHashText(const std::string& text) {
@@ -28,8 +15,8 @@ void CRule::SetHashText(const std::string& text) {
     hashValid_ = true;
     if (text[0] != '0' || (text[1] != 'x' && text[1] != 'X')) return;
     for (size_t i = 0; i < hash_.size(); ++i) {
-        const int high = HexDigitValue(text[2 + 2 * i]);
-        const int low = HexDigitValue(text[3 + 2 * i]);
+        const int high = platform::HexDigitValue(text[2 + 2 * i]);
+        const int low = platform::HexDigitValue(text[3 + 2 * i]);
         if (high < 0 || low < 0) return;
         hash_[i] = static_cast<uint8_t>(high << 4 | low);
     }

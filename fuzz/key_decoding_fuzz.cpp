@@ -10,19 +10,13 @@
 #include "keys/default_key.h"
 #include "keys/key_state.h"
 #include "keys/signature.h"
+#include "platform/hex.h"
 
 namespace {
 using fuzz_support::Check;
 
 constexpr size_t kCapacity = 1024;  // what the file saver gives the signature
 const uint8_t kMessage[] = "Applications=0\r\n\r\n";
-
-std::string Hex(const uint8_t* bytes, size_t length) {
-    static const char digits[] = "0123456789abcdef";
-    std::string hex;
-    for (size_t i = 0; i < length; ++i) (hex += digits[bytes[i] >> 4]) += digits[bytes[i] & 15];
-    return hex;
-}
 
 std::string_view Bytes(const uint8_t* bytes, size_t length) {
     return {reinterpret_cast<const char*>(bytes), length};
@@ -50,10 +44,10 @@ void AsPrivateKey(std::string_view key) {
     }
     const std::string_view defaultPublic = Bytes(DefaultPublicKey, DefaultPublicKeyLength);
     if (PairsWithTheState(key, defaultPublic))
-        Check(
-            signs && VerifySignature(kMessage, sizeof kMessage - 1, Hex(signature, length).c_str(),
-                                     DefaultPublicKey, DefaultPublicKeyLength),
-            "a private key that pairs with the default public key signs as the default key");
+        Check(signs && VerifySignature(kMessage, sizeof kMessage - 1,
+                                       platform::HexText(signature, length).c_str(),
+                                       DefaultPublicKey, DefaultPublicKeyLength),
+              "a private key that pairs with the default public key signs as the default key");
 }
 
 // The default key's signature of the message, made once: signing costs far more than a run.
@@ -64,7 +58,7 @@ const std::string& DefaultSignatureHex() {
         Check(SignMessage(signature, length, kMessage, sizeof kMessage - 1, DefaultPrivateKey,
                           DefaultPrivateKeyLength),
               "the default key signs");
-        return Hex(signature, length);
+        return platform::HexText(signature, length);
     }();
     return hex;
 }

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/hex.h"
 #include "platform/program_dir.h"
 #include "ui/desktop_opener.h"
 
@@ -19,13 +20,6 @@ namespace {
 constexpr char kGuidePath[] = "/docs/adminguide.htm";
 constexpr char kFileScheme[] = "file://";
 
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 // "C:\..." or "C:/...": a path with a drive letter, whose URL is file:///C:/...
 bool HasDriveLetter(const std::string& path) {
     return path.size() >= 2 && path[1] == ':' &&
@@ -38,9 +32,10 @@ std::string PathFromFileUrl(const std::string& url) {
     if (url.size() > start + 2 && url[start] == '/' && HasDriveLetter(url.substr(start + 1)))
         ++start;  // file:///C:/dir names C:/dir
     for (size_t i = start; i < url.size(); ++i) {
-        if (url[i] == '%' && i + 2 < url.size() && HexValue(url[i + 1]) >= 0 &&
-            HexValue(url[i + 2]) >= 0) {
-            path += static_cast<char>(HexValue(url[i + 1]) * 16 + HexValue(url[i + 2]));
+        if (url[i] == '%' && i + 2 < url.size() && platform::HexDigitValue(url[i + 1]) >= 0 &&
+            platform::HexDigitValue(url[i + 2]) >= 0) {
+            path += static_cast<char>(platform::HexDigitValue(url[i + 1]) * 16 +
+                                      platform::HexDigitValue(url[i + 2]));
             i += 2;
         } else {
             path += url[i];
@@ -62,7 +57,6 @@ UrlOpener& Opener() {
 }  // namespace
 
 std::string FileUrlFromPath(const std::string& path) {
-    static const char kHex[] = "0123456789ABCDEF";
     std::string url = kFileScheme;
     std::string local = path;
     if (HasDriveLetter(local)) {
@@ -73,8 +67,7 @@ std::string FileUrlFromPath(const std::string& path) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte <= ' ' || byte >= 0x7F || c == '%' || c == '#' || c == '?' || c == '"') {
             url += '%';
-            url += kHex[byte >> 4];
-            url += kHex[byte & 0xF];
+            platform::AppendHexByte(url, byte, platform::HexCase::Upper);
         } else {
             url += c;
         }

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "keys/signature.h"
+#include "platform/hex.h"
 #include "tests/keys/key_fixtures.h"
 
 TEST(DefaultKey, IsOne2048BitPairWithItsRealLengths) {
@@ -16,7 +17,7 @@ TEST(DefaultKey, IsOne2048BitPairWithItsRealLengths) {
     size_t length = signature.size();
     ASSERT_TRUE(SignMessage(signature.data(), length, key_fixtures::Bytes(message), message.size(),
                             DefaultPrivateKey, DefaultPrivateKeyLength));
-    const std::string hex = key_fixtures::ToHex(signature.data(), length);
+    const std::string hex = platform::HexText(signature.data(), length);
     EXPECT_TRUE(VerifySignature(key_fixtures::Bytes(message), message.size(), hex.c_str(),
                                 DefaultPublicKey, DefaultPublicKeyLength));
 }

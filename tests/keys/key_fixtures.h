@@ -25,13 +25,6 @@ inline std::string AsText(const uint8_t* bytes, size_t length) {
     return std::string(reinterpret_cast<const char*>(bytes), length);
 }
 
-inline std::string ToHex(const uint8_t* bytes, size_t length) {
-    static const char digits[] = "0123456789abcdef";
-    std::string hex;
-    for (size_t i = 0; i < length; ++i) (hex += digits[bytes[i] >> 4]) += digits[bytes[i] & 15];
-    return hex;
-}
-
 // Puts the keys into the process's key state, as key discovery would have.
 inline void SetKeyState(const std::string& privateKey, const std::string& publicKey) {
     GetKeyState() = KeyState{};

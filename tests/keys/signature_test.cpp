@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "keys/default_key.h"
+#include "platform/hex.h"
 #include "tests/keys/key_fixtures.h"
 #include "tests/keys/unusual_keys.h"
 
@@ -23,7 +24,7 @@ std::string SignToHex(const std::string& message, const std::string& privateKey)
     if (!SignMessage(signature.data(), length, Bytes(message), message.size(), Bytes(privateKey),
                      privateKey.size()))
         return "(signing failed)";
-    return key_fixtures::ToHex(signature.data(), length);
+    return platform::HexText(signature.data(), length);
 }
 
 bool Verifies(const std::string& message, const std::string& hex, const std::string& publicKey) {

@@ -9,6 +9,7 @@
 
 #include "config/rule.h"
 #include "platform/codepage.h"
+#include "platform/hex.h"
 #include "tests/support/test_support.h"
 #ifndef _WIN32
 #include "tests/support/fifo_reader.h"
@@ -31,13 +32,7 @@ std::string OneShotHashText(const std::string& content) {
     CryptoPP::byte digest[CryptoPP::SHA1::DIGESTSIZE];
     CryptoPP::SHA1().CalculateDigest(
         digest, reinterpret_cast<const CryptoPP::byte*>(content.data()), content.size());
-    static const char kHex[] = "0123456789abcdef";
-    std::string text = "0x";
-    for (const CryptoPP::byte b : digest) {
-        text += kHex[b >> 4];
-        text += kHex[b & 0xF];
-    }
-    return text;
+    return "0x" + platform::HexText(digest, sizeof digest);
 }
 
 std::wstring Wide(const std::filesystem::path& path) { return platform::AnsiToWide(path.string()); }

@@ -10,16 +10,15 @@
 #include <cwchar>
 #include <cwctype>
 
+#include "platform/hex.h"
+
 namespace velmora_cfg {
 
 namespace {
 void AppendEscaped(std::string& shown, std::string_view bytes) {
-    static const char kHex[] = "0123456789abcdef";
     for (const char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
         shown += "\\x";
-        shown += kHex[byte >> 4];
-        shown += kHex[byte & 0xF];
+        platform::AppendHexByte(shown, static_cast<uint8_t>(c));
     }
 }
 
