@@ -3,54 +3,14 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include "keys/key_state.h"
+#include "platform/mount_info.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-bool IsOctalEscape(const std::string& field, size_t i) {
-    if (field[i] != '\\' || i + 3 >= field.size()) return false;
-    return std::all_of(field.begin() + i + 1, field.begin() + i + 4,
-                       [](char c) { return c >= '0' && c <= '7'; });
-}
-
-// The mount table escapes blanks, tabs, line feeds and backslashes as \ooo.
-std::string Unescape(const std::string& field) {
-    std::string text;
-    for (size_t i = 0; i < field.size(); ++i) {
-        if (IsOctalEscape(field, i)) {
-            text.push_back(static_cast<char>(std::stoi(field.substr(i + 1, 3), nullptr, 8)));
-            i += 3;
-        } else {
-            text.push_back(field[i]);
-        }
-    }
-    return text;
-}
-
-struct Mount {
-    std::string mountPoint;
-    std::string source;
-};
-
-// One line of /proc/self/mountinfo: "id parent major:minor root mount-point options
-// [optional fields...] - fstype source super-options".
-bool ParseMountLine(const std::string& line, Mount& mount) {
-    std::istringstream fields(line);
-    std::string id, parent, device, root, mountPoint, field;
-    if (!(fields >> id >> parent >> device >> root >> mountPoint)) return false;
-    while (fields >> field && field != "-") {
-    }
-    std::string type, source;
-    if (field != "-" || !(fields >> type >> source)) return false;
-    mount.mountPoint = Unescape(mountPoint);
-    mount.source = Unescape(source);
-    return true;
-}
 
 bool FileHoldsOne(const fs::path& path) {
     std::ifstream in(path);
@@ -94,8 +54,8 @@ std::vector<std::string> RemovableMountPoints(const std::string& mountInfo,
     std::ifstream table(mountInfo);
     std::string line;
     while (std::getline(table, line)) {
-        Mount mount;
-        if (ParseMountLine(line, mount) &&
+        platform::MountInfoEntry mount;
+        if (platform::ParseMountInfoLine(line, mount) &&
             IsRemovableOrOptical(BlockDeviceName(mount.source), sysBlock))
             mountPoints.push_back(mount.mountPoint);
     }

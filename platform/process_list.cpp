@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/codepage.h"
+#include "platform/mount_info.h"
 
 namespace {
 
@@ -69,15 +70,14 @@ bool ProcHidesOtherUsers(std::string_view mountInfoText, bool& procFound) {
     procFound = false;
     std::istringstream lines{std::string(mountInfoText)};
     for (std::string line; std::getline(lines, line);) {
-        const auto words = SplitWords(line);
-        const auto separator = std::find(words.begin(), words.end(), "-");
-        if (words.size() < 5 || words[4] != "/proc" || separator == words.end() ||
-            std::distance(separator, words.end()) < 4 || separator[1] != "proc")
+        platform::MountInfoEntry mount;
+        if (!platform::ParseMountInfoLine(line, mount) || mount.mountPoint != "/proc" ||
+            mount.type != "proc")
             continue;
         // A later mount on /proc hides the earlier ones.
         procFound = true;
         hides = false;
-        std::string_view options = separator[3];
+        std::string_view options = mount.superOptions;
         while (!options.empty()) {
             const size_t comma = std::min(options.find(','), options.size());
             const std::string_view option = options.substr(0, comma);

@@ -132,6 +132,9 @@ TEST(CanReadAllCommandLines, RootPtraceCapabilityOrAnOpenProc) {
         "22 28 0:21 / /proc rw,relatime - proc proc rw,hidepid=invisible\n";
     const std::string hidepidOff = "22 28 0:21 / /proc rw shared:5 - proc proc rw,hidepid=0\n";
     const std::string remounted = hidden + openProc;
+    // A mount given an empty source leaves two blanks before its options; it still counts.
+    const std::string hiddenWithoutSource =
+        openProc + "23 28 0:22 / /proc rw,relatime - proc  rw,hidepid=2\n";
     const std::string noProc = "23 1 8:1 / / rw - ext4 /dev/sda1 rw\n";
     const struct {
         bool root;
@@ -146,6 +149,7 @@ TEST(CanReadAllCommandLines, RootPtraceCapabilityOrAnOpenProc) {
         {false, noCaps, openProc, true},
         {false, noCaps, hidepidOff, true},
         {false, noCaps, remounted, true},
+        {false, noCaps, hiddenWithoutSource, false},
         {false, noCaps, noProc, false},
         {false, "", "", false},
     };
