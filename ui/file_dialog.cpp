@@ -4,7 +4,11 @@
 #include <wx/filename.h>
 
 wxString ChosenPath(const wxFileDialog& dialog) {
-    if (!dialog.GetPath().empty()) return dialog.GetPath();
-    if (dialog.GetFilename().empty()) return wxString();
-    return wxFileName(dialog.GetDirectory(), dialog.GetFilename()).GetFullPath();
+    return ChosenPath(dialog.GetPath(), dialog.GetDirectory(), dialog.GetFilename());
+}
+
+wxString ChosenPath(const wxString& path, const wxString& directory, const wxString& fileName) {
+    if (!path.empty()) return path;
+    if (fileName.empty()) return wxString();
+    return wxFileName(directory, fileName).GetFullPath();
 }
