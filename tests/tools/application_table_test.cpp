@@ -66,4 +66,14 @@ TEST(ApplicationTable, AnOverlongRuleTypeFromTheFileKeepsABlankBeforeTheRule) {
     EXPECT_EQ(lines[4].rfind("  1    pathological ", 0), 0u) << lines[4];
 }
 
+TEST(ApplicationTable, ARuleTypeInAnyCaseIsReadAsTheConsoleReadsIt) {
+    CConfigManager document;
+    AddApplications(document, 1);
+    document.Pairs().findPair(AppKey(1, "ruleType"))->setValue("PATH");
+    const std::vector<std::string> lines = LinesOf(velmora_cfg::ApplicationTable(document));
+    ASSERT_GE(lines.size(), 6u);
+    EXPECT_EQ(lines[4], "  1    PATH  C:\\app1.exe") << lines[4];
+    EXPECT_NE(lines[5].find("stored as:"), std::string::npos) << lines[5];
+}
+
 }  // namespace

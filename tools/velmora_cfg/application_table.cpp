@@ -4,6 +4,7 @@
 
 #include "config/config_manager.h"
 #include "config/rule.h"
+#include "platform/ascii_case.h"
 #include "platform/codepage.h"
 
 namespace velmora_cfg {
@@ -77,7 +78,8 @@ void AppendApplication(std::string& table, const CConfigManager& document, const
     const bool hasSource = document.GetAppRuleSource(app, source);
 
     std::string shownName = value;
-    if (type == "path") {
+    // As the console reads the type: in any case of letters.
+    if (platform::EqualsIgnoringAsciiCase(type, "path")) {
         const PathRule rule = DecodePathRule(value);
         shownName = rule.path;
         table += "  " + Padded(std::to_string(app), columns.number) + TypeCell(type) +
