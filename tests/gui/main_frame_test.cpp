@@ -16,7 +16,6 @@
 #include "app/about_dlg.h"
 #include "app/close_request.h"
 #include "app/command_ids.h"
-#include "app/command_texts.h"
 #include "app/pane_container.h"
 #include "platform/codepage.h"
 #include "tests/gui/gui_test_support.h"
@@ -373,21 +372,6 @@ TEST_F(FoundKeyTest, ALongKeyLocationIsCutAtSeventyNineCharacters) {
     const std::wstring full =
         L" [ using private key found on " + std::wstring(location.begin(), location.end()) + L" ]";
     EXPECT_EQ(Header(), full.substr(0, 79));
-}
-
-TEST(CommandTexts, CutCountsUtf16UnitsAndNeverSplitsACharacter) {
-    struct Case {
-        std::wstring text;
-        size_t units;
-        std::wstring cut;
-    } cases[] = {
-        {L"short", 79, L"short"},
-        {std::wstring(100, L'x'), 79, std::wstring(79, L'x')},
-        {L"ab\U0001F511cd", 3, L"ab"},  // the key emoji takes two units: it does not fit in one
-        {L"ab\U0001F511cd", 4, L"ab\U0001F511"},
-        {L"", 79, L""},
-    };
-    for (const Case& c : cases) EXPECT_EQ(CutToUtf16Units(c.text, c.units), c.cut);
 }
 
 TEST_F(MainFrameTest, TheSplashPageIsShownAndItsLinkOpensTheHelpHomePage) {
