@@ -12,7 +12,8 @@
 
 class Pair;
 
-// True when a and b are equal ignoring the case of the ASCII letters A to Z.
+// True when a and b are equal ignoring the case of the ASCII letters A to Z: the answer of
+// platform::EqualsIgnoringAsciiCase, eight bytes at a time, folded as Hash folds.
 bool KeysEqual(std::string_view a, std::string_view b);
 
 class KeyIndex {
