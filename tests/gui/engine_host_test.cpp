@@ -171,7 +171,9 @@ TEST_F(EngineHostTest, EmptyOrUnknownTypesCreateNothing) {
     EXPECT_TRUE(engine_->GetChildren().empty());
     EXPECT_TRUE(engine_->ToText().Contains("fallback text"));
 
-    for (const wchar_t* type : {L"", L"bogus", L"button", L"tree"}) {
+    // Types fold only A to Z: the locale's folding of the capital I with a dot to i matches none.
+    for (const wchar_t* type : {L"", L"bogus", L"button", L"tree", L"L\u0130STVIEW",
+                                L"\u0130PADDRESS", L"R\u0130CHEDIT"}) {
         CreateControlRequest request;
         request.type = type;
         request.attributeNames = {"haslines"};
