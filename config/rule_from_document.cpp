@@ -13,7 +13,8 @@ int32_t RuleTypeOfWord(std::string_view word) {
     return RULE_TYPE_NONE;
 }
 
-bool ReadRuleFromDocument(const CConfigManager& document, int32_t app, CRule& rule) {
+bool ReadRuleFromDocument(const CConfigManager& document, int32_t app, CRule& rule,
+                          CommandLinesToo commandLines) {
     std::string word;
     // A word too long for a rule type reads as missing: it is no known type either.
     if (!document.GetAppRuleType(word, app)) word.clear();
@@ -31,6 +32,7 @@ bool ReadRuleFromDocument(const CConfigManager& document, int32_t app, CRule& ru
     }
     std::string source;
     if (document.GetAppRuleSource(app, source)) rule.SetSource(platform::AnsiToWide(source));
+    if (commandLines == CommandLinesToo::No) return true;
     // Only the command lines the document holds: none is made up for a count that says more.
     for (const std::string& line : document.GetAppCommandLines(app))
         rule.AddCommandLine(platform::AnsiToWide(line));

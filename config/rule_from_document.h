@@ -12,8 +12,14 @@ class CRule;
 // RULE_TYPE_NONE.
 int32_t RuleTypeOfWord(std::string_view word);
 
+// Whether a rule read back takes its application's command lines: a view of the whole document
+// leaves them out, since looking up as many as a corrupt count says, for every application, would
+// cost the square of the document's size.
+enum class CommandLinesToo { Yes, No };
+
 // Fills a fresh rule from application app: its type, its stored path decoded into path and
-// options (path rules) or its hash text (any other), its source when there is one, and the
+// options (path rules) or its hash text (hash rules), its source when there is one, and the
 // command lines the document holds. False, with rule untouched, when the rule type is missing,
 // unreadable or neither word: such an application cannot be edited.
-bool ReadRuleFromDocument(const CConfigManager& document, int32_t app, CRule& rule);
+bool ReadRuleFromDocument(const CConfigManager& document, int32_t app, CRule& rule,
+                          CommandLinesToo commandLines = CommandLinesToo::Yes);

@@ -165,3 +165,19 @@ TEST(RuleFromDocument, ReadsBackWhatTheDocumentWasGiven) {
     ASSERT_EQ(read.GetCommandLineCount(), 1);
     EXPECT_EQ(read.GetCommandLine(0), L"app.exe /all");
 }
+
+TEST(RuleFromDocument, LeavesTheCommandLinesOutWhenAskedTo) {
+    CConfigManager document;
+    document.Pairs().addPair("Applications", "1");
+    for (const auto& [key, value] : std::vector<std::pair<std::string, std::string>>{
+             {"Application1_ruleType", "path"},
+             {"Application1_ruleValue", "?oC:\\a.exe"},
+             {"Application1_CommandLine1", "a.exe /q"},
+             {"Application1_CommandLines", "1"}})
+        document.Pairs().addPair(key, value);
+    CRule rule;
+    ASSERT_TRUE(ReadRuleFromDocument(document, 1, rule, CommandLinesToo::No));
+    EXPECT_EQ(rule.GetPath(), L"C:\\a.exe");
+    EXPECT_TRUE(rule.GetOwnershipCheck());
+    EXPECT_EQ(rule.GetCommandLineCount(), 0);
+}

@@ -67,9 +67,10 @@ void AppendApplication(std::string& table, const CConfigManager& document, const
     const bool hasName = document.GetAppName(app, name);
     const bool hasSource = document.GetAppRuleSource(app, source);
 
-    // The rule as the console's editor reads it back, so that both take the same rule type.
+    // The rule as the console's editor reads it back, so that both take the same rule type. Its
+    // command lines are the page's rows below.
     CRule rule;
-    const bool editable = ReadRuleFromDocument(document, app, rule);
+    const bool editable = ReadRuleFromDocument(document, app, rule, CommandLinesToo::No);
     std::string shownName = value;
     if (editable && rule.GetRuleType() == RULE_TYPE_PATH) {
         shownName = platform::WideToAnsi(rule.GetPath());
