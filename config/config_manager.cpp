@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cstdio>
 #include <limits>
 #include <string_view>
@@ -9,6 +10,7 @@
 #include "config/config_text.h"
 #include "config/key_index.h"
 #include "config/rule.h"
+#include "keys/key_state.h"
 #include "platform/codepage.h"
 #include "platform/local_info.h"
 #include "platform/messages.h"
@@ -53,6 +55,11 @@ void CConfigManager::InitNewDocument(const std::tm& createdAt, const std::string
                    platform::LongDateText(createdAt) + " " + platform::Time24Text(createdAt));
     pairs_.addPair("GeneratedBy", account);
     pairs_.addPair("Applications", "0");
+}
+
+void CConfigManager::UseDiscoveredAdministratorPublicKey() {
+    const KeyState& keys = GetKeyState();
+    adminPublicKey_.assign(keys.publicKey.begin(), keys.publicKey.begin() + keys.publicKeyLength);
 }
 
 int32_t CConfigManager::GetApplicationCount() {
@@ -110,17 +117,14 @@ bool CConfigManager::GetAppCommandLine(int32_t app, int32_t line, std::string& c
     return GetAppValue(AppCommandLineKey(app, line), commandLine);
 }
 
-namespace {
-// The command-line numbers worth looking up for a stored count: a document cannot hold more
-// command lines than it has pairs, whatever its file says.
-int32_t CommandLinesToLookUp(int32_t count, const PairList& pairs) {
-    return static_cast<int32_t>(std::clamp<int64_t>(count, 0, static_cast<int64_t>(pairs.size())));
+int32_t CConfigManager::BoundedByPairs(int64_t count) const {
+    const auto held = std::min<int64_t>(static_cast<int64_t>(pairs_.size()), INT32_MAX);
+    return static_cast<int32_t>(std::clamp<int64_t>(count, 0, held));
 }
-}  // namespace
 
 std::vector<std::string> CConfigManager::GetAppCommandLines(int32_t app) const {
     std::vector<std::string> lines;
-    const int32_t last = CommandLinesToLookUp(GetAppCommandLineCount(app), pairs_);
+    const int32_t last = BoundedByPairs(GetAppCommandLineCount(app));
     std::string line;
     for (int32_t k = 1; k <= last; ++k)
         if (GetAppCommandLine(app, k, line)) lines.push_back(std::move(line));
@@ -184,7 +188,7 @@ bool CConfigManager::AddApplication(const CRule& rule) {
 bool CConfigManager::DeleteApplication(int32_t app) {
     if (app <= 0 || app > GetApplicationCount()) return false;
 
-    const int32_t lines = CommandLinesToLookUp(GetAppCommandLineCount(app), pairs_);
+    const int32_t lines = BoundedByPairs(GetAppCommandLineCount(app));
     for (int32_t k = 1; k <= lines; ++k) pairs_.removePair(AppCommandLineKey(app, k));
     for (const char* suffix :
          {"CommandLines", "ruleValue", "ruleSource", "ruleType", "sid2add", "name"})

@@ -51,6 +51,10 @@ public:
     bool GetAppRuleSource(int32_t app, std::string& source) const;
     int32_t GetAppCommandLineCount(int32_t app) const;
     bool GetAppCommandLine(int32_t app, int32_t line, std::string& commandLine) const;
+    // A count read from the document (applications, or command lines of one), bounded by what
+    // the document can hold: 0 to the number of its pairs. Counts in a file are untrusted; no
+    // loop over one runs further than this.
+    int32_t BoundedByPairs(int64_t count) const;
     // The command lines 1 to the count that the document holds, in order; missing ones are left
     // out. However large the stored count, no more are looked for than the document has pairs.
     std::vector<std::string> GetAppCommandLines(int32_t app) const;
@@ -67,6 +71,9 @@ public:
 
     // The administrator's public key (raw DER RSAPublicKey), handed over before LoadFromFile.
     void SetAdministratorPublicKey(const std::vector<uint8_t>& key) { adminPublicKey_ = key; }
+    // Hands over the administrator's public key that key discovery found at start-up, if any:
+    // what the console does before each Open, so that windows need not know the key state.
+    void UseDiscoveredAdministratorPublicKey();
 
     // Told now and then how many bytes of how many a load has parsed, so a window can show it.
     using LoadProgress = std::function<void(size_t done, size_t total)>;

@@ -1,6 +1,7 @@
 #include "config/rule.h"
 
 #include "platform/hex.h"
+#include "rules/path_codec.h"
 
 std::string CRule::GetHashText() const {
     if (!hashValid_) return {};
@@ -25,4 +26,29 @@ void CRule::SetHashText(const std::string& text) {
 std::wstring CRule::GetCommandLine(int32_t index) const {
     if (index < 0 || index >= GetCommandLineCount()) return {};
     return commandLines_[static_cast<size_t>(index)];
+}
+
+bool CRule::EncodePath() {
+    if (path_.empty()) return false;
+    encodedPath_ = EncodeRulePath(path_, ownershipCheck_, recursive_);
+    return true;
+}
+
+void CRule::DecodePath() {
+    if (encodedPath_.empty()) return;
+    DecodedRulePath decoded = DecodeRulePath(encodedPath_);
+    // A marker that is absent leaves its option as the record had it.
+    if (decoded.ownershipCheck) ownershipCheck_ = true;
+    if (decoded.recursive) recursive_ = true;
+    path_ = std::move(decoded.path);
+}
+
+bool CRule::ComputeHash(const std::wstring& fullPath, const HashProgress& progress) {
+    if (!HashFile(fullPath, hash_, progress)) {
+        hashValid_ = false;
+        return false;
+    }
+    hashValid_ = true;
+    path_ = fullPath;
+    return true;
 }

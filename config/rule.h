@@ -4,16 +4,14 @@
 // document for editing.
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
+
+#include "rules/file_hash.h"
 
 constexpr int32_t RULE_TYPE_NONE = 0;
 constexpr int32_t RULE_TYPE_HASH = 1;
 constexpr int32_t RULE_TYPE_PATH = 2;
-
-// Told the bytes hashed so far and the file's size; returns false to stop hashing.
-using HashProgress = std::function<bool(uint64_t bytesDone, uint64_t bytesTotal)>;
 
 class CRule {
 public:
@@ -39,12 +37,13 @@ public:
     void SetEncodedPath(std::wstring encoded) { encodedPath_ = std::move(encoded); }
     std::wstring GetEncodedPath() const { return encodedPath_; }
 
-    // Builds the encoded path from path and options; false (nothing changed) for an empty path.
+    // Builds the encoded path from path and options (rules/path_codec.h); false (nothing
+    // changed) for an empty path.
     bool EncodePath();
     // Builds path and options from the encoded path; an absent marker leaves its option as is.
     void DecodePath();
 
-    // Hashes the file with SHA-1. On success the hash is valid and the path field is the file's
+    // Hashes the file with SHA-1 (rules/file_hash.h). On success the hash is valid and the path field is the file's
     // path; on failure, or when progress stops it, the hash is invalid and the bytes and the
     // path keep their values. progress, when given, hears of every chunk read.
     bool ComputeHash(const std::wstring& fullPath, const HashProgress& progress = {});
@@ -55,7 +54,7 @@ public:
     // that is not hexadecimal; any other length makes it invalid. The bytes otherwise stay.
     void SetHashText(const std::string& text);
     bool IsHashValid() const { return hashValid_; }
-    const std::array<uint8_t, 20>& GetHash() const { return hash_; }
+    const Sha1Digest& GetHash() const { return hash_; }
 
     void AddCommandLine(std::wstring commandLine) { commandLines_.push_back(std::move(commandLine)); }
     int32_t GetCommandLineCount() const { return static_cast<int32_t>(commandLines_.size()); }
@@ -70,7 +69,7 @@ private:
     std::wstring source_;
     std::wstring path_;
     std::wstring encodedPath_;
-    std::array<uint8_t, 20> hash_{};
+    Sha1Digest hash_{};
     bool hashValid_ = false;
     std::vector<std::wstring> commandLines_;
 };

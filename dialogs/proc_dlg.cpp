@@ -58,28 +58,20 @@ CProcDlg::CProcDlg(wxWindow* owner)
 CProcDlg::~CProcDlg() = default;
 
 void CProcDlg::CreateControls() {
-    const auto place = [this](int x, int y, int width, int height) {
-        return std::make_pair(ConvertDialogToPixels(wxPoint(x, y)),
-                              ConvertDialogToPixels(wxSize(width, height)));
-    };
+    const auto at = [this](int x, int y) { return DialogPoint(x, y); };
+    const auto size = [this](int width, int height) { return DialogSize(width, height); };
     // Created in tab order.
-    auto [okAt, okSize] = place(314, 212, 50, 14);
-    okButton_ = new wxButton(this, IDC_OK, "OK", okAt, okSize);
-    okButton_->SetDefault();
-    auto [listAt, listSize] = place(7, 54, 357, 150);
-    processList_ = new wxListBox(this, IDC_PROCESS_LIST, listAt, listSize, 0, nullptr, wxLB_SINGLE);
-    auto [runningAt, runningSize] = place(7, 43, 64, 8);
-    WidenToFitText(new wxStaticText(this, wxID_ANY, "Running processes:", runningAt, runningSize));
-    auto [copyAt, copySize] = place(7, 212, 126, 14);
-    new wxButton(this, IDC_COPY, "Copy selected to Command Line field", copyAt, copySize);
-    auto [labelAt, labelSize] = place(7, 7, 50, 8);
-    WidenToFitText(new wxStaticText(this, wxID_ANY, "Command Line:", labelAt, labelSize));
-    auto [fieldAt, fieldSize] = place(7, 18, 357, 14);
-    commandLineField_ = new wxTextCtrl(this, IDC_COMMAND_LINE, wxEmptyString, fieldAt, fieldSize);
-    auto [cancelAt, cancelSize] = place(252, 212, 50, 14);
-    new wxButton(this, IDC_CANCEL, "Cancel", cancelAt, cancelSize);
-    auto [helpAt, helpSize] = place(144, 212, 50, 14);
-    new wxButton(this, IDC_HELP, "Help", helpAt, helpSize);
+    okButton_ = AddStandardButton(IDC_OK, 314, 212);
+    processList_ = new wxListBox(this, IDC_PROCESS_LIST, at(7, 54), size(357, 150), 0, nullptr,
+                                 wxLB_SINGLE);
+    WidenToFitText(
+        new wxStaticText(this, wxID_ANY, "Running processes:", at(7, 43), size(64, 8)));
+    new wxButton(this, IDC_COPY, "Copy selected to Command Line field", at(7, 212), size(126, 14));
+    WidenToFitText(new wxStaticText(this, wxID_ANY, "Command Line:", at(7, 7), size(50, 8)));
+    commandLineField_ =
+        new wxTextCtrl(this, IDC_COMMAND_LINE, wxEmptyString, at(7, 18), size(357, 14));
+    AddStandardButton(IDC_CANCEL, 252, 212);
+    AddStandardButton(IDC_HELP, 144, 212);
 }
 
 void CProcDlg::SetUpResizing() {
@@ -94,7 +86,6 @@ void CProcDlg::SetUpResizing() {
 }
 
 void CProcDlg::PrepareToOpen() {
-    CentreOnParent();
     std::unique_ptr<CProc> proc = MakeProc();
     if (!proc->EnablePrivilege(L"SeDebugPrivilege")) {
         platform::ShowMessage(kPrivilegeMessage, platform::MsgButtons::Ok, platform::MsgIcon::Stop);

@@ -60,20 +60,17 @@ CRuleDlg::CRuleDlg(CRule& rule, wxWindow* owner)
 CRuleDlg::~CRuleDlg() = default;
 
 void CRuleDlg::CreateControls() {
-    const auto at = [this](int x, int y) { return ConvertDialogToPixels(wxPoint(x, y)); };
-    const auto size = [this](int width, int height) {
-        return ConvertDialogToPixels(wxSize(width, height));
-    };
+    const auto at = [this](int x, int y) { return DialogPoint(x, y); };
+    const auto size = [this](int width, int height) { return DialogSize(width, height); };
     // Group boxes first so that they lie beneath the controls they frame; the rest in tab order.
     new wxStaticBox(this, IDC_RULE_TYPE_GROUP, "Set Rule Type:", at(7, 3), size(358, 32));
     new wxStaticBox(this, IDC_COMMAND_LINES_GROUP, "Optional Command Lines:", at(7, 111),
                     size(358, 97));
     new wxStaticBox(this, IDC_DETAILS_GROUP, "Rule details:", at(7, 42), size(357, 54));
 
-    auto* ok = new wxButton(this, IDC_OK, "OK", at(314, 212), size(50, 14));
-    ok->SetDefault();
-    new wxButton(this, IDC_CANCEL, "Cancel", at(253, 212), size(50, 14));
-    new wxButton(this, IDC_HELP, "Help", at(8, 212), size(50, 14));
+    AddStandardButton(IDC_OK, 314, 212);
+    AddStandardButton(IDC_CANCEL, 253, 212);
+    AddStandardButton(IDC_HELP, 8, 212);
     commandLines_ =
         new wxListBox(this, IDC_COMMAND_LINES, at(15, 124), size(283, 74), 0, nullptr, wxLB_SINGLE);
     new wxButton(this, IDC_ADD_COMMAND_LINE, "Add ...", at(308, 124), size(50, 14));
@@ -158,7 +155,6 @@ void CRuleDlg::PrepareToOpen() {
         }
         EnableControls({IDC_BROWSE, IDC_HASH_RULE, IDC_PATH_RULE}, false);
     }
-    CentreOnParent();
     LoadControls();
 }
 

@@ -81,7 +81,6 @@ bool IsBacked(const CConfigManager& document, int32_t app, int32_t storedCount, 
 
 void PagePlan::Update(CConfigManager& document, int32_t fromApp) {
     count_ = document.GetApplicationCount();
-    const int64_t pairs = static_cast<int64_t>(document.Pairs().size());
     // A sound document's counts hold, which a few look-ups show; only counts in doubt make the
     // plan read every key.
     std::optional<ApplicationExtent> extent;
@@ -89,7 +88,7 @@ void PagePlan::Update(CConfigManager& document, int32_t fromApp) {
         if (!extent) extent.emplace(document.Pairs());
         return *extent;
     };
-    int64_t stated = std::clamp<int64_t>(std::min<int64_t>(count_, pairs), 0, INT32_MAX);
+    int64_t stated = document.BoundedByPairs(count_);
     if (stated > 0 && !HasBlockPairs(document, static_cast<int32_t>(stated)))
         stated = std::min<int64_t>(stated, scanned().highestApp);
     const auto blocks = static_cast<int32_t>(stated);

@@ -1,10 +1,9 @@
-// The SHA-1 digest of an executable for a hash rule, read in one streaming pass so that a file
-// of any size takes the same small, fixed amount of memory.
+#include "rules/file_hash.h"
+
 #include <cryptopp/sha.h>
 
 #include <vector>
 
-#include "config/rule.h"
 #include "platform/sequential_file.h"
 
 namespace {
@@ -28,16 +27,11 @@ bool DigestFile(platform::SequentialFile& file, CryptoPP::SHA1& digest,
 }
 }  // namespace
 
-bool CRule::ComputeHash(const std::wstring& fullPath, const HashProgress& progress) {
-    CryptoPP::SHA1 digest;
+bool HashFile(const std::wstring& fullPath, Sha1Digest& digest, const HashProgress& progress) {
+    CryptoPP::SHA1 sha1;
     platform::SequentialFile file(fullPath);
-    if (!file.IsOpen() || !DigestFile(file, digest, progress)) {
-        hashValid_ = false;
-        return false;
-    }
-    static_assert(CryptoPP::SHA1::DIGESTSIZE == std::tuple_size_v<decltype(hash_)>);
-    digest.Final(hash_.data());
-    hashValid_ = true;
-    path_ = fullPath;
+    if (!file.IsOpen() || !DigestFile(file, sha1, progress)) return false;
+    static_assert(CryptoPP::SHA1::DIGESTSIZE == std::tuple_size_v<Sha1Digest>);
+    sha1.Final(digest.data());
     return true;
 }

@@ -1,9 +1,7 @@
-// The stored form of a path rule: "?r" (Recursive), then "?o" (Ownership Check), then the path
-// with its folder placeholders in their short form. Workstations read exactly this form, so the
-// markers and short forms are written bare, without escaping.
-#include <string_view>
+// The markers and short forms are written bare, without escaping: the path check refuses a path
+// that holds one of them, so that a stored form always reads back as the path it came from.
+#include "rules/path_codec.h"
 
-#include "config/rule.h"
 #include "platform/text.h"
 
 namespace {
@@ -30,24 +28,20 @@ bool TakeMarker(std::wstring& text, std::wstring_view marker) {
 }
 }  // namespace
 
-bool CRule::EncodePath() {
-    if (path_.empty()) return false;
-    std::wstring encoded = path_;
+std::wstring EncodeRulePath(std::wstring_view path, bool ownershipCheck, bool recursive) {
+    std::wstring encoded(path);
     for (const Placeholder& placeholder : kPlaceholders)
         encoded = platform::ReplaceAll(encoded, placeholder.longForm, placeholder.shortForm);
-    if (ownershipCheck_) encoded.insert(0, kOwnershipMarker);
-    if (recursive_) encoded.insert(0, kRecursiveMarker);
-    encodedPath_ = std::move(encoded);
-    return true;
+    if (ownershipCheck) encoded.insert(0, kOwnershipMarker);
+    if (recursive) encoded.insert(0, kRecursiveMarker);
+    return encoded;
 }
 
-void CRule::DecodePath() {
-    if (encodedPath_.empty()) return;
-    std::wstring path = encodedPath_;
-    // A marker that is absent leaves its option as the record had it.
-    if (TakeMarker(path, kOwnershipMarker)) ownershipCheck_ = true;
-    if (TakeMarker(path, kRecursiveMarker)) recursive_ = true;
+DecodedRulePath DecodeRulePath(std::wstring_view encoded) {
+    DecodedRulePath decoded{std::wstring(encoded)};
+    decoded.ownershipCheck = TakeMarker(decoded.path, kOwnershipMarker);
+    decoded.recursive = TakeMarker(decoded.path, kRecursiveMarker);
     for (const Placeholder& placeholder : kPlaceholders)
-        path = platform::ReplaceAll(path, placeholder.shortForm, placeholder.longForm);
-    path_ = std::move(path);
+        decoded.path = platform::ReplaceAll(decoded.path, placeholder.shortForm, placeholder.longForm);
+    return decoded;
 }

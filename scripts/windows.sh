@@ -96,18 +96,26 @@ phase "built"
 
 prepare_wine
 phase "Wine ready"
-# Window tests Wine does not carry: input simulated with wxUIActionSimulator (keys, clicks on
-# the page) does not reach a window without a window manager giving it the focus; a modal
-# dialog's scripted answer comes back as another id; the splitter is not split at the size a
-# window gets without a window manager; a folder Windows lets everyone write into stands for
-# an unwritable one.
-wine_excluded='Picker.HelpButtonAndF1OpenTheCommandLinesPage|Picker.ShownModallyItEndsWithOk'
-wine_excluded+='|RuleEditor.ShownModallyItEndsWithItsButtons'
+# Window tests Wine does not carry. Input simulated with wxUIActionSimulator does not reach a
+# window that no window manager has activated: keys, and the pointer's moves over the page (its
+# buttons are drawn by the page, which follows the mouse by its motion events; a press and a
+# release sent to the page itself are tested everywhere). The splitter is not split at the size
+# a window gets without a window manager. A folder Windows lets everyone write into stands for an
+# unwritable one. A close requested from outside is the Linux signal's road: Windows sends the
+# window WM_CLOSE or WM_QUERYENDSESSION instead.
+wine_excluded='Picker.HelpButtonAndF1OpenTheCommandLinesPage'
 wine_excluded+='|EngineHostTest.AFollowedLinkReachesTheParentWithItsNameAndAddress'
-wine_excluded+='|ConfigViewTest.ReleasingTheMouseOverAddRunsTheEditorAndRebuildsThePageFromTheQueue'
+wine_excluded+='|EngineHostTest.ReleasingAPressedButtonTellsItsName'
+wine_excluded+='|ConfigViewTest.ReleasingTheMouseOverAddRunsTheEditorAndShowsTheNewApplication'
+wine_excluded+='|ConfigViewTest.TheRowUnderTheMouseAtTheReleaseDecidesWhichApplication'
+wine_excluded+='|ConfigViewTest.HoverAndPressDrawTheButtonsStates'
+wine_excluded+='|ConfigViewTest.DeleteKeepsThePlaceAndRenumbersWhatFollows'
+wine_excluded+='|ConfigViewTest.AClickOnEdit7000OfTenThousandEditsApplication7000'
+wine_excluded+='|ConfigViewTest.LongValuesAreShortenedAndTheButtonsStayInView'
 wine_excluded+='|MainFrameTest.AcceleratorsWorkWhileThePageHasTheFocus'
 wine_excluded+='|MainFrameTest.ThePageEndsSeventyPixelsAboveTheBottomOfTheWholeClientArea'
 wine_excluded+='|MainFrameTest.TheSplashPageIsShownAndItsLinkOpensTheHelpHomePage'
+wine_excluded+='|MainFrameTest.ACloseFromOutsideCancelsAModalDialogFirstThenClosesTheWindow'
 wine_excluded+='|AboutBoxTest.ItsLinkOpensTheHelpHomePage'
 wine_excluded+='|DocumentCommandsTest.FailedWriteTellsAndKeepsTheFlag'
 (cd "$build" && xvfb-run -a -s "-screen 0 1280x1024x24" \

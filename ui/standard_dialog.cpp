@@ -1,6 +1,7 @@
 #include "ui/standard_dialog.h"
 
 #include <wx/accel.h>
+#include <wx/button.h>
 
 #include <utility>
 
@@ -24,8 +25,16 @@ StandardDialog::StandardDialog(wxWindow* owner, const wxString& caption, long st
 
 int StandardDialog::ShowModal() {
     SetReturnCode(0);
+    CentreOnParent();
     PrepareToOpen();
     return wxDialog::ShowModal();
+}
+
+wxButton* StandardDialog::AddStandardButton(StandardId id, int x, int y) {
+    const char* text = id == IDC_OK ? "OK" : id == IDC_CANCEL ? "Cancel" : "Help";
+    auto* button = new wxButton(this, id, text, DialogPoint(x, y), DialogSize(50, 14));
+    if (id == IDC_OK) button->SetDefault();
+    return button;
 }
 
 void StandardDialog::OnHelp(wxCommandEvent&) { OpenHelpPage(helpAnchor_); }

@@ -1,11 +1,13 @@
 #pragma once
 // What the console's own dialogs share: a size in dialog units, the active window as owner when
-// the caller names none, OK (id 1), Cancel (2, and Esc) and Help (9), and Help, F1 and the help
-// event all opening the dialog's page of the user guide. The dialog creates its buttons itself,
-// where and in the order its layout wants them.
+// the caller names none, centred on it at each run, OK (id 1), Cancel (2, and Esc) and Help (9),
+// and Help, F1 and the help event all opening the dialog's page of the user guide. The dialog
+// places its controls itself, where and in the order (the tab order) its layout wants them.
 #include <wx/dialog.h>
 
 #include <string>
+
+class wxButton;
 
 // <windows.h>, which wxWidgets includes on Windows, names a cursor IDC_HELP; the dialog's own
 // control id takes the name here.
@@ -26,6 +28,12 @@ protected:
 
     // Loads the controls from the caller's data at the start of each run.
     virtual void PrepareToOpen() = 0;
+
+    // Dialog units in pixels, for placing controls.
+    wxPoint DialogPoint(int x, int y) { return ConvertDialogToPixels(wxPoint(x, y)); }
+    wxSize DialogSize(int width, int height) { return ConvertDialogToPixels(wxSize(width, height)); }
+    // OK, Cancel or Help with its text, 50 by 14 dialog units at x, y; OK is the default button.
+    wxButton* AddStandardButton(StandardId id, int x, int y);
 
 private:
     void OnHelp(wxCommandEvent& event);

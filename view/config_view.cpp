@@ -7,8 +7,8 @@
 
 #include "config/config_manager.h"
 #include "config/rule.h"
+#include "config/rule_from_document.h"
 #include "dialogs/rule_dlg.h"
-#include "keys/key_state.h"
 #include "page/config_page.h"
 #include "platform/codepage.h"
 #include "platform/messages.h"
@@ -158,32 +158,10 @@ void CHtmlConfigView::OnDeleteApplication() {
 }
 
 bool CHtmlConfigView::LoadRuleForEdit(CRule& rule, int32_t app) {
-    std::string type;
-    document_->GetAppRuleType(type, app);
-    int32_t ruleType = RULE_TYPE_NONE;
-    if (KeysEqual(type, "hash")) ruleType = RULE_TYPE_HASH;
-    if (KeysEqual(type, "path")) ruleType = RULE_TYPE_PATH;
-    if (ruleType == RULE_TYPE_NONE) {
-        platform::ShowMessage(L"Developer Error: unknown rule type.", platform::MsgButtons::Ok,
-                              platform::MsgIcon::Stop);
-        return false;
-    }
-    rule.SetRuleType(ruleType);
-
-    std::string value;
-    document_->GetAppRuleValue(app, value);
-    if (ruleType == RULE_TYPE_PATH) {
-        rule.SetEncodedPath(platform::AnsiToWide(value));
-        rule.DecodePath();
-    } else {
-        rule.SetHashText(value);
-    }
-    std::string source;
-    if (document_->GetAppRuleSource(app, source)) rule.SetSource(platform::AnsiToWide(source));
-    // Only the command lines the document holds: none is made up for a count that says more.
-    for (const std::string& line : document_->GetAppCommandLines(app))
-        rule.AddCommandLine(platform::AnsiToWide(line));
-    return true;
+    if (ReadRuleFromDocument(*document_, app, rule)) return true;
+    platform::ShowMessage(L"Developer Error: unknown rule type.", platform::MsgButtons::Ok,
+                          platform::MsgIcon::Stop);
+    return false;
 }
 
 // ---- the document ----
@@ -203,9 +181,7 @@ void CHtmlConfigView::NewDocument() {
 bool CHtmlConfigView::LoadDocument(const std::wstring& path, const std::wstring& title) {
     OpenProgress progress(*this, title);
     auto loaded = std::make_unique<CConfigManager>();
-    const KeyState& keys = GetKeyState();
-    loaded->SetAdministratorPublicKey(
-        {keys.publicKey.begin(), keys.publicKey.begin() + keys.publicKeyLength});
+    loaded->UseDiscoveredAdministratorPublicKey();
     loaded->SetFileName(platform::WideToAnsi(path));
     if (!loaded->LoadFromFile([&](size_t done, size_t total) { progress.Report(done, total); }))
         return false;

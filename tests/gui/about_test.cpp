@@ -98,7 +98,7 @@ int RunAndPress(wxWindow* owner, const std::function<void(CAboutDlg&)>& press) {
     // A box that does not close would hang the run: end it after a while and fail.
     wxTimer guard;
     guard.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        if (about.IsModal()) about.EndModal(-1);
+        if (IsOpen(about)) about.EndModal(-1);
     });
     guard.StartOnce(10000);
     return about.ShowModal();

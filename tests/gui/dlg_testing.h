@@ -132,7 +132,7 @@ inline bool SelectEntry(wxWindow& dialog, int listId, const wxString& text,
 // What ShowModal returns for a dialog that a script has ended with a button. A dialog that is
 // still open is a test failure, answered Cancel.
 inline int Result(wxDialog& dialog) {
-    if (!dialog.IsModal()) return dialog.GetReturnCode();
+    if (!IsOpen(dialog)) return dialog.GetReturnCode();
     ADD_FAILURE() << "the dialog is still open at the end of its script";
     return wxID_CANCEL;
 }
@@ -143,7 +143,7 @@ template <class Dialog>
 int RunInModalLoop(Dialog& dialog, const std::function<int(Dialog&)>& script) {
     dialog.CallAfter([&dialog, script] {
         const int answer = script(dialog);
-        if (dialog.IsModal()) dialog.EndModal(answer);
+        if (IsOpen(dialog)) dialog.EndModal(answer);
     });
     return kShowModally;
 }

@@ -78,6 +78,41 @@ TEST_F(EngineHostTest, AButtonWithoutANameIsNotFoundByAnyName) {
     EXPECT_FALSE(engine_->GetDlgItemByName(""));
 }
 
+// The same, from the mouse events the window receives: what decides, on any desktop, is where the
+// press and the release fall, not how the pointer got there.
+TEST_F(EngineHostTest, APressAndAReleaseOnTheSameButtonTellItsName) {
+    engine_->LoadHtml(
+        "<html><body><p><input type=button value=Go name=go> <input type=button value=Off "
+        "name=off disabled></p></body></html>");
+    engine_->Update();
+    std::vector<wxString> released;
+    engine_->Bind(EVT_PAGE_BUTTON_RELEASED,
+                  [&](wxCommandEvent& event) { released.push_back(event.GetString()); });
+    auto send = [&](wxEventType type, const char* over) {
+        wxMouseEvent event(type);
+        event.SetPosition(engine_->GetDlgItemByName(over)->rect.GetPosition() + wxPoint(5, 5));
+        event.SetEventObject(engine_);
+        engine_->ProcessWindowEvent(event);
+    };
+    const struct {
+        const char* press;
+        const char* release;
+        std::vector<wxString> told;
+    } cases[] = {
+        {"go", "go", {"go"}},
+        {"off", "off", {}},  // disabled
+        {"go", "off", {"go"}},  // the page decides what a release away from it means
+    };
+    for (const auto& c : cases) {
+        released.clear();
+        send(wxEVT_LEFT_DOWN, c.press);
+        if (!c.told.empty()) EXPECT_TRUE(engine_->HasCapture()) << "a drag off the page still ends";
+        send(wxEVT_LEFT_UP, c.release);
+        EXPECT_FALSE(engine_->HasCapture());
+        EXPECT_EQ(released, c.told) << c.press << " then " << c.release;
+    }
+}
+
 // A click is the release of the left button pressed on the button; a disabled one takes none.
 TEST_F(EngineHostTest, ReleasingAPressedButtonTellsItsName) {
     engine_->LoadHtml(

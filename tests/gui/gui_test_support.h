@@ -3,6 +3,7 @@
 // wxTEST_DIALOG at a hook that turns an unexpected dialog into a test failure answered Cancel,
 // so a headless run never hangs on a modal window.
 #include <gtest/gtest.h>
+#include <wx/dialog.h>
 #include <wx/modalhook.h>
 
 #include <chrono>
@@ -19,6 +20,10 @@ class GTestModalHook;
 // What an expectation answers when the dialog is to be shown modally after all, a script of its
 // own driving it from inside its loop (tests/gui/dlg_testing.h).
 constexpr int kShowModally = -1000;
+
+// Whether a modal dialog is still waiting for an answer. EndModal hides the dialog at once, but
+// wxMSW keeps it modal until its loop has returned, which is after the caller's script.
+inline bool IsOpen(const wxDialog& dialog) { return dialog.IsModal() && dialog.IsShown(); }
 
 class GTestModalHook : public wxTestingModalHook {
 public:

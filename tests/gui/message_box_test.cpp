@@ -133,7 +133,7 @@ TEST(MessageBox, TheButtonsAnswerAndEscapeTakesTheCautiousOne) {
                 wxCommandEvent click(wxEVT_BUTTON, id);
                 click.SetEventObject(button);
                 button->GetEventHandler()->ProcessEvent(click);
-                if (box.IsModal()) box.EndModal(wxID_ABORT);  // never leave the run waiting
+                if (IsOpen(box)) box.EndModal(wxID_ABORT);  // never leave the run waiting
             });
             EXPECT_EQ(box.ShowModal(), id);
         }

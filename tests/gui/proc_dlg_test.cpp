@@ -113,7 +113,7 @@ TEST_F(Picker, AcceptsAtMost512Characters) {
         const int result = Run(L"", [](CProcDlg& picker) {
             TypeText(picker, CProcDlg::IDC_COMMAND_LINE, std::wstring(513, L'a'));
             EXPECT_TRUE(Click(picker, CProcDlg::IDC_OK));
-            EXPECT_TRUE(picker.IsModal()) << "the picker closed";
+            EXPECT_TRUE(IsOpen(picker)) << "the picker closed";
             EXPECT_EQ(Text(picker, CProcDlg::IDC_COMMAND_LINE).size(), 513u);
             EXPECT_TRUE(Click(picker, CProcDlg::IDC_CANCEL));
             return dlg_testing::Result(picker);
@@ -251,9 +251,9 @@ TEST_F(Picker, ShownModallyItEndsWithOk) {
     CProcDlg picker;
     picker.m_strCommandLine = L"notepad.exe";
     wxTheApp->CallAfter([&] {
-        EXPECT_TRUE(picker.IsModal());
+        EXPECT_TRUE(IsOpen(picker));
         EXPECT_TRUE(Click(picker, CProcDlg::IDC_OK));
-        if (picker.IsModal()) picker.EndModal(wxID_ABORT);  // never leave the run waiting
+        if (IsOpen(picker)) picker.EndModal(wxID_ABORT);  // never leave the run waiting
     });
     EXPECT_EQ(picker.ShowModal(), wxID_OK);
     EXPECT_EQ(picker.m_strCommandLine, L"notepad.exe");

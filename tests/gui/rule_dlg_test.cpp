@@ -348,7 +348,7 @@ TEST_F(RuleEditor, OkChecksAnExistingPathRuleAgain) {
     CRuleDlg editor(rule_);
     wxTEST_DIALOG(result_ = editor.ShowModal(), wxExpectModal<CRuleDlg>([](CRuleDlg& e) {
                       EXPECT_TRUE(Click(e, Id::IDC_OK));
-                      EXPECT_TRUE(e.IsModal()) << "the editor closed";
+                      EXPECT_TRUE(IsOpen(e)) << "the editor closed";
                       EXPECT_TRUE(Click(e, Id::IDC_CANCEL));
                       return Result(e);
                   }));
@@ -406,7 +406,7 @@ TEST_F(RuleEditor, AHashRuleWithoutAHashIsRefused) {
                       TypeText(e, Id::IDC_VALUE, "C:\\Tools\\app.exe");
                       ChooseRadio(e, Id::IDC_HASH_RULE);
                       EXPECT_TRUE(Click(e, Id::IDC_OK));
-                      EXPECT_TRUE(e.IsModal()) << "the editor closed";
+                      EXPECT_TRUE(IsOpen(e)) << "the editor closed";
                       EXPECT_TRUE(Click(e, Id::IDC_CANCEL));
                       return Result(e);
                   }));
@@ -598,9 +598,9 @@ TEST_F(RuleEditor, ShownModallyItEndsWithItsButtons) {
     for (const int button : {Id::IDC_CANCEL, Id::IDC_OK}) {
         CRuleDlg editor(rule_);
         wxTheApp->CallAfter([&] {
-            EXPECT_TRUE(editor.IsModal());
+            EXPECT_TRUE(IsOpen(editor));
             EXPECT_TRUE(Click(editor, button));
-            if (editor.IsModal()) editor.EndModal(wxID_ABORT);  // never leave the run waiting
+            if (IsOpen(editor)) editor.EndModal(wxID_ABORT);  // never leave the run waiting
         });
         EXPECT_EQ(editor.ShowModal(), button == Id::IDC_OK ? wxID_OK : wxID_CANCEL);
     }

@@ -2,6 +2,7 @@
 
 #include "config/rule.h"
 #include "platform/codepage.h"
+#include "rules/path_codec.h"
 
 namespace {
 struct CodecCase {
@@ -57,6 +58,17 @@ TEST_P(PathCodec, DecodesIntoAFreshRecord) {
     EXPECT_EQ(rule.GetOwnershipCheck(), c.ownershipCheck);
     EXPECT_EQ(rule.GetRecursive(), c.recursive);
     EXPECT_EQ(rule.GetEncodedPath(), c.encoded);
+}
+
+// The free functions under the record's methods: the same form, and the decoding says which
+// markers it found rather than keeping a record's options.
+TEST_P(PathCodec, CodesTheSameFormWithoutARecord) {
+    const CodecCase& c = GetParam();
+    EXPECT_EQ(EncodeRulePath(c.path, c.ownershipCheck, c.recursive), c.encoded);
+    const DecodedRulePath decoded = DecodeRulePath(c.encoded);
+    EXPECT_EQ(decoded.path, c.path);
+    EXPECT_EQ(decoded.ownershipCheck, c.ownershipCheck);
+    EXPECT_EQ(decoded.recursive, c.recursive);
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, PathCodec, ::testing::ValuesIn(kCodecCases));

@@ -66,14 +66,37 @@ TEST(ApplicationTable, AnOverlongRuleTypeFromTheFileKeepsABlankBeforeTheRule) {
     EXPECT_EQ(lines[4].rfind("  1    pathological ", 0), 0u) << lines[4];
 }
 
-TEST(ApplicationTable, ARuleTypeInAnyCaseIsReadAsTheConsoleReadsIt) {
+// The table reads a rule as the console's editor does: a rule type in capitals is still a path
+// rule, shown as the administrator typed it, with its options.
+TEST(ApplicationTable, ShowsARuleTypeInAnyCaseAsTheEditorReadsIt) {
+    for (const char* word : {"path", "PATH", "Path"}) {
+        CConfigManager document;
+        AddApplications(document, 1);
+        document.Pairs().addPair(AppKey(1, "ruleType"), word);
+        document.Pairs().addPair(AppKey(1, "ruleValue"), "?o*p\\Tools\\tool.exe");
+        const std::vector<std::string> lines = LinesOf(velmora_cfg::ApplicationTable(document));
+        const std::string& header = lines[3];
+        EXPECT_EQ(From(lines[4], header, "Rule"),
+                  "%ProgramFiles%\\Tools\\tool.exe  (ownership check)")
+            << word;
+        EXPECT_EQ(From(lines[5], header, "Rule"), "stored as:    ?o*p\\Tools\\tool.exe") << word;
+    }
+}
+
+// A count in the file that says more than the document holds shows the blocks and command
+// lines the console's page shows, and no empty ones beyond them.
+TEST(ApplicationTable, ShowsTheBlocksAndCommandLinesTheDocumentHolds) {
     CConfigManager document;
-    AddApplications(document, 1);
-    document.Pairs().findPair(AppKey(1, "ruleType"))->setValue("PATH");
+    AddApplications(document, 2);
+    document.Pairs().addPair(AppKey(1, "CommandLines"), "5");
+    document.Pairs().addPair("Applications", "2147483647");
     const std::vector<std::string> lines = LinesOf(velmora_cfg::ApplicationTable(document));
-    ASSERT_GE(lines.size(), 6u);
-    EXPECT_EQ(lines[4], "  1    PATH  C:\\app1.exe") << lines[4];
-    EXPECT_NE(lines[5].find("stored as:"), std::string::npos) << lines[5];
+    EXPECT_EQ(lines[1], "Applications: 2147483647");
+    const std::string& header = lines[3];
+    ASSERT_EQ(lines.size(), 9u) << velmora_cfg::ApplicationTable(document);
+    EXPECT_EQ(From(lines[4], header, "Type"), "path  C:\\app1.exe");
+    EXPECT_EQ(From(lines[6], header, "Type"), "path  C:\\app2.exe");
+    EXPECT_EQ(From(lines[8], header, "Rule"), "command line: app.exe /q");
 }
 
 }  // namespace

@@ -4,7 +4,8 @@
 
 #include "config/config_manager.h"
 #include "config/rule.h"
-#include "platform/ascii_case.h"
+#include "config/rule_from_document.h"
+#include "page/page_plan.h"
 #include "platform/codepage.h"
 
 namespace velmora_cfg {
@@ -49,42 +50,33 @@ std::string TypeCell(const std::string& type) {
     return Padded(type.empty() ? "?" : Printable(type), kTypeColumn - 1) + " ";
 }
 
-// A path rule as the administrator typed it, and its options spelled out.
-struct PathRule {
-    std::string path;
+// A path rule's options spelled out, "" for none.
+std::string PathOptions(const CRule& rule) {
     std::string options;
-};
-
-PathRule DecodePathRule(const std::string& encoded) {
-    CRule rule;
-    rule.SetEncodedPath(platform::AnsiToWide(encoded));
-    rule.DecodePath();
-    PathRule decoded{platform::WideToAnsi(rule.GetPath()), ""};
-    if (rule.GetOwnershipCheck()) decoded.options = "ownership check";
-    if (rule.GetRecursive())
-        decoded.options += decoded.options.empty() ? "recursive" : ", recursive";
-    return decoded;
+    if (rule.GetOwnershipCheck()) options = "ownership check";
+    if (rule.GetRecursive()) options += options.empty() ? "recursive" : ", recursive";
+    return options;
 }
 
-// One block per application; every block and command line stands on a pair of its own in a
-// sound file, so rows is the budget that keeps a corrupt count from running for ever.
+// One block per application, with the command-line rows the page shows for it.
 void AppendApplication(std::string& table, const CConfigManager& document, const Columns& columns,
-                       int32_t app, size_t& rows) {
-    --rows;
+                       int32_t app, int32_t commandLineRows) {
     std::string type, value, name, source;
     document.GetAppRuleType(type, app);
     document.GetAppRuleValue(app, value);
     const bool hasName = document.GetAppName(app, name);
     const bool hasSource = document.GetAppRuleSource(app, source);
 
+    // The rule as the console's editor reads it back, so that both take the same rule type. Its
+    // command lines are the page's rows below.
+    CRule rule;
+    const bool editable = ReadRuleFromDocument(document, app, rule, CommandLinesToo::No);
     std::string shownName = value;
-    // As the console reads the type: in any case of letters.
-    if (platform::EqualsIgnoringAsciiCase(type, "path")) {
-        const PathRule rule = DecodePathRule(value);
-        shownName = rule.path;
+    if (editable && rule.GetRuleType() == RULE_TYPE_PATH) {
+        shownName = platform::WideToAnsi(rule.GetPath());
+        const std::string options = PathOptions(rule);
         table += "  " + Padded(std::to_string(app), columns.number) + TypeCell(type) +
-                 Printable(rule.path) + (rule.options.empty() ? "" : "  (" + rule.options + ")") +
-                 "\n";
+                 Printable(shownName) + (options.empty() ? "" : "  (" + options + ")") + "\n";
         AppendDetail(table, columns, "stored as:", value);
     } else {
         table += "  " + Padded(std::to_string(app), columns.number) + TypeCell(type) +
@@ -94,8 +86,7 @@ void AppendApplication(std::string& table, const CConfigManager& document, const
     if (hasSource) AppendDetail(table, columns, "source:", source);
     if (hasName && name != shownName) AppendDetail(table, columns, "name:", name);
 
-    const int32_t lines = document.GetAppCommandLineCount(app);
-    for (int32_t k = 1; k <= lines && rows > 0; ++k, --rows) {
+    for (int32_t k = 1; k <= commandLineRows; ++k) {
         std::string commandLine;
         if (document.GetAppCommandLine(app, k, commandLine))
             AppendDetail(table, columns, "command line:", commandLine);
@@ -113,9 +104,11 @@ std::string ApplicationTable(CConfigManager& document) {
     if (count <= 0) return table;
     const Columns columns = ColumnsFor(count);
     table += "\n  " + Padded("No.", columns.number) + Padded("Type", kTypeColumn) + "Rule\n";
-    size_t rows = document.Pairs().size();
-    for (int32_t app = 1; app <= count && rows > 0; ++app)
-        AppendApplication(table, document, columns, app, rows);
+    // The blocks and command-line rows of the console's page: a count in the file says more
+    // than it holds only as far as the document has pairs to show.
+    const PagePlan plan(document);
+    for (int32_t app = 1; app <= plan.BlockCount(); ++app)
+        AppendApplication(table, document, columns, app, plan.CommandLineRows(app));
     return table;
 }
 
