@@ -106,7 +106,9 @@ TEST_F(EngineHostTest, APressAndAReleaseOnTheSameButtonTellItsName) {
     for (const auto& c : cases) {
         released.clear();
         send(wxEVT_LEFT_DOWN, c.press);
-        if (!c.told.empty()) EXPECT_TRUE(engine_->HasCapture()) << "a drag off the page still ends";
+        if (!c.told.empty()) {
+            EXPECT_TRUE(engine_->HasCapture()) << "a drag off the page still ends";
+        }
         send(wxEVT_LEFT_UP, c.release);
         EXPECT_FALSE(engine_->HasCapture());
         EXPECT_EQ(released, c.told) << c.press << " then " << c.release;
