@@ -149,7 +149,7 @@ TEST(CanReadAllCommandLines, RootPtraceCapabilityOrAnOpenProc) {
         {false, noCaps, openProc, true},
         {false, noCaps, hidepidOff, true},
         {false, noCaps, remounted, true},
-        {false, noCaps, hiddenWithoutSource, false},
+        {false, noCaps, hiddenWithoutSource, false},  // the later mount, empty source and all
         {false, noCaps, noProc, false},
         {false, "", "", false},
     };
