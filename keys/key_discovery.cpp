@@ -39,9 +39,13 @@ void TakePublicKey(const KeyRecord& record, KeyState& state) {
 // Loads the private key of directory into the state and keeps it only when it pairs with the
 // public key. A file that holds no usable key at all is noted in the record with the reason.
 bool AcceptPrivateKeyFrom(const std::string& directory, KeyState& state, KeyRecord& record) {
-    if (LoadKeyFromLocation(state.privateKey.data(), static_cast<uint32_t>(state.privateKey.size()),
-                            state.privateKeyLength, directory, KeyKind::Private) != 0)
+    const KeyFileResult read =
+        LoadKeyFromLocation(state.privateKey.data(), static_cast<uint32_t>(state.privateKey.size()),
+                            state.privateKeyLength, directory, KeyKind::Private);
+    if (!read.ok()) {
+        if (!read.Absent()) record.unusableKeys.push_back({read.path, read.Problem()});
         return false;
+    }
     if (CheckKeyPair()) return true;
     std::string problem = PrivateKeyProblem(state.privateKey.data(), state.privateKeyLength);
     if (!problem.empty()) {

@@ -25,7 +25,8 @@ constexpr int kMaxLinkHops = 40;  // as the kernel allows before ELOOP
 bool IsAccessError(int error) { return error == EACCES || error == EPERM || error == EROFS; }
 
 WriteResult Failure(int error) {
-    return {IsAccessError(error) ? WriteResult::AccessDenied : WriteResult::Failed, error};
+    return {IsAccessError(error) ? WriteResult::AccessDenied : WriteResult::Failed, error,
+            SystemErrorText(error)};
 }
 
 std::string DirectoryOf(const std::string& path) {

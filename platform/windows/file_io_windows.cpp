@@ -19,7 +19,7 @@ bool IsAccessError(DWORD error) {
 
 WriteResult Failure(DWORD error) {
     return {IsAccessError(error) ? WriteResult::AccessDenied : WriteResult::Failed,
-            static_cast<int>(error)};
+            static_cast<int>(error), windows::SystemErrorText(error)};
 }
 
 // The file a link at path leads to; path itself when it is no link or does not exist yet.
@@ -94,27 +94,45 @@ bool WriteAll(int fd, std::string_view bytes) {
 // Windows makes a rename durable itself (MOVEFILE_WRITE_THROUGH); a directory cannot be flushed.
 void SyncDirectoryOf(const std::string&) {}
 
-ReadStatus ReadWholeFile(const std::string& path, size_t maxSize, std::string& bytes) {
+std::string SystemErrorText(int error) {
+    return windows::SystemErrorText(static_cast<DWORD>(error));
+}
+
+ReadResult ReadRegularFile(const std::string& path, size_t maxSize, std::string& bytes) {
+    // Backup semantics open a directory too, so that the answer says what stands there instead
+    // of a bare "Access is denied"; a file opens the same with or without them.
     const Handle file(CreateFileW(WidePath(path).c_str(), GENERIC_READ,
                                   FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                  FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+                                  FILE_FLAG_SEQUENTIAL_SCAN | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!file.valid()) return {ReadStatus::CannotOpen, windows::SystemErrorText(GetLastError())};
+    if (GetFileType(file.get()) != FILE_TYPE_DISK)
+        return {ReadStatus::CannotOpen, "it is not a regular file"};
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (GetFileInformationByHandle(file.get(), &information) &&
+        (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        return {ReadStatus::CannotOpen, "it is a directory"};
     LARGE_INTEGER size{};
-    if (!file.valid() || GetFileType(file.get()) != FILE_TYPE_DISK ||
-        !GetFileSizeEx(file.get(), &size))
-        return ReadStatus::CannotOpen;
-    if (size.QuadPart == 0) return ReadStatus::Empty;
-    if (static_cast<unsigned long long>(size.QuadPart) > maxSize) return ReadStatus::TooLarge;
+    if (!GetFileSizeEx(file.get(), &size))
+        return {ReadStatus::CannotOpen, windows::SystemErrorText(GetLastError())};
+    if (size.QuadPart == 0) return {ReadStatus::Empty, ""};
+    if (static_cast<unsigned long long>(size.QuadPart) > maxSize)
+        return {ReadStatus::TooLarge, ""};
     bytes.assign(static_cast<size_t>(size.QuadPart), '\0');
     size_t done = 0;
+    std::string reason = "it became shorter while it was read";
     while (done < bytes.size()) {
         DWORD got = 0;
         const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1u << 30));
-        if (!ReadFile(file.get(), bytes.data() + done, chunk, &got, nullptr) || got == 0) break;
+        if (!ReadFile(file.get(), bytes.data() + done, chunk, &got, nullptr)) {
+            reason = windows::SystemErrorText(GetLastError());
+            break;
+        }
+        if (got == 0) break;
         done += got;
     }
-    if (done == bytes.size()) return ReadStatus::Ok;
+    if (done == bytes.size()) return {};
     bytes.clear();
-    return ReadStatus::ShortRead;
+    return {ReadStatus::ShortRead, reason};
 }
 
 WriteResult WriteFileAtomically(const std::string& requestedPath, std::string_view bytes) {

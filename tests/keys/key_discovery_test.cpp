@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <new>
 #include <string>
 #include <vector>
@@ -171,6 +172,22 @@ TEST_F(KeyDiscoveryTest, NamesTheFilesThatHoldNoUsableKeyAndGoesOn) {
     EXPECT_EQ(record.unusableKeys[1].path, system.Card() + "vm-private.key");
     EXPECT_EQ(record.unusableKeys[1].reason,
               "not a private key (a raw DER PKCS #1 RSAPrivateKey is expected)");
+}
+
+// A key file that cannot be read is named with the reason, as a damaged one is; one that fills
+// the buffer is too large to be a key. Neither is "not found".
+TEST_F(KeyDiscoveryTest, NamesTheKeyFilesThatCannotBeReadAndGoesOn) {
+    std::filesystem::create_directories(system.ProgramDirectory() + "vm-private.key");
+    testing_support::WriteFileBytes(system.Card() + "vm-private.key",
+                                    std::string(PRIVATE_KEY_CAPACITY, 'k'));
+    PutPrivateKey(system.Stick());
+    Discover();
+    ExpectFoundIn(system.Stick());
+    ASSERT_EQ(record.unusableKeys.size(), 2u);
+    EXPECT_EQ(record.unusableKeys[0].path, system.ProgramDirectory() + "vm-private.key");
+    EXPECT_EQ(record.unusableKeys[0].reason, "cannot be read: it is a directory");
+    EXPECT_EQ(record.unusableKeys[1].path, system.Card() + "vm-private.key");
+    EXPECT_EQ(record.unusableKeys[1].reason, "too large for a key file (2048 bytes or more)");
 }
 
 TEST_F(KeyDiscoveryTest, ADamagedKeyAloneLeavesTheDefaultPair) {

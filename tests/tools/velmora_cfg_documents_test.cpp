@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include "config/config_manager.h"
 #include "keys/key_state.h"
@@ -255,6 +257,35 @@ TEST_F(VelmoraCfgDocuments, FindsTheKeysBesideTheProgramAsTheConsoleDoes) {
               cfg + ": " + kVerifiedByAdministrator + "\n");
 }
 
+// Key files beside the program that are there but cannot be read (directories in their place,
+// which stop root too) are named with the reason, and never reported as keys that were not found.
+TEST_F(VelmoraCfgDocuments, KeyFilesFoundButUnreadableAreNamedWithTheReason) {
+    MakeFile(cfg);
+    const std::string before = ReadFileBytes(cfg);
+    const auto bin = dir / "bin";
+    std::filesystem::create_directories(bin / "vm-public.key");
+    std::filesystem::create_directories(bin / "vm-private.key");
+    std::filesystem::copy_file(VELMORA_CFG, bin / "velmora-cfg");
+    const std::string program = (bin / "velmora-cfg").string();
+    const std::string publicKey = (bin / "vm-public.key").string();
+    const std::string privateKey = (bin / "vm-private.key").string();
+
+    const ToolRun verified = tool_testing::RunTool({"verify", cfg}, dir.Path(), program);
+    EXPECT_EQ(verified.exitCode, 1);
+    EXPECT_EQ(verified.out, "");
+    EXPECT_EQ(verified.err,
+              publicKey + ": cannot be read: it is a directory; it was not used\n" + cfg +
+                  ": signature does not verify with the default key (the administrator's public "
+                  "key could not be read)\n");
+
+    const ToolRun signedAgain = tool_testing::RunTool({"sign", cfg}, dir.Path(), program);
+    EXPECT_EQ(signedAgain.exitCode, 1);
+    EXPECT_THAT(signedAgain.err,
+                HasSubstr(privateKey + ": cannot be read: it is a directory; it was not used\n"));
+    EXPECT_THAT(signedAgain.err, testing::Not(HasSubstr("found")));
+    EXPECT_EQ(ReadFileBytes(cfg), before);
+}
+
 TEST_F(VelmoraCfgDocuments, ADamagedPrivateKeyIsNamedAndSignsNothing) {
     // Beside the program, where key discovery finds it: named, passed over, the default key signs.
     const auto bin = dir / "bin";
@@ -376,18 +407,37 @@ TEST_F(VelmoraCfgDocuments, AFailedSaveIsReportedAsAFailure) {
     std::filesystem::create_directory(inTheWay);
     WriteFileBytes(inTheWay / "kept", "kept");
     const std::string noFolder = (dir / "missing" / "site.cfg").string();
-    for (const std::string& path : {inTheWay.string(), noFolder}) {
-        SCOPED_TRACE(path);
-        const ToolRun failed = RunSigned({"new", path, "--force"});
+    // One line on standard error, "FILE: what failed: the system's reason", and nothing else.
+    const struct {
+        std::string path;
+        std::string reason;
+    } saves[] = {
+        {inTheWay.string(), std::strerror(EISDIR)},
+        {noFolder, testing_support::MissingFileReason()},
+    };
+    for (const auto& save : saves) {
+        SCOPED_TRACE(save.path);
+        const ToolRun failed = RunSigned({"new", save.path, "--force"});
         EXPECT_EQ(failed.exitCode, 1);
-        EXPECT_THAT(failed.err, HasSubstr(path + ": Could not save file."));
-        EXPECT_THAT(failed.out, testing::Not(HasSubstr("signed with")));
+        EXPECT_EQ(failed.out, "");
+#ifdef _WIN32
+        EXPECT_THAT(failed.err, StartsWith(save.path + ": Could not save file: "));
+        EXPECT_EQ(std::count(failed.err.begin(), failed.err.end(), '\n'), 1) << failed.err;
+#else
+        EXPECT_EQ(failed.err, save.path + ": Could not save file: " + save.reason + "\n");
+#endif
     }
     EXPECT_EQ(ReadFileBytes(inTheWay / "kept"), "kept");
     EXPECT_FALSE(std::filesystem::exists(noFolder));
     const ToolRun unreserved = RunSigned({"new", noFolder});
     EXPECT_EQ(unreserved.exitCode, 1);
-    EXPECT_THAT(unreserved.err, HasSubstr(noFolder + ": cannot be created"));
+    EXPECT_EQ(unreserved.out, "");
+#ifdef _WIN32
+    EXPECT_THAT(unreserved.err, StartsWith(noFolder + ": cannot be created: "));
+#else
+    EXPECT_EQ(unreserved.err,
+              noFolder + ": cannot be created: " + testing_support::MissingFileReason() + "\n");
+#endif
 
 #ifndef _WIN32
     // An edit of a file that loads and verifies, whose save then fails: the shell runs the tool
@@ -415,8 +465,8 @@ TEST_F(VelmoraCfgDocuments, AFailedSaveIsReportedAsAFailure) {
                  With(edit, AdministratorKeys()));
         const ToolRun failed = tool_testing::RunTool(limited, dir.Path(), "/bin/sh");
         EXPECT_EQ(failed.exitCode, 1);
-        EXPECT_THAT(failed.err, HasSubstr(cfg + ": Could not save file."));
-        EXPECT_THAT(failed.out, testing::Not(HasSubstr("signed with")));
+        EXPECT_EQ(failed.err, cfg + ": Could not save file: " + std::strerror(EFBIG) + "\n");
+        EXPECT_EQ(failed.out, "");
         EXPECT_EQ(ReadFileBytes(cfg), before);
     }
 #endif

@@ -92,7 +92,8 @@ bool KeepOldFile(const std::string& path, std::string& kept) {
         if (errno != EEXIST) break;
     }
     std::string bytes;
-    const platform::ReadStatus status = platform::ReadWholeFile(path, kMaxKeptFileSize, bytes);
+    const platform::ReadStatus status =
+        platform::ReadRegularFile(path, kMaxKeptFileSize, bytes).status;
     const bool copied =
         (status == platform::ReadStatus::Ok || status == platform::ReadStatus::Empty) &&
         WriteTemporary(path, bytes, kPrivateKeyMode, kept);
