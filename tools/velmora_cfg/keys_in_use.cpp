@@ -4,11 +4,11 @@
 
 #include <algorithm>
 
+#include "keys/key_fingerprint.h"
 #include "keys/key_state.h"
 #include "keys/signature.h"
 #include "platform/file_io.h"
 #include "tools/velmora_cfg/console_messages.h"
-#include "tools/velmora_cfg/key_fingerprint.h"
 
 namespace velmora_cfg {
 
