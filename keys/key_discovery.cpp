@@ -18,13 +18,6 @@ KeyState& GetKeyState() {
 
 namespace {
 
-void ForgetKeys(KeyState& state) {
-    ForgetPrivateKey();
-    state.publicKey.fill(0);
-    state.publicKeyLength = 0;
-    state.KeyLocation.clear();
-}
-
 void TakePublicKey(const KeyRecord& record, KeyState& state) {
     if (!record.PublicKeyPresent) return;
     if (record.publicKey.size() > state.publicKey.size()) {
@@ -58,11 +51,13 @@ bool AcceptPrivateKeyFrom(const std::string& directory, KeyState& state, KeyReco
 
 }  // namespace
 
-bool InstallKeys(std::string_view privateKey, std::string_view publicKey) {
+bool InstallKeys(std::string_view privateKey, std::string_view publicKey,
+                 const std::string& location) {
     KeyState& state = GetKeyState();
     if (privateKey.size() > state.privateKey.size() || publicKey.size() > state.publicKey.size())
         return false;
-    ForgetPrivateKey();
+    ForgetKeys();
+    state.KeyLocation = location;
     std::copy(privateKey.begin(), privateKey.end(), state.privateKey.begin());
     state.privateKeyLength = static_cast<uint32_t>(privateKey.size());
     state.publicKey.fill(0);
@@ -75,6 +70,14 @@ void ForgetPrivateKey() {
     KeyState& state = GetKeyState();
     CryptoPP::SecureWipeBuffer(state.privateKey.data(), state.privateKey.size());
     state.privateKeyLength = 0;
+}
+
+void ForgetKeys() {
+    KeyState& state = GetKeyState();
+    ForgetPrivateKey();
+    state.publicKey.fill(0);
+    state.publicKeyLength = 0;
+    state.KeyLocation.clear();
 }
 
 std::vector<std::string> KeyCandidateDirectories(const KeyDiscoveryRoots& roots) {
@@ -93,7 +96,7 @@ std::vector<std::string> KeyCandidateDirectories(const KeyDiscoveryRoots& roots)
 
 void LoadKeys(KeyRecord& record, const KeyDiscoveryRoots& roots) {
     KeyState& state = GetKeyState();
-    ForgetKeys(state);
+    ForgetKeys();
     record.unusableKeys.clear();
     TakePublicKey(record, state);
     for (const std::string& candidate : KeyCandidateDirectories(roots)) {

@@ -112,11 +112,19 @@ KeyFileResult LoadKeyFromLocation(uint8_t* buffer, uint32_t bufferSize, uint32_t
 void GetLoadedPrivateKey(const uint8_t*& key, uint32_t& length);
 
 // Puts keys into the key state as key discovery does when it accepts a pair, for a key the
-// caller found itself (named on a command line, or a test's). The bytes are raw DER; false,
-// with the state unchanged, when either does not fit its buffer.
-bool InstallKeys(std::string_view privateKey, std::string_view publicKey);
+// caller found itself (named on a command line, or a test's), found in location (a directory
+// with its trailing separator, or ""). The bytes are raw DER; false, with the state unchanged,
+// when either does not fit its buffer.
+bool InstallKeys(std::string_view privateKey, std::string_view publicKey,
+                 const std::string& location = "");
 // Wipes the private key from the key state: from then on the default private key signs.
 void ForgetPrivateKey();
+// Empties the key state (the private key wiped, the public key and location gone): from then on
+// the default pair signs and verifies, as before key discovery.
+void ForgetKeys();
+// The key pair check on these raw DER keys, as key discovery runs it on a file it found; leaves
+// the key state empty (ForgetKeys).
+bool KeysPair(std::string_view privateKey, std::string_view publicKey);
 std::string GetKeyLocation();
 
 // The key status line: " [ using private key found on <location> ]" or the warning.

@@ -10,6 +10,7 @@
 #include "keys/default_key.h"
 #include "keys/key_state.h"
 #include "keys/signature.h"
+#include "tests/support/key_state_fixture.h"
 #include "tests/support/test_support.h"
 
 using testing_support::PosixReason;
@@ -23,21 +24,21 @@ const std::wstring kDefaultKeyMessage =
     L"This configuration file was signed with the default key, not with your private key. "
     L"When you save it, it will be signed with your private key.";
 
+std::string KeyPath(const std::string& name) {
+    return std::string(VELMORA_TEST_DATA) + "/keys/" + name;
+}
+
 std::vector<uint8_t> ReadKey(const std::string& name) {
-    const std::string bytes = ReadFileBytes(std::string(VELMORA_TEST_DATA) + "/keys/" + name);
+    const std::string bytes = ReadFileBytes(KeyPath(name));
     return {bytes.begin(), bytes.end()};
 }
 
-// Puts the test pair's private key into the key state, as key discovery would.
-class AdministratorKey {
+// Puts the test pair into the key state, as key discovery would.
+class AdministratorKey : public testing_support::KeyStateFixture {
 public:
-    AdministratorKey() {
-        const auto key = ReadKey("rsa2048-private.der");
-        const auto publicKey = ReadKey("rsa2048-public.der");
-        InstallKeys({reinterpret_cast<const char*>(key.data()), key.size()},
-                    {reinterpret_cast<const char*>(publicKey.data()), publicKey.size()});
-    }
-    ~AdministratorKey() { ForgetPrivateKey(); }
+    AdministratorKey()
+        : KeyStateFixture(ReadFileBytes(KeyPath("rsa2048-private.der")),
+                          ReadFileBytes(KeyPath("rsa2048-public.der"))) {}
 };
 
 void AddPathRule(CConfigManager& doc, const std::wstring& path) {
@@ -298,11 +299,8 @@ TEST_F(SignedFile, FailedSaveLeavesThePreviousFileAsItWas) {
     doc.Pairs().removePair("Broken");
 
     {  // a private key that cannot sign
-        KeyState& state = GetKeyState();
-        state.privateKey.fill(0x30);
-        state.privateKeyLength = 100;
+        const testing_support::KeyStateFixture keys(std::string(100, '\x30'), "");
         EXPECT_EQ(doc.SaveToFile(path).problem, SaveOutcome::NotSigned);
-        state.privateKeyLength = 0;
     }
     EXPECT_EQ(ReadFileBytes(path), before);
     EXPECT_TRUE(messages.Shown().empty());

@@ -21,6 +21,7 @@
 #include "platform/codepage.h"
 #include "tests/gui/gui_test_support.h"
 #include "tests/keys/unusual_keys.h"
+#include "tests/support/key_state_fixture.h"
 #include "tests/support/test_support.h"
 #include "ui/help.h"
 #include "view/config_view.h"
@@ -348,18 +349,13 @@ TEST_F(MainFrameTest, AKeyFileThatCannotBeUsedIsNamedAndTheDefaultPairTakesOver)
 
 class FoundKeyTest : public MainFrameTest {
 protected:
-    void SetUp() override { saved_ = GetKeyState().KeyLocation; }
-    void TearDown() override {
-        GetKeyState().KeyLocation = saved_;
-        MainFrameTest::TearDown();
-    }
     void OpenWithKeyOn(const std::string& location) {
-        Open([location](KeyRecord& record) {
+        Open([this, location](KeyRecord& record) {
             record.PrivateKeyFound = true;
-            GetKeyState().KeyLocation = location;
+            keys_.Install("", "", location);
         });
     }
-    std::string saved_;
+    testing_support::KeyStateFixture keys_;
 };
 
 TEST_F(FoundKeyTest, TheHeaderNamesWhereThePrivateKeyWasFound) {

@@ -12,6 +12,7 @@
 #include "tests/keys/fake_system.h"
 #include "tests/keys/key_fixtures.h"
 #include "tests/keys/unusual_keys.h"
+#include "tests/support/key_state_fixture.h"
 
 using key_fixtures::Read;
 
@@ -207,9 +208,9 @@ TEST(KeyStateMemory, ThePrivateKeyIsWipedWhenForgottenAndWhenTheStateGoes) {
     const auto allZero = [](const uint8_t* bytes, size_t size) {
         return std::all_of(bytes, bytes + size, [](uint8_t byte) { return byte == 0; });
     };
-    KeyState& state = GetKeyState();
-    state.privateKey.fill(0xA5);
-    state.privateKeyLength = 16;
+    const testing_support::KeyStateFixture keys(std::string(PRIVATE_KEY_CAPACITY, '\xA5'), "");
+    const KeyState& state = GetKeyState();
+    ASSERT_EQ(state.privateKeyLength, PRIVATE_KEY_CAPACITY);
     ForgetPrivateKey();
     EXPECT_EQ(state.privateKeyLength, 0u);
     EXPECT_TRUE(allZero(state.privateKey.data(), state.privateKey.size()));

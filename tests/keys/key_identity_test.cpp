@@ -5,6 +5,7 @@
 #include "keys/key_generation.h"
 #include "keys/key_state.h"
 #include "tests/keys/key_fixtures.h"
+#include "tests/support/key_state_fixture.h"
 
 TEST(KeyFingerprint, NamesBothKeysOfAPairAlikeAndNothingElse) {
     const std::string privateKey = key_fixtures::Read("rsa2048-private.der");
@@ -30,7 +31,9 @@ TEST(NewKeyPair, IsAPairTheKeyPairCheckAccepts) {
     EXPECT_LT(pair.PrivateKey().size(), PRIVATE_KEY_CAPACITY);
     EXPECT_EQ(pair.PublicKey().size(), 268u);
     EXPECT_EQ(PublicKeyDer(pair.PrivateKey()), pair.PublicKey());
-    key_fixtures::SetKeyState(std::string(pair.PrivateKey()), pair.PublicKey());
+    const testing_support::KeyStateFixture keys(pair.PrivateKey(), pair.PublicKey());
     EXPECT_TRUE(CheckKeyPair());
-    ForgetPrivateKey();
+    EXPECT_TRUE(KeysPair(pair.PrivateKey(), pair.PublicKey()));
+    EXPECT_FALSE(KeysPair(pair.PrivateKey(), key_fixtures::Read("rsa2048-public.der")));
+    EXPECT_EQ(GetKeyState().privateKeyLength, 0u) << "the check leaves no key behind";
 }

@@ -11,6 +11,7 @@
 #include "keys/key_state.h"
 #include "page/config_page.h"
 #include "tests/keys/unusual_keys.h"
+#include "tests/support/key_state_fixture.h"
 #include "tests/support/test_support.h"
 #ifndef _WIN32
 #include "tests/support/fifo_reader.h"
@@ -220,7 +221,7 @@ TEST_F(VelmoraCfgDocuments, ShowPrintsPairsAndThePageAsTheConsoleBuildsIt) {
 
 TEST_F(VelmoraCfgDocuments, SignMovesAFileOffTheDefaultKey) {
     {
-        GetKeyState() = KeyState{};  // no private key: the console signs with the default key
+        const testing_support::KeyStateFixture noKeys;  // the console signs with the default key
         CConfigManager document;
         document.InitNewDocument();
         const testing_support::ScriptedMessages messages;

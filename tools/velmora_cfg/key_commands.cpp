@@ -6,6 +6,7 @@
 
 #include "keys/key_fingerprint.h"
 #include "keys/key_generation.h"
+#include "keys/key_state.h"
 #include "keys/signature.h"
 #include "tools/velmora_cfg/commands.h"
 #include "tools/velmora_cfg/console_messages.h"
@@ -22,7 +23,7 @@ int RunKeygen(const Arguments& arguments) {
         return kRefused;
     }
     // The pair must pass the very check the console makes before it signs with a key.
-    if (!PassesKeyPairCheck(pair.PublicKey(), pair.PrivateKey())) {
+    if (!KeysPair(pair.PrivateKey(), pair.PublicKey())) {
         Complain(paths.privateKey,
                  "the new key pair failed the key pair check; nothing was written");
         return kRefused;

@@ -122,13 +122,4 @@ bool FindSigningKeys(const Arguments& arguments, KeysInUse& keys) {
     return true;
 }
 
-bool PassesKeyPairCheck(std::string_view publicKey, std::string_view privateKey) {
-    if (publicKey.size() >= PUBLIC_KEY_CAPACITY || privateKey.size() >= PRIVATE_KEY_CAPACITY)
-        return false;
-    InstallKeys(privateKey, publicKey);
-    const bool paired = CheckKeyPair();
-    ForgetPrivateKey();
-    return paired;
-}
-
 }  // namespace velmora_cfg

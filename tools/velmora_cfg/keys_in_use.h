@@ -34,7 +34,4 @@ bool FindSigningKeys(const Arguments& arguments, KeysInUse& keys);
 // ("public key") says what the file should hold.
 bool ReadKeyFile(const std::string& path, const char* kind, size_t capacity, std::string& bytes);
 
-// The console's key pair check on these raw DER keys; leaves no private key behind.
-bool PassesKeyPairCheck(std::string_view publicKey, std::string_view privateKey);
-
 }  // namespace velmora_cfg
