@@ -347,6 +347,30 @@ TEST_F(MainFrameTest, AKeyFileThatCannotBeUsedIsNamedAndTheDefaultPairTakesOver)
                   L"\n\nThe console signs and verifies with the default key pair.");
 }
 
+// Key files that are there but cannot be read (directories in their place, which stop root
+// too) are named with the reason, the public key's among them; none is taken for a missing key.
+TEST_F(MainFrameTest, KeyFilesThatCannotBeReadAreNamedWithTheReason) {
+    const testing_support::TempDir dir;
+    const std::string directory = (dir / "program").string() + "/";
+    std::filesystem::create_directories(directory + "vm-public.key");
+    std::filesystem::create_directories(directory + "vm-private.key");
+    testing_support::ScriptedMessages messages;
+    Open([&](KeyRecord& record) {
+        LoadAdministratorPublicKey(record, directory, (dir / "etc").string() + "/");
+        LoadKeys(record, {directory, (dir / "no-mount-table").string(), "", ""});
+    });
+    EXPECT_EQ(Header(), kNoKeyWarning);
+    const std::wstring folder = platform::AnsiToWide(directory);
+    EXPECT_EQ(messages.Texts(),
+              std::vector<std::wstring>{
+                  L"These public key files could not be read:\n\n" + folder +
+                  L"vm-public.key: cannot be read: it is a directory\n\n"
+                  L"These private key files could not be used:\n\n" +
+                  folder +
+                  L"vm-private.key: cannot be read: it is a directory"
+                  L"\n\nThe console signs and verifies with the default key pair."});
+}
+
 class FoundKeyTest : public MainFrameTest {
 protected:
     void OpenWithKeyOn(const std::string& location) {
