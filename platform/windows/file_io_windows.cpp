@@ -1,15 +1,18 @@
 // Whole-file reads and atomic saves with the Windows file API.
 #include <io.h>
 
-#include <random>
 
 #include "platform/file_io.h"
+#include "platform/windows/temporary_file.h"
 #include "platform/windows/windows_handle.h"
 
 namespace platform {
 namespace {
+using windows::CreateTemporaryBeside;
 using windows::Handle;
+using windows::MoveOver;
 using windows::WidePath;
+using windows::WriteAllAndFlush;
 
 bool IsAccessError(DWORD error) {
     return error == ERROR_ACCESS_DENIED || error == ERROR_WRITE_PROTECT ||
@@ -39,28 +42,6 @@ std::wstring FinalPath(const std::wstring& path) {
     return final;
 }
 
-// A new, empty file beside path that nobody else has opened; its name is returned.
-Handle CreateTemporaryBeside(const std::wstring& path, std::wstring& temporary) {
-    std::random_device random;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        temporary = path + L"." + std::to_wstring(random() % 1000000) + L".tmp";
-        Handle file(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (file.valid() || GetLastError() != ERROR_FILE_EXISTS) return file;
-    }
-    return Handle();
-}
-
-bool WriteAllTo(HANDLE file, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size(), 1u << 30));
-        DWORD written = 0;
-        if (!WriteFile(file, bytes.data(), chunk, &written, nullptr) || written == 0) return false;
-        bytes.remove_prefix(written);
-    }
-    return true;
-}
-
 // Puts temporary in the place of path. An existing file keeps its security descriptor, its
 // attributes and its creation time, as if it had been written in place.
 DWORD MoveIntoPlace(const std::wstring& temporary, const std::wstring& path, bool exists) {
@@ -74,10 +55,7 @@ DWORD MoveIntoPlace(const std::wstring& temporary, const std::wstring& path, boo
             error != ERROR_INVALID_PARAMETER)
             return error;
     }
-    if (MoveFileExW(temporary.c_str(), path.c_str(),
-                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return ERROR_SUCCESS;
-    return GetLastError();
+    return MoveOver(temporary, path);
 }
 }  // namespace
 
@@ -153,7 +131,7 @@ WriteResult WriteFileAtomically(const std::string& requestedPath, std::string_vi
     Handle file = CreateTemporaryBeside(path, temporary);
     if (!file.valid()) return Failure(GetLastError());
     DWORD error = ERROR_SUCCESS;
-    if (!WriteAllTo(file.get(), bytes) || !FlushFileBuffers(file.get())) error = GetLastError();
+    if (!WriteAllAndFlush(file.get(), bytes)) error = GetLastError();
     if (!file.Close() && error == ERROR_SUCCESS) error = GetLastError();
     if (error == ERROR_SUCCESS) error = MoveIntoPlace(temporary, path, exists);
     if (error != ERROR_SUCCESS) {
