@@ -312,7 +312,10 @@ WriteResult WriteFileAtomically(const std::string& requestedPath, std::string_vi
     struct stat existing {};
     const bool exists = lstat(path.c_str(), &existing) == 0;
     if (!exists && errno != ENOENT) return Failure(errno);
-    if (exists && !S_ISREG(existing.st_mode)) return Failure(EISDIR);
+    if (exists && S_ISDIR(existing.st_mode)) return Failure(EISDIR);
+    // A FIFO or a device: writing would block or go elsewhere than a file.
+    if (exists && !S_ISREG(existing.st_mode))
+        return {WriteResult::Failed, EINVAL, "it is not a regular file"};
     // Writing into a file the user may not write must fail even where the directory allows
     // the rename, as saving over it in place would.
     if (exists && access(path.c_str(), W_OK) != 0) return Failure(errno);
