@@ -31,7 +31,9 @@ bool DigestFile(platform::SequentialFile& file, CryptoPP::SHA1& digest,
 bool CRule::ComputeHash(const std::wstring& fullPath, const HashProgress& progress) {
     CryptoPP::SHA1 digest;
     platform::SequentialFile file(fullPath);
-    if (!file.IsOpen() || !DigestFile(file, digest, progress)) {
+    const bool digested = file.IsOpen() && DigestFile(file, digest, progress);
+    hashProblem_ = file.Problem();
+    if (!digested) {
         hashValid_ = false;
         return false;
     }

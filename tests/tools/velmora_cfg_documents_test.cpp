@@ -161,6 +161,33 @@ TEST_F(VelmoraCfgDocuments, RefusesWhatTheConsoleRefusesWithTheReasonAndChangesN
     }
 }
 
+// A file that cannot be hashed is named with the reason of the call that failed, for root too.
+TEST_F(VelmoraCfgDocuments, AFileThatCannotBeHashedIsNamedWithTheReason) {
+    std::filesystem::create_directory(dir / "folder.exe");
+    WriteFileBytes(dir / "plain", "x");
+    const struct {
+        std::string path;
+        std::string reason;  // "" where the system's words differ
+    } cases[] = {
+        {(dir / "missing.exe").string(), testing_support::MissingFileReason()},
+        {(dir / "folder.exe").string(), "it is a directory"},
+        {(dir / "plain" / "x.exe").string(), testing_support::PosixReason(ENOTDIR)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const ToolRun hashed = Run({"hash", c.path});
+        EXPECT_EQ(hashed.exitCode, 1);
+        EXPECT_EQ(hashed.out, "");
+        const std::string start =
+            c.path + ": could not calculate the file hash: the file cannot be read: ";
+        if (c.reason.empty()) {
+            EXPECT_THAT(hashed.err, StartsWith(start));
+        } else {
+            EXPECT_EQ(hashed.err, start + c.reason + "\n");
+        }
+    }
+}
+
 TEST_F(VelmoraCfgDocuments, RefusalsOfAnEditLeaveTheFileAsItWas) {
     MakeFile(cfg);
     WriteFileBytes(dir / "tool.exe", "abc");
