@@ -30,6 +30,7 @@ struct LoadOutcome {
     int signatureLines = 0;
     size_t line = 0;  // LinesAfterSignature: the first such line, from 1
     std::string reason;  // CannotOpen, ShortRead: the system's reason, from the call that failed
+    std::string path;    // the file that was loaded
 };
 
 class CConfigManager {

@@ -15,6 +15,7 @@ struct SaveOutcome {
     // NotSigned: what stood in the way ("signature creation failed"); AccessDenied and
     // WriteFailed: the system's reason, from the call that failed.
     std::string reason;
+    std::string path;  // the file the save was for
     explicit operator bool() const { return problem == Saved; }
 };
 

@@ -74,16 +74,16 @@ SaveOutcome CConfigManager::SaveToFile(const std::string& path) {
     std::string signedText, problem;
     if (!BuildSignedText(signedText, &problem)) {
         Trace("%s: %s\n", path.c_str(), problem.c_str());
-        return {SaveOutcome::NotSigned, problem};
+        return {SaveOutcome::NotSigned, problem, path};
     }
     platform::WriteResult result = platform::WriteFileAtomically(path, signedText);
     if (!result.ok()) {
         Trace("%s: cannot open for write, gle = %d\n", path.c_str(), result.error);
         return {result.status == platform::WriteResult::AccessDenied ? SaveOutcome::AccessDenied
                                                                      : SaveOutcome::WriteFailed,
-                std::move(result.reason)};
+                std::move(result.reason), path};
     }
-    return {};
+    return {SaveOutcome::Saved, "", path};
 }
 
 bool CConfigManager::LoadFromFile(const LoadProgress& progress) {
@@ -99,6 +99,7 @@ bool CConfigManager::LoadFromFile(const LoadProgress& progress) {
     }
     loadOutcome_.reason = std::move(read.reason);
     const bool loaded = read.ok() && ParseAndVerify(std::move(text), progress);
+    loadOutcome_.path = fileName_;
     if (!loaded)
         Trace("Config manager: %s is inaccessible\nor failed verification.\n", fileName_.c_str());
     return loaded;

@@ -181,6 +181,34 @@ TEST_F(SignedFile, FilesThatDoNotLoadKeepNothing) {
     EXPECT_FALSE(Load((dir / "missing.cfg").string()));
 }
 
+// A file that cannot be read is told apart from one that does not verify, with the reason of
+// the call that failed; made so for root too.
+TEST_F(SignedFile, AFileThatCannotBeReadSaysWhy) {
+    WriteFileBytes(dir / "plain", "x");
+    const struct {
+        std::string path;
+        std::string reason;  // "" where the system's words differ
+    } cases[] = {
+        {(dir / "missing.cfg").string(), PosixReason(ENOENT)},
+        {(dir / "plain" / "site.cfg").string(), PosixReason(ENOTDIR)},
+        {dir.Path().string(), "it is a directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        CConfigManager document;
+        document.SetFileName(c.path);
+        EXPECT_FALSE(document.LoadFromFile());
+        const LoadOutcome& outcome = document.LastLoadOutcome();
+        EXPECT_EQ(outcome.problem, LoadOutcome::CannotOpen);
+        EXPECT_EQ(outcome.path, c.path);
+        if (c.reason.empty()) {
+            EXPECT_FALSE(outcome.reason.empty());
+        } else {
+            EXPECT_EQ(outcome.reason, c.reason);
+        }
+    }
+}
+
 TEST_F(SignedFile, FileSignedWithTheDefaultKeyLoadsWithAWarningWhenTheAdministratorsKeyIsInUse) {
     SavedText();  // no private key loaded: signed with the default key
     ScriptedMessages messages;
@@ -280,6 +308,7 @@ TEST_F(SignedFile, SaveThatCannotCreateTheFileTellsWhy) {
         const SaveOutcome saved = doc.SaveToFile(c.path);
         EXPECT_FALSE(saved);
         EXPECT_EQ(saved.problem, c.problem);
+        EXPECT_EQ(saved.path, c.path);
         if (!c.reason.empty()) {
             EXPECT_EQ(saved.reason, c.reason);
         }

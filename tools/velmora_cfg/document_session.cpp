@@ -62,7 +62,7 @@ bool SaveSigned(CConfigManager& document, const std::string& path, const KeysInU
     Messages().SetSubject(path);
     if (const SaveOutcome saved = document.SaveToFile(path); !saved) {
         // The console's box says only "Could not save file." where the system gave a reason.
-        Complain(path, saved.problem == SaveOutcome::NotSigned
+        Complain(saved.path, saved.problem == SaveOutcome::NotSigned
                            ? platform::WideToAnsi(SaveFailureMessage(saved))
                            : "Could not save file: " + saved.reason);
         return false;
