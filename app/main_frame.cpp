@@ -168,12 +168,22 @@ void CMainFrame::ShowKeyStatus() {
 }
 
 // The status line alone would leave an administrator wondering why the key they brought was
-// not taken; a damaged key file is named once, at start-up.
+// not taken; a damaged or unreadable key file is named once, at start-up.
 void CMainFrame::ReportUnusableKeys() {
-    if (keys_.unusableKeys.empty()) return;
-    std::wstring text = L"These private key files could not be used:\n";
-    for (const UnusableKeyFile& file : keys_.unusableKeys)
-        text += L"\n" + platform::AnsiToWide(file.path) + L": " + platform::AnsiToWide(file.reason);
+    if (keys_.unusableKeys.empty() && keys_.unreadablePublicKeys.empty()) return;
+    const auto listing = [](const wchar_t* heading, const std::vector<UnusableKeyFile>& files) {
+        std::wstring text = heading;
+        for (const UnusableKeyFile& file : files)
+            text += L"\n" + platform::AnsiToWide(file.path) + L": " +
+                    platform::AnsiToWide(file.reason);
+        return text;
+    };
+    std::wstring text;
+    if (!keys_.unreadablePublicKeys.empty())
+        text = listing(L"These public key files could not be read:\n", keys_.unreadablePublicKeys);
+    if (!keys_.unusableKeys.empty())
+        text += (text.empty() ? L"" : L"\n\n") +
+                listing(L"These private key files could not be used:\n", keys_.unusableKeys);
     if (!keys_.PrivateKeyFound)
         text += L"\n\nThe console signs and verifies with the default key pair.";
     platform::ShowMessage(text, platform::MsgButtons::Ok, platform::MsgIcon::Exclamation);

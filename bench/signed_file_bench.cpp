@@ -56,7 +56,7 @@ int main() {
         if (!document->SaveToFile(path)) return 1;
         save.push_back(stopwatch.Elapsed());
 
-        platform::ReadWholeFile(path, kMaxConfigFileSize, bytes);
+        platform::ReadRegularFile(path, kMaxConfigFileSize, bytes);
         stopwatch.Restart();
         CryptoPP::SHA1 sha;
         CryptoPP::byte digest[CryptoPP::SHA1::DIGESTSIZE];

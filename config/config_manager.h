@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "config/document_file.h"
 #include "config/pair_list.h"
 
 class CRule;
@@ -28,6 +29,8 @@ struct LoadOutcome {
     Problem problem = Loaded;
     int signatureLines = 0;
     size_t line = 0;  // LinesAfterSignature: the first such line, from 1
+    std::string reason;  // CannotOpen, ShortRead: the system's reason, from the call that failed
+    std::string path;    // the file that was loaded
 };
 
 class CConfigManager {
@@ -79,11 +82,12 @@ public:
     using LoadProgress = std::function<void(size_t done, size_t total)>;
 
     // Reads, parses and verifies the file named by SetFileName. On failure the document holds
-    // no pair of that file.
+    // no pair of that file and LastLoadOutcome says why. Nothing is shown: after a file that
+    // verified only with the default key (IsSignedWithDefaultKey) the caller tells the user.
     bool LoadFromFile(const LoadProgress& progress = {});
     // Writes the signed document to path, atomically: either the whole signed file lands, or the
-    // previous file stays as it was. False (after telling the user) when it could not.
-    bool SaveToFile(const std::string& path);
+    // previous file stays as it was. The outcome says why it could not; nothing is shown.
+    SaveOutcome SaveToFile(const std::string& path);
     // Parses a whole file's text into the pairs and verifies its signature.
     bool ParseAndVerify(std::string text, const LoadProgress& progress = {});
     // The complete signed file for the current pairs, or false (problem says why).

@@ -44,7 +44,7 @@ void CRule::DecodePath() {
 }
 
 bool CRule::ComputeHash(const std::wstring& fullPath, const HashProgress& progress) {
-    if (!HashFile(fullPath, hash_, progress)) {
+    if (!HashFile(fullPath, hash_, hashProblem_, progress)) {
         hashValid_ = false;
         return false;
     }

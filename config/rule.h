@@ -47,6 +47,9 @@ public:
     // path; on failure, or when progress stops it, the hash is invalid and the bytes and the
     // path keep their values. progress, when given, hears of every chunk read.
     bool ComputeHash(const std::wstring& fullPath, const HashProgress& progress = {});
+    // Why the last ComputeHash could not read its file, from the call that failed ("No such file
+    // or directory", "it is a directory"); "" after a success or a stop by progress.
+    const std::string& HashProblem() const { return hashProblem_; }
 
     // "0x" and 40 lower-case hexadecimal digits when the hash is valid, else "".
     std::string GetHashText() const;
@@ -71,5 +74,6 @@ private:
     std::wstring encodedPath_;
     Sha1Digest hash_{};
     bool hashValid_ = false;
+    std::string hashProblem_;
     std::vector<std::wstring> commandLines_;
 };

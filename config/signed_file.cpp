@@ -1,6 +1,5 @@
 // Saving and opening the signed configuration file.
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
 #include "config/config_manager.h"
@@ -10,16 +9,11 @@
 #include "keys/signature.h"
 #include "platform/codepage.h"
 #include "platform/file_io.h"
-#include "platform/messages.h"
 #include "platform/trace.h"
 
 namespace {
 constexpr size_t kSignatureCapacity = 1024;
 constexpr size_t kProgressStep = 256 * 1024;  // bytes parsed between two progress reports
-
-void ShowError(const std::wstring& text) {
-    platform::ShowMessage(text, platform::MsgButtons::Ok, platform::MsgIcon::Stop);
-}
 
 // The number, from 1, of the line whose first character is at or after offset in a
 // zero-terminated text.
@@ -29,13 +23,25 @@ size_t LineNumberOf(const char* text, size_t offset) {
         ++offset;
     return 1 + static_cast<size_t>(std::count(text, text + offset, '\n'));
 }
-
-// The signing step reports its progress on standard output, as the workstations' tools do.
-void Progress(const char* format, const std::string& argument) {
-    std::printf(format, argument.c_str());
-    std::fflush(stdout);
-}
 }  // namespace
+
+const wchar_t kSignedWithDefaultKeyMessage[] =
+    L"This configuration file was signed with the default key, not with your private key. When "
+    L"you save it, it will be signed with your private key.";
+
+std::wstring SaveFailureMessage(const SaveOutcome& outcome) {
+    switch (outcome.problem) {
+        case SaveOutcome::Saved: return L"";
+        case SaveOutcome::NotSigned:
+            return L"Could not save file: " + platform::AnsiToWide(outcome.reason) +
+                   L". The file on disk was not changed.";
+        case SaveOutcome::AccessDenied:
+            return L"Access Denied: could not save file. You may want to change the default "
+                   L"security settings of the directory.";
+        case SaveOutcome::WriteFailed: return L"Could not save file.";
+    }
+    return L"Could not save file.";
+}
 
 bool CConfigManager::BuildSignedText(std::string& signedText, std::string* problem) {
     std::string text;
@@ -64,42 +70,36 @@ bool CConfigManager::BuildSignedText(std::string& signedText, std::string* probl
     return true;
 }
 
-bool CConfigManager::SaveToFile(const std::string& path) {
-    Progress("%s: ", path);
+SaveOutcome CConfigManager::SaveToFile(const std::string& path) {
     std::string signedText, problem;
     if (!BuildSignedText(signedText, &problem)) {
-        Progress("%s\n", problem);
-        ShowError(L"Could not save file: " + platform::AnsiToWide(problem) +
-                  L". The file on disk was not changed.");
-        return false;
+        Trace("%s: %s\n", path.c_str(), problem.c_str());
+        return {SaveOutcome::NotSigned, problem, path};
     }
-
-    const platform::WriteResult result = platform::WriteFileAtomically(path, signedText);
-    if (result.status != platform::WriteResult::Ok) {
-        std::printf("cannot open for write, gle = %d\n", result.error);
-        ShowError(result.status == platform::WriteResult::AccessDenied
-                      ? L"Access Denied: could not save file. You may want to change the default "
-                        L"security settings of the directory."
-                      : L"Could not save file.");
-        return false;
+    platform::WriteResult result = platform::WriteFileAtomically(path, signedText);
+    if (!result.ok()) {
+        Trace("%s: cannot open for write, gle = %d\n", path.c_str(), result.error);
+        return {result.status == platform::WriteResult::AccessDenied ? SaveOutcome::AccessDenied
+                                                                     : SaveOutcome::WriteFailed,
+                std::move(result.reason), path};
     }
-    std::printf("done.\n");
-    return true;
+    return {SaveOutcome::Saved, "", path};
 }
 
 bool CConfigManager::LoadFromFile(const LoadProgress& progress) {
     std::string text;
-    const platform::ReadStatus status =
-        platform::ReadWholeFile(fileName_, kMaxConfigFileSize, text);
-    switch (status) {
+    platform::ReadResult read = platform::ReadRegularFile(fileName_, kMaxConfigFileSize, text);
+    loadOutcome_ = LoadOutcome{};
+    switch (read.status) {
         case platform::ReadStatus::Ok: break;
-        case platform::ReadStatus::CannotOpen: loadOutcome_ = {LoadOutcome::CannotOpen}; break;
-        case platform::ReadStatus::Empty: loadOutcome_ = {LoadOutcome::Empty}; break;
-        case platform::ReadStatus::TooLarge: loadOutcome_ = {LoadOutcome::TooLarge}; break;
-        case platform::ReadStatus::ShortRead: loadOutcome_ = {LoadOutcome::ShortRead}; break;
+        case platform::ReadStatus::CannotOpen: loadOutcome_.problem = LoadOutcome::CannotOpen; break;
+        case platform::ReadStatus::Empty: loadOutcome_.problem = LoadOutcome::Empty; break;
+        case platform::ReadStatus::TooLarge: loadOutcome_.problem = LoadOutcome::TooLarge; break;
+        case platform::ReadStatus::ShortRead: loadOutcome_.problem = LoadOutcome::ShortRead; break;
     }
-    const bool loaded =
-        status == platform::ReadStatus::Ok && ParseAndVerify(std::move(text), progress);
+    loadOutcome_.reason = std::move(read.reason);
+    const bool loaded = read.ok() && ParseAndVerify(std::move(text), progress);
+    loadOutcome_.path = fileName_;
     if (!loaded)
         Trace("Config manager: %s is inaccessible\nor failed verification.\n", fileName_.c_str());
     return loaded;
@@ -117,7 +117,8 @@ bool CConfigManager::ParseAndVerify(std::string fileText, const LoadProgress& pr
     std::string signature;
     size_t signatureStart = 0;
     std::string_view key, value;
-    loadOutcome_ = {LoadOutcome::NotVerified};
+    loadOutcome_ = LoadOutcome{};
+    loadOutcome_.problem = LoadOutcome::NotVerified;
 
     size_t nextReport = 0;
     for (;;) {
@@ -166,10 +167,6 @@ bool CConfigManager::ParseAndVerify(std::string fileText, const LoadProgress& pr
         } else if (!defaultPublicKeyInUse_ &&
                    VerifySignature(signed_, signatureStart, signature.c_str(), DefaultPublicKey,
                                    DefaultPublicKeyLength)) {
-            platform::ShowMessage(
-                L"This configuration file was signed with the default key, not with your "
-                L"private key. When you save it, it will be signed with your private key.",
-                platform::MsgButtons::Ok, platform::MsgIcon::Stop);
             signedWithDefaultKey_ = true;
             verified = true;
         }

@@ -23,11 +23,9 @@ std::string_view Bytes(const uint8_t* bytes, size_t length) {
 }
 
 bool PairsWithTheState(std::string_view privateKey, std::string_view publicKey) {
-    GetKeyState() = KeyState{};
-    Check(InstallKeys(privateKey, publicKey), "keys that fit their buffers are installed");
-    const bool paired = CheckKeyPair();
-    GetKeyState() = KeyState{};
-    return paired;
+    Check(privateKey.size() <= PRIVATE_KEY_CAPACITY && publicKey.size() <= PUBLIC_KEY_CAPACITY,
+          "keys that fit their buffers are checked");
+    return KeysPair(privateKey, publicKey);
 }
 
 void AsPrivateKey(std::string_view key) {

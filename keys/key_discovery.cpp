@@ -18,13 +18,6 @@ KeyState& GetKeyState() {
 
 namespace {
 
-void ForgetKeys(KeyState& state) {
-    ForgetPrivateKey();
-    state.publicKey.fill(0);
-    state.publicKeyLength = 0;
-    state.KeyLocation.clear();
-}
-
 void TakePublicKey(const KeyRecord& record, KeyState& state) {
     if (!record.PublicKeyPresent) return;
     if (record.publicKey.size() > state.publicKey.size()) {
@@ -39,9 +32,13 @@ void TakePublicKey(const KeyRecord& record, KeyState& state) {
 // Loads the private key of directory into the state and keeps it only when it pairs with the
 // public key. A file that holds no usable key at all is noted in the record with the reason.
 bool AcceptPrivateKeyFrom(const std::string& directory, KeyState& state, KeyRecord& record) {
-    if (LoadKeyFromLocation(state.privateKey.data(), static_cast<uint32_t>(state.privateKey.size()),
-                            state.privateKeyLength, directory, KeyKind::Private) != 0)
+    const KeyFileResult read =
+        LoadKeyFromLocation(state.privateKey.data(), static_cast<uint32_t>(state.privateKey.size()),
+                            state.privateKeyLength, directory, KeyKind::Private);
+    if (!read.ok()) {
+        if (!read.Absent()) record.unusableKeys.push_back({read.path, read.Problem()});
         return false;
+    }
     if (CheckKeyPair()) return true;
     std::string problem = PrivateKeyProblem(state.privateKey.data(), state.privateKeyLength);
     if (!problem.empty()) {
@@ -54,11 +51,13 @@ bool AcceptPrivateKeyFrom(const std::string& directory, KeyState& state, KeyReco
 
 }  // namespace
 
-bool InstallKeys(std::string_view privateKey, std::string_view publicKey) {
+bool InstallKeys(std::string_view privateKey, std::string_view publicKey,
+                 const std::string& location) {
     KeyState& state = GetKeyState();
     if (privateKey.size() > state.privateKey.size() || publicKey.size() > state.publicKey.size())
         return false;
-    ForgetPrivateKey();
+    ForgetKeys();
+    state.KeyLocation = location;
     std::copy(privateKey.begin(), privateKey.end(), state.privateKey.begin());
     state.privateKeyLength = static_cast<uint32_t>(privateKey.size());
     state.publicKey.fill(0);
@@ -71,6 +70,14 @@ void ForgetPrivateKey() {
     KeyState& state = GetKeyState();
     CryptoPP::SecureWipeBuffer(state.privateKey.data(), state.privateKey.size());
     state.privateKeyLength = 0;
+}
+
+void ForgetKeys() {
+    KeyState& state = GetKeyState();
+    ForgetPrivateKey();
+    state.publicKey.fill(0);
+    state.publicKeyLength = 0;
+    state.KeyLocation.clear();
 }
 
 std::vector<std::string> KeyCandidateDirectories(const KeyDiscoveryRoots& roots) {
@@ -89,7 +96,7 @@ std::vector<std::string> KeyCandidateDirectories(const KeyDiscoveryRoots& roots)
 
 void LoadKeys(KeyRecord& record, const KeyDiscoveryRoots& roots) {
     KeyState& state = GetKeyState();
-    ForgetKeys(state);
+    ForgetKeys();
     record.unusableKeys.clear();
     TakePublicKey(record, state);
     for (const std::string& candidate : KeyCandidateDirectories(roots)) {

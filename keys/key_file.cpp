@@ -7,90 +7,92 @@
 #include <cstring>
 
 #include "keys/key_state.h"
+#include "platform/file_descriptor.h"
+#include "platform/file_io.h"
 #include "platform/trace.h"
 
 namespace {
 
-// The codes LoadKeyFromLocation reports, in the numbering callers of key discovery know.
-enum : uint32_t {
-    kInvalidFunction = 1,
-    kFileNotFound = 2,
-    kPathNotFound = 3,
-    kTooManyOpenFiles = 4,
-    kAccessDenied = 5,
-    kNotEnoughMemory = 8,
-    kNotReady = 21,
-    kGeneralFailure = 31,
-    kInsufficientBuffer = 122,
-    kFilenameTooLong = 206,
-};
-
-bool DirectoryExists(const std::string& directory) {
-    struct stat info;
-    return directory.empty() || (stat(directory.c_str(), &info) == 0 && S_ISDIR(info.st_mode));
-}
-
-uint32_t OpenErrorCode(int error, const std::string& directory) {
+KeyFileStatus StatusOfError(int error) {
     switch (error) {
         case ENOENT:
-            return DirectoryExists(directory) ? kFileNotFound : kPathNotFound;
+            return KeyFileStatus::FileNotFound;
         case ENOTDIR:
-            return kPathNotFound;
+            return KeyFileStatus::PathNotFound;
         case ENOMEDIUM:
         case ENXIO:
-            return kNotReady;
+            return KeyFileStatus::NotReady;
         case EIO:
-            return kInvalidFunction;
+            return KeyFileStatus::MediaNotAccessible;
         case EACCES:
         case EPERM:
         case EISDIR:
-            return kAccessDenied;
+            return KeyFileStatus::AccessDenied;
         case EMFILE:
         case ENFILE:
-            return kTooManyOpenFiles;
+            return KeyFileStatus::TooManyOpenFiles;
         case ENOMEM:
-            return kNotEnoughMemory;
+            return KeyFileStatus::NotEnoughMemory;
         case ENAMETOOLONG:
-            return kFilenameTooLong;
+            return KeyFileStatus::FilenameTooLong;
         default:
-            return kGeneralFailure;
+            return KeyFileStatus::GeneralFailure;
     }
 }
 
-void TraceOpenFailure(uint32_t code, const std::string& path, KeyKind kind) {
-    switch (code) {
-        case kFileNotFound:
+void TraceOpenFailure(KeyFileStatus status, const std::string& path, KeyKind kind) {
+    switch (status) {
+        case KeyFileStatus::FileNotFound:
             Trace(": %s key not found.\n", kind == KeyKind::Private ? "Private" : "Public");
             break;
-        case kPathNotFound:
+        case KeyFileStatus::PathNotFound:
             Trace(": Directory does not exist.\n");
             break;
-        case kNotReady:
+        case KeyFileStatus::NotReady:
             Trace(": No media in this drive, or device not ready.\n");
             break;
-        case kInvalidFunction:
+        case KeyFileStatus::MediaNotAccessible:
             Trace(": Media not accessible.\n");
             break;
         default:
             Trace("\n  CreateFile( \"%s\" ) failed, gle = %lu\n", path.c_str(),
-                  static_cast<unsigned long>(code));
+                  static_cast<unsigned long>(status));
     }
 }
 
-// Opens path for reading. Only a regular file is a key file: a FIFO would block the start-up
-// and a device would never end, so both are refused like a directory.
-int OpenKeyFile(const std::string& path, uint32_t& code, const std::string& directory) {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+// Opens the key file for reading; on failure fills result from the call that failed. The
+// directory is opened on its own first, so that a missing directory and a missing file are told
+// apart by the failing call itself. Only a regular file is a key file: a FIFO would block the
+// start-up and a device would never end, so both are refused like a directory.
+int OpenKeyFile(const std::string& directory, const std::string& name, KeyFileResult& result) {
+    const platform::FileDescriptor folder(directory.empty()
+                                ? -1
+                                : open(directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!directory.empty() && folder.get() < 0) {
+        const int error = errno;
+        result.status = error == ENOENT ? KeyFileStatus::PathNotFound : StatusOfError(error);
+        result.reason = platform::SystemErrorText(error);
+        return -1;
+    }
+    const int fd = openat(directory.empty() ? AT_FDCWD : folder.get(), name.c_str(),
+                          O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
-        code = OpenErrorCode(errno, directory);
+        result.status = StatusOfError(errno);
+        result.reason = platform::SystemErrorText(errno);
         return -1;
     }
-    struct stat info;
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        close(fd);
-        code = kAccessDenied;
-        return -1;
+    struct stat info {};
+    if (fstat(fd, &info) != 0) {
+        result.status = StatusOfError(errno);
+        result.reason = platform::SystemErrorText(errno);
+    } else if (!S_ISREG(info.st_mode)) {
+        result.status = KeyFileStatus::AccessDenied;
+        result.reason = S_ISDIR(info.st_mode) ? "it is a directory" : "it is not a regular file";
+    } else {
+        return fd;
     }
+    close(fd);
+    return -1;
     return fd;
 }
 
@@ -109,16 +111,16 @@ ssize_t ReadUpTo(int fd, uint8_t* buffer, uint32_t bufferSize) {
 
 }  // namespace
 
-uint32_t LoadKeyFromLocation(uint8_t* buffer, uint32_t bufferSize, uint32_t& length,
-                             const std::string& directory, KeyKind kind) {
+KeyFileResult LoadKeyFromLocation(uint8_t* buffer, uint32_t bufferSize, uint32_t& length,
+                                  const std::string& directory, KeyKind kind) {
     length = 0;
-    const std::string path =
-        directory + (kind == KeyKind::Private ? "vm-private.key" : "vm-public.key");
-    uint32_t code = 0;
-    const int fd = OpenKeyFile(path, code, directory);
+    KeyFileResult result;
+    const std::string name = kind == KeyKind::Private ? "vm-private.key" : "vm-public.key";
+    result.path = directory + name;
+    const int fd = OpenKeyFile(directory, name, result);
     if (fd < 0) {
-        TraceOpenFailure(code, path, kind);
-        return code;
+        TraceOpenFailure(result.status, result.path, kind);
+        return result;
     }
     const ssize_t count = ReadUpTo(fd, buffer, bufferSize);
     const int readError = count < 0 ? errno : 0;
@@ -128,13 +130,21 @@ uint32_t LoadKeyFromLocation(uint8_t* buffer, uint32_t bufferSize, uint32_t& len
     if (count >= 0 && read < bufferSize) {
         length = read;
         Trace("%s  Loaded key \"%s\" (%lu bytes)\n", kind == KeyKind::Private ? "\n" : "",
-              path.c_str(), static_cast<unsigned long>(read));
-        return 0;
+              result.path.c_str(), static_cast<unsigned long>(read));
+        return result;
     }
     std::memset(buffer, 0, read);  // what was read of a refused file is not a key
-    code = readError != 0 ? OpenErrorCode(readError, directory) : kInsufficientBuffer;
+    if (readError != 0) {
+        result.status = StatusOfError(readError);
+        result.reason = platform::SystemErrorText(readError);
+    } else {
+        result.status = KeyFileStatus::TooLarge;
+        result.reason = "too large for a key file (" + std::to_string(bufferSize) +
+                        " bytes or more)";
+    }
     Trace("\n  LoadKeyFromLocation(): ReadFile( \"%s\" ) failed; gle = %lu, n = %lu/%lu\n",
-          path.c_str(), static_cast<unsigned long>(readError != 0 ? code : 0),
+          result.path.c_str(),
+          static_cast<unsigned long>(readError != 0 ? static_cast<uint32_t>(result.status) : 0),
           static_cast<unsigned long>(read), static_cast<unsigned long>(bufferSize));
-    return code;
+    return result;
 }

@@ -61,3 +61,9 @@ bool CheckKeyPair() {
     CryptoPP::SecureWipeBuffer(signature.data(), signature.size());
     return paired;
 }
+
+bool KeysPair(std::string_view privateKey, std::string_view publicKey) {
+    const bool paired = InstallKeys(privateKey, publicKey) && CheckKeyPair();
+    ForgetKeys();
+    return paired;
+}

@@ -14,7 +14,7 @@
 // names it, so that an administrator learns why the key on the medium was not taken.
 struct UnusableKeyFile {
     std::string path;
-    std::string reason;  // from PrivateKeyProblem
+    std::string reason;  // from PrivateKeyProblem, or "cannot be read: <the system's reason>"
 };
 
 // What the caller (the main frame, or the command-line tool) hands to LoadKeys.
@@ -22,9 +22,12 @@ struct KeyRecord {
     bool PublicKeyPresent = false;
     std::vector<uint8_t> publicKey;  // DER RSAPublicKey, at most PUBLIC_KEY_CAPACITY bytes
     bool PrivateKeyFound = false;    // out: set when a private key passed the key pair check
-    // out: files that hold no whole RSA private key (damaged, cut short, not DER), in search
-    // order. A whole key of another pair is not listed: that is a key meant for other consoles.
+    // out: files that cannot be read or hold no whole RSA private key (damaged, cut short, not
+    // DER), in search order. A whole key of another pair is not listed: that is a key meant for
+    // other consoles.
     std::vector<UnusableKeyFile> unusableKeys;
+    // out: public key files that are there but could not be read, with the reason.
+    std::vector<UnusableKeyFile> unreadablePublicKeys;
 };
 
 // One per process; written by LoadKeys, read afterwards.
@@ -64,22 +67,64 @@ std::vector<std::string> KeyCandidateDirectories(const KeyDiscoveryRoots& roots 
 void LoadKeys(KeyRecord& record, const KeyDiscoveryRoots& roots = {});
 
 enum class KeyKind { Private, Public };
+
+// How reading a key file ended, in the numbering of the workstations' system that callers of key
+// discovery know. On Windows the code is the system's own and may be any other of its numbers.
+enum class KeyFileStatus : uint32_t {
+    Read = 0,
+    MediaNotAccessible = 1,  // ERROR_INVALID_FUNCTION: an input/output error of the medium
+    FileNotFound = 2,
+    PathNotFound = 3,  // the directory does not exist
+    TooManyOpenFiles = 4,
+    AccessDenied = 5,  // also what opened is no regular file: a directory, a FIFO, a device
+    NotEnoughMemory = 8,
+    NotReady = 21,  // no medium in the drive
+    GeneralFailure = 31,
+    TooLarge = 122,  // ERROR_INSUFFICIENT_BUFFER: the file fills the buffer
+    FilenameTooLong = 206,
+};
+
+struct KeyFileResult {
+    KeyFileStatus status = KeyFileStatus::Read;
+    std::string path;  // the key file
+    // Unless read: why, from the call that failed (the system's text for its error), or what
+    // is wrong with what stands there ("it is a directory").
+    std::string reason;
+    bool ok() const { return status == KeyFileStatus::Read; }
+    // Why the file was not taken, worded to follow "FILE: " in a message.
+    std::string Problem() const {
+        return status == KeyFileStatus::TooLarge ? reason : "cannot be read: " + reason;
+    }
+    // No key file there at all: neither it nor its directory exists, or the drive holds no
+    // medium. Any other failure is a key file that is there and cannot be read.
+    bool Absent() const {
+        return status == KeyFileStatus::FileNotFound || status == KeyFileStatus::PathNotFound ||
+               status == KeyFileStatus::NotReady;
+    }
+};
+
 // Reads "vm-private.key" or "vm-public.key" from directory (which ends in its separator) into
-// buffer. 0 when read; otherwise length is 0 and the result is an error code in the numbering
-// of the workstations' system: 2 no such file, 3 no such directory, 21 no medium, 1 medium not
-// accessible, 5 not a readable regular file, 122 the file fills the buffer (too large)...
-// A file is read only when it is smaller than the buffer.
-uint32_t LoadKeyFromLocation(uint8_t* buffer, uint32_t bufferSize, uint32_t& length,
-                             const std::string& directory, KeyKind kind);
+// buffer; the length is 0 unless it was read. A file is read only when it is smaller than the
+// buffer.
+KeyFileResult LoadKeyFromLocation(uint8_t* buffer, uint32_t bufferSize, uint32_t& length,
+                                  const std::string& directory, KeyKind kind);
 
 void GetLoadedPrivateKey(const uint8_t*& key, uint32_t& length);
 
 // Puts keys into the key state as key discovery does when it accepts a pair, for a key the
-// caller found itself (named on a command line, or a test's). The bytes are raw DER; false,
-// with the state unchanged, when either does not fit its buffer.
-bool InstallKeys(std::string_view privateKey, std::string_view publicKey);
+// caller found itself (named on a command line, or a test's), found in location (a directory
+// with its trailing separator, or ""). The bytes are raw DER; false, with the state unchanged,
+// when either does not fit its buffer.
+bool InstallKeys(std::string_view privateKey, std::string_view publicKey,
+                 const std::string& location = "");
 // Wipes the private key from the key state: from then on the default private key signs.
 void ForgetPrivateKey();
+// Empties the key state (the private key wiped, the public key and location gone): from then on
+// the default pair signs and verifies, as before key discovery.
+void ForgetKeys();
+// The key pair check on these raw DER keys, as key discovery runs it on a file it found; leaves
+// the key state empty (ForgetKeys).
+bool KeysPair(std::string_view privateKey, std::string_view publicKey);
 std::string GetKeyLocation();
 
 // The key status line: " [ using private key found on <location> ]" or the warning.
@@ -87,7 +132,8 @@ std::wstring KeyStatusText(bool privateKeyFound);
 
 // The administrator's public key: "vm-public.key" beside the program, else in
 // the system's folder for it, /etc/velmora/ (an empty file or one of 1024 bytes or more is no key).
-// Fills record.publicKey and PublicKeyPresent; false when there is none.
+// Fills record.publicKey and PublicKeyPresent; false when there is none. A key file that is
+// there but cannot be read is passed over and listed in record.unreadablePublicKeys.
 bool LoadAdministratorPublicKey(
     KeyRecord& record, const std::string& programDirectory = "",
     const std::string& systemDirectory = platform::SystemKeyDirectory());

@@ -31,10 +31,15 @@ Signer DecodeSigner(const uint8_t* privateKey, size_t privateKeyLength) {
     return Signer(key);
 }
 
-Verifier DecodeVerifier(const uint8_t* publicKey, size_t publicKeyLength) {
+CryptoPP::RSAFunction DecodePublicKey(const uint8_t* publicKey, size_t publicKeyLength) {
     CryptoPP::ArraySource source(publicKey, publicKeyLength, true);
     CryptoPP::RSAFunction key;
     key.BERDecodePublicKey(source, false, static_cast<size_t>(source.MaxRetrievable()));
+    return key;
+}
+
+Verifier DecodeVerifier(const uint8_t* publicKey, size_t publicKeyLength) {
+    const CryptoPP::RSAFunction key = DecodePublicKey(publicKey, publicKeyLength);
     key.ThrowIfInvalid(CryptoPP::NullRNG(), 0);
     return Verifier(key);
 }

@@ -18,6 +18,7 @@ using Verifier = CryptoPP::RSASS<CryptoPP::PKCS1v15, CryptoPP::SHA1>::Verifier;
 // Malformed bytes raise CryptoPP::Exception.
 CryptoPP::InvertibleRSAFunction DecodePrivateKey(const uint8_t* privateKey,
                                                  size_t privateKeyLength);
+CryptoPP::RSAFunction DecodePublicKey(const uint8_t* publicKey, size_t publicKeyLength);
 // Raises CryptoPP::InvalidMaterial unless the key is a whole RSA key: p and q prime, n = p·q,
 // the exponents consistent. Nothing may sign with a key before it passed.
 void ThrowIfUnusable(const CryptoPP::InvertibleRSAFunction& key);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "platform/large_block.h"
 
@@ -20,19 +21,24 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
-ReadStatus ReadWholeFile(const std::string& path, size_t maxSize, std::string& bytes) {
+std::string SystemErrorText(int error) { return std::strerror(error); }
+
+ReadResult ReadRegularFile(const std::string& path, size_t maxSize, std::string& bytes) {
     // Without O_NONBLOCK the open of a FIFO waits for a writer that may never come; a regular
     // file reads the same with or without it.
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return ReadStatus::CannotOpen;
+    if (fd < 0) return {ReadStatus::CannotOpen, SystemErrorText(errno)};
     struct stat info {};
-    ReadStatus status = ReadStatus::Ok;
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {  // a FIFO or a device never ends
-        status = ReadStatus::CannotOpen;
+    ReadResult result;
+    if (fstat(fd, &info) != 0) {
+        result = {ReadStatus::CannotOpen, SystemErrorText(errno)};
+    } else if (!S_ISREG(info.st_mode)) {  // a FIFO or a device never ends
+        result = {ReadStatus::CannotOpen,
+                  S_ISDIR(info.st_mode) ? "it is a directory" : "it is not a regular file"};
     } else if (info.st_size == 0) {
-        status = ReadStatus::Empty;
+        result.status = ReadStatus::Empty;
     } else if (static_cast<unsigned long long>(info.st_size) > maxSize) {
-        status = ReadStatus::TooLarge;
+        result.status = ReadStatus::TooLarge;
     } else {
         bytes.reserve(static_cast<size_t>(info.st_size));
         AdviseHugePages(bytes.data(), bytes.capacity());
@@ -41,16 +47,19 @@ ReadStatus ReadWholeFile(const std::string& path, size_t maxSize, std::string& b
         while (done < bytes.size()) {
             const ssize_t got = read(fd, bytes.data() + done, bytes.size() - done);
             if (got < 0 && errno == EINTR) continue;
+            if (got < 0) result.reason = SystemErrorText(errno);
             if (got <= 0) break;
             done += static_cast<size_t>(got);
         }
         if (done != bytes.size()) {
             bytes.clear();
-            status = ReadStatus::ShortRead;
+            result.status = ReadStatus::ShortRead;
+            // The file ended early: it was cut short while it was read.
+            if (result.reason.empty()) result.reason = "it became shorter while it was read";
         }
     }
     close(fd);
-    return status;
+    return result;
 }
 
 }  // namespace platform

@@ -6,15 +6,29 @@
 
 namespace platform {
 
+// The system's text for an error number of its file calls: errno here, a Windows error code
+// there ("No such file or directory", "Access is denied").
+std::string SystemErrorText(int error);
+
 enum class ReadStatus { Ok, CannotOpen, Empty, TooLarge, ShortRead };
 
-// Reads the whole file into bytes when its size is 1 to maxSize; a larger file is refused
-// without reading it.
-ReadStatus ReadWholeFile(const std::string& path, size_t maxSize, std::string& bytes);
+struct ReadResult {
+    ReadStatus status = ReadStatus::Ok;
+    // CannotOpen and ShortRead: why, from the call that failed: the system's text for its error,
+    // or "it is a directory" / "it is not a regular file" when what opened has no end to read to.
+    std::string reason;
+    bool ok() const { return status == ReadStatus::Ok; }
+};
+
+// Reads a regular file whole into bytes when its size is 1 to maxSize; a larger file is refused
+// without reading it, and a directory, FIFO or device is refused without waiting on it.
+ReadResult ReadRegularFile(const std::string& path, size_t maxSize, std::string& bytes);
 
 struct WriteResult {
     enum Status { Ok, AccessDenied, Failed } status = Ok;
-    int error = 0;  // errno of the failing step
+    int error = 0;       // the failing step's errno, or Windows error code
+    std::string reason;  // the system's text for error
+    bool ok() const { return status == Ok; }
 };
 
 // Replaces the file at path with bytes so that it is always either the old file or the new

@@ -15,6 +15,7 @@
 #include <random>
 #include <vector>
 
+#include "platform/file_descriptor.h"
 #include "platform/file_io.h"
 #include "platform/save_temporary.h"
 
@@ -25,7 +26,8 @@ constexpr int kMaxLinkHops = 40;  // as the kernel allows before ELOOP
 bool IsAccessError(int error) { return error == EACCES || error == EPERM || error == EROFS; }
 
 WriteResult Failure(int error) {
-    return {IsAccessError(error) ? WriteResult::AccessDenied : WriteResult::Failed, error};
+    return {IsAccessError(error) ? WriteResult::AccessDenied : WriteResult::Failed, error,
+            SystemErrorText(error)};
 }
 
 std::string DirectoryOf(const std::string& path) {
@@ -149,103 +151,6 @@ void RemoveStaleTemporaries(const std::string& target) {
     closedir(listing);
 }
 
-// The new text of the file while it is written: unnamed (O_TMPFILE) where the system allows,
-// so that a save killed half-way leaves nothing behind, else under a temporary name.
-class TemporaryFile {
-public:
-    explicit TemporaryFile(const std::string& target)
-        : directory_(DirectoryOf(target)), target_(target) {}
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
-    ~TemporaryFile() { Discard(); }
-
-    // 0 or the errno of the failure.
-    int Create() {
-        // Linking an unnamed file needs its /proc/self/fd entry.
-        if (access("/proc/self/fd", X_OK) == 0) {
-            fd_ = open(directory_.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
-            if (fd_ >= 0) return Lock();
-            // Only the file system's refusal of unnamed files leaves a named one to try.
-            if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return errno;
-        }
-        std::random_device random;
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            const std::string name = RandomName(random);
-            fd_ = open((directory_ + "/" + name).c_str(),
-                       O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-            if (fd_ >= 0) {
-                name_ = name;
-                return Lock();
-            }
-            if (errno != EEXIST) return errno;
-        }
-        return EEXIST;
-    }
-
-    int fd() const { return fd_; }
-
-    // Gives the file the owner, group, mode and extended attributes of the file at path, which
-    // it replaces; false when the system refuses, as it does an owner that is not the user.
-    bool TakeOwnerAndMode(const std::string& path, const struct stat& original) {
-        struct stat own {};
-        if (fstat(fd_, &own) != 0) return false;
-        if ((own.st_uid != original.st_uid || own.st_gid != original.st_gid) &&
-            fchown(fd_, original.st_uid, original.st_gid) != 0)
-            return false;
-        // After the owner: changing it clears the set-id bits. The access list last, as it
-        // holds the group bits of the mode.
-        return fchmod(fd_, original.st_mode & 07777) == 0 && CopyAttributes(path, fd_);
-    }
-
-    // Writes all of bytes and flushes them to the disk; 0 or the errno of the failure.
-    int Write(std::string_view bytes) {
-        errno = 0;
-        if (!WriteAll(fd_, bytes) || fsync(fd_) != 0) return errno ? errno : EIO;
-        return 0;
-    }
-
-    // Puts the complete file in the place of target in one step; 0 or the errno.
-    int Replace(const std::string& target) {
-        if (name_.empty()) {
-            const std::string self = "/proc/self/fd/" + std::to_string(fd_);
-            std::random_device random;
-            for (int attempt = 0; attempt < 100 && name_.empty(); ++attempt) {
-                const std::string name = RandomName(random);
-                if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, (directory_ + "/" + name).c_str(),
-                           AT_SYMLINK_FOLLOW) == 0)
-                    name_ = name;
-                else if (errno != EEXIST)
-                    return errno;
-            }
-            if (name_.empty()) return EEXIST;
-        }
-        if (rename((directory_ + "/" + name_).c_str(), target.c_str()) != 0) return errno;
-        name_.clear();
-        return 0;
-    }
-
-    void Discard() {
-        if (!name_.empty()) unlink((directory_ + "/" + name_).c_str());
-        name_.clear();
-        if (fd_ >= 0) close(fd_);
-        fd_ = -1;
-    }
-
-private:
-    int Lock() { return flock(fd_, LOCK_EX | LOCK_NB) == 0 ? 0 : errno; }
-
-    std::string RandomName(std::random_device& random) const {
-        char tail[16];
-        std::snprintf(tail, sizeof tail, "%08x", static_cast<unsigned>(random()));
-        return SaveTemporaryName(target_, tail);
-    }
-
-    std::string directory_;
-    std::string target_;
-    std::string name_;  // empty while the file has no name
-    int fd_ = -1;
-};
-
 // The file's bytes as they stand, to put back should writing over them fail; false when they
 // cannot be read (a file the user may write but not read): then nothing can be put back.
 bool ReadCurrentBytes(int fd, size_t size, std::string& bytes) {
@@ -282,9 +187,10 @@ int WriteWhole(int fd, std::string_view bytes) {
 // puts the old bytes back. Only a process killed during the write can leave a mix.
 WriteResult WriteInPlace(const std::string& path, std::string_view bytes) {
     constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
-    int fd = open(path.c_str(), O_RDWR | kFlags);
-    if (fd < 0 && errno == EACCES) fd = open(path.c_str(), O_WRONLY | kFlags);
-    if (fd < 0) return Failure(errno);
+    FileDescriptor file(open(path.c_str(), O_RDWR | kFlags));
+    if (!file.valid() && errno == EACCES) file = FileDescriptor(open(path.c_str(), O_WRONLY | kFlags));
+    if (!file.valid()) return Failure(errno);
+    const int fd = file.get();
     int error = 0;
     struct stat info {};
     if (fstat(fd, &info) != 0)
@@ -299,7 +205,7 @@ WriteResult WriteInPlace(const std::string& path, std::string_view bytes) {
         error = WriteWhole(fd, bytes);
         if (error != 0 && restorable) WriteWhole(fd, previous);
     }
-    if (close(fd) != 0 && error == 0) error = errno;
+    if (!file.Close() && error == 0) error = errno;
     return error == 0 ? WriteResult{} : Failure(error);
 }
 
@@ -307,6 +213,80 @@ WriteResult WriteInPlace(const std::string& path, std::string_view bytes) {
 bool HasOtherNames(const struct stat& info) { return info.st_nlink > 1; }
 
 }  // namespace
+
+TemporaryFile::TemporaryFile(const std::string& target)
+    : directory_(DirectoryOf(target)), target_(target) {}
+
+int TemporaryFile::Create(mode_t mode) {
+    // Linking an unnamed file needs its /proc/self/fd entry.
+    if (access("/proc/self/fd", X_OK) == 0) {
+        fd_ = FileDescriptor(open(directory_.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode));
+        if (fd_.valid()) return Lock();
+        // Only the file system's refusal of unnamed files leaves a named one to try.
+        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return errno;
+    }
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string name = RandomName();
+        fd_ = FileDescriptor(open((directory_ + "/" + name).c_str(),
+                                  O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+        if (fd_.valid()) {
+            name_ = name;
+            return Lock();
+        }
+        if (errno != EEXIST) return errno;
+    }
+    return EEXIST;
+}
+
+bool TemporaryFile::TakeOwnerAndMode(const std::string& path, const struct stat& original) {
+    struct stat own {};
+    if (fstat(fd(), &own) != 0) return false;
+    if ((own.st_uid != original.st_uid || own.st_gid != original.st_gid) &&
+        fchown(fd(), original.st_uid, original.st_gid) != 0)
+        return false;
+    // After the owner: changing it clears the set-id bits. The access list last, as it holds
+    // the group bits of the mode.
+    return fchmod(fd(), original.st_mode & 07777) == 0 && CopyAttributes(path, fd());
+}
+
+int TemporaryFile::Write(std::string_view bytes) {
+    errno = 0;
+    if (!WriteAll(fd(), bytes) || fsync(fd()) != 0) return errno ? errno : EIO;
+    return 0;
+}
+
+int TemporaryFile::Replace(const std::string& target) {
+    if (name_.empty()) {
+        const std::string self = "/proc/self/fd/" + std::to_string(fd());
+        for (int attempt = 0; attempt < 100 && name_.empty(); ++attempt) {
+            const std::string name = RandomName();
+            if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, (directory_ + "/" + name).c_str(),
+                       AT_SYMLINK_FOLLOW) == 0)
+                name_ = name;
+            else if (errno != EEXIST)
+                return errno;
+        }
+        if (name_.empty()) return EEXIST;
+    }
+    if (rename((directory_ + "/" + name_).c_str(), target.c_str()) != 0) return errno;
+    name_.clear();
+    return 0;
+}
+
+void TemporaryFile::Discard() {
+    if (!name_.empty()) unlink((directory_ + "/" + name_).c_str());
+    name_.clear();
+    fd_.Close();
+}
+
+int TemporaryFile::Lock() { return flock(fd(), LOCK_EX | LOCK_NB) == 0 ? 0 : errno; }
+
+std::string TemporaryFile::RandomName() const {
+    std::random_device random;
+    char tail[16];
+    std::snprintf(tail, sizeof tail, "%08x", static_cast<unsigned>(random()));
+    return SaveTemporaryName(target_, tail);
+}
 
 std::string SaveTemporaryName(const std::string& target, const std::string& tag) {
     return TemporaryPrefix(target) + tag + kTemporarySuffix;
@@ -332,7 +312,10 @@ WriteResult WriteFileAtomically(const std::string& requestedPath, std::string_vi
     struct stat existing {};
     const bool exists = lstat(path.c_str(), &existing) == 0;
     if (!exists && errno != ENOENT) return Failure(errno);
-    if (exists && !S_ISREG(existing.st_mode)) return Failure(EISDIR);
+    if (exists && S_ISDIR(existing.st_mode)) return Failure(EISDIR);
+    // A FIFO or a device: writing would block or go elsewhere than a file.
+    if (exists && !S_ISREG(existing.st_mode))
+        return {WriteResult::Failed, EINVAL, "it is not a regular file"};
     // Writing into a file the user may not write must fail even where the directory allows
     // the rename, as saving over it in place would.
     if (exists && access(path.c_str(), W_OK) != 0) return Failure(errno);
@@ -341,7 +324,7 @@ WriteResult WriteFileAtomically(const std::string& requestedPath, std::string_vi
     if (exists && HasOtherNames(existing)) return WriteInPlace(path, bytes);
 
     TemporaryFile temporary(path);
-    if (const int error = temporary.Create()) {
+    if (const int error = temporary.Create(0666)) {
         // A directory the user may not write to still lets a writable file be written.
         if (exists && IsAccessError(error)) return WriteInPlace(path, bytes);
         return Failure(error);

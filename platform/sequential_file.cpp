@@ -7,19 +7,30 @@
 #include <cerrno>
 
 #include "platform/codepage.h"
+#include "platform/file_io.h"
 
 namespace platform {
 
 SequentialFile::SequentialFile(const std::wstring& path) : handle_(-1) {
     const std::string name = WideToAnsi(path);
     // A zero character would cut the name short and open some other file.
-    if (name.find('\0') != std::string::npos) return;
+    if (name.find('\0') != std::string::npos) {
+        problem_ = SystemErrorText(EINVAL);
+        return;
+    }
     // Only a regular file has an end: a FIFO would block the open (hence O_NONBLOCK) and a
     // device such as /dev/zero would be read for ever.
     const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return;
+    if (fd < 0) {
+        problem_ = SystemErrorText(errno);
+        return;
+    }
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (::fstat(fd, &info) != 0)
+        problem_ = SystemErrorText(errno);
+    else if (!S_ISREG(info.st_mode))
+        problem_ = S_ISDIR(info.st_mode) ? "it is a directory" : "it is not a regular file";
+    if (!problem_.empty()) {
         ::close(fd);
         return;
     }
@@ -44,6 +55,7 @@ int64_t SequentialFile::Read(void* buffer, size_t size) {
     for (;;) {
         const ssize_t got = ::read(static_cast<int>(handle_), buffer, size);
         if (got < 0 && errno == EINTR) continue;
+        if (got < 0) problem_ = SystemErrorText(errno);
         return got;
     }
 }

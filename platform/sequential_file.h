@@ -16,6 +16,9 @@ public:
     ~SequentialFile();
 
     bool IsOpen() const;
+    // Why the file could not be opened or read, from the call that failed: the system's text
+    // for its error, or "it is a directory" / "it is not a regular file". "" while all is well.
+    const std::string& Problem() const { return problem_; }
     // The file's size when it was opened; 0 when unknown.
     uint64_t Size() const;
     // Reads up to size bytes: the count read, 0 at the end of the file, -1 on a failure.
@@ -23,6 +26,7 @@ public:
 
 private:
     intptr_t handle_;  // a file descriptor, or a system handle
+    std::string problem_;
 };
 
 }  // namespace platform

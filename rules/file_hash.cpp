@@ -27,10 +27,13 @@ bool DigestFile(platform::SequentialFile& file, CryptoPP::SHA1& digest,
 }
 }  // namespace
 
-bool HashFile(const std::wstring& fullPath, Sha1Digest& digest, const HashProgress& progress) {
+bool HashFile(const std::wstring& fullPath, Sha1Digest& digest, std::string& problem,
+              const HashProgress& progress) {
     CryptoPP::SHA1 sha1;
     platform::SequentialFile file(fullPath);
-    if (!file.IsOpen() || !DigestFile(file, sha1, progress)) return false;
+    const bool digested = file.IsOpen() && DigestFile(file, sha1, progress);
+    problem = file.Problem();
+    if (!digested) return false;
     static_assert(CryptoPP::SHA1::DIGESTSIZE == std::tuple_size_v<Sha1Digest>);
     sha1.Final(digest.data());
     return true;

@@ -13,5 +13,7 @@ using HashProgress = std::function<bool(uint64_t bytesDone, uint64_t bytesTotal)
 
 // Hashes the whole file into digest. False, with digest as it was, when the file cannot be
 // opened or read (a directory or another file that is not a regular one included) or progress
-// stops it; progress, when given, hears of every chunk read.
-bool HashFile(const std::wstring& fullPath, Sha1Digest& digest, const HashProgress& progress = {});
+// stops it; problem then holds the system's reason for a file that could not be read (empty when
+// progress stopped it). progress, when given, hears of every chunk read.
+bool HashFile(const std::wstring& fullPath, Sha1Digest& digest, std::string& problem,
+              const HashProgress& progress = {});

@@ -16,7 +16,7 @@ targets=(config_text signed_file key_decoding path_codec config_page)
 started=$SECONDS
 
 "$root/scripts/setup.sh" clang-14 libclang-rt-14-dev
-cmake -S "$root" -B "$build" -DVELMORA_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++-14 \
+cmake -S "$root" -B "$build" -DVELMORA_WERROR="${VELMORA_WERROR:-OFF}" -DVELMORA_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++-14 \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 nice cmake --build "$build" -j "$(nproc)"
 echo "fuzz: built in $((SECONDS - started)) s"

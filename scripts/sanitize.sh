@@ -15,7 +15,7 @@ export LSAN_OPTIONS=suppressions=$root/scripts/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 flags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
 # -O1 keeps the tests quick; the benchmarks are not tests.
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DVELMORA_BUILD_BENCH=OFF \
+cmake -S "$root" -B "$build" -DVELMORA_WERROR="${VELMORA_WERROR:-OFF}" -DCMAKE_BUILD_TYPE=Debug -DVELMORA_BUILD_BENCH=OFF \
   -DCMAKE_CXX_FLAGS="$flags -O1" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
   >/dev/null
 nice cmake --build "$build" -j "$(nproc)"

@@ -86,7 +86,7 @@ fi
 
 PKG_CONFIG_LIBDIR="$cryptopp/lib/pkgconfig" cmake -S "$root" -B "$build" \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
-  -DCMAKE_BUILD_TYPE=Release -DVELMORA_BUILD_BENCH=OFF \
+  -DCMAKE_BUILD_TYPE=Release -DVELMORA_BUILD_BENCH=OFF -DVELMORA_WERROR="${VELMORA_WERROR:-OFF}" \
   -DVELMORA_WIN_PREFIXES="$(IFS=';'; echo "${prefixes[*]}")" \
   -DwxWidgets_CONFIG_EXECUTABLE="$wx/bin/wx-config" -DwxWidgets_USE_STATIC=ON \
   -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST \

@@ -185,6 +185,9 @@ bool CHtmlConfigView::LoadDocument(const std::wstring& path, const std::wstring&
     loaded->SetFileName(platform::WideToAnsi(path));
     if (!loaded->LoadFromFile([&](size_t done, size_t total) { progress.Report(done, total); }))
         return false;
+    if (loaded->IsSignedWithDefaultKey())
+        platform::ShowMessage(kSignedWithDefaultKeyMessage, platform::MsgButtons::Ok,
+                              platform::MsgIcon::Stop);
 
     document_ = std::move(loaded);
     SetDocumentName(path, title);
@@ -195,5 +198,10 @@ bool CHtmlConfigView::LoadDocument(const std::wstring& path, const std::wstring&
 }
 
 bool CHtmlConfigView::WriteDocument(const std::wstring& path) {
-    return document_ && document_->SaveToFile(platform::WideToAnsi(path));
+    if (!document_) return false;
+    const SaveOutcome saved = document_->SaveToFile(platform::WideToAnsi(path));
+    if (!saved)
+        platform::ShowMessage(SaveFailureMessage(saved), platform::MsgButtons::Ok,
+                              platform::MsgIcon::Stop);
+    return static_cast<bool>(saved);
 }

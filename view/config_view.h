@@ -57,9 +57,11 @@ public:
     // Opens and verifies the file, with the busy cursor and, for a large file, its progress in
     // the status bar while the window repaints. On success it becomes the document, named path
     // and title, marked modified when it is to be signed again with the administrator's key. On
-    // failure nothing changes: the previous document, its name, flag and page stay.
+    // failure nothing changes: the previous document, its name, flag and page stay. A file signed
+    // with the default key while the administrator's is in use is told once, on success.
     bool LoadDocument(const std::wstring& path, const std::wstring& title);
-    // Writes and signs the document to path; name and flag do not change.
+    // Writes and signs the document to path; name and flag do not change. A failure is told in
+    // the writer's message box, before the caller adds its own.
     bool WriteDocument(const std::wstring& path);
 
     // Runs the rule editor on a record and returns wxID_OK or wxID_CANCEL. Replaceable so

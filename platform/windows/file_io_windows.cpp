@@ -1,15 +1,18 @@
 // Whole-file reads and atomic saves with the Windows file API.
 #include <io.h>
 
-#include <random>
 
 #include "platform/file_io.h"
+#include "platform/windows/temporary_file.h"
 #include "platform/windows/windows_handle.h"
 
 namespace platform {
 namespace {
+using windows::CreateTemporaryBeside;
 using windows::Handle;
+using windows::MoveOver;
 using windows::WidePath;
+using windows::WriteAllAndFlush;
 
 bool IsAccessError(DWORD error) {
     return error == ERROR_ACCESS_DENIED || error == ERROR_WRITE_PROTECT ||
@@ -19,7 +22,7 @@ bool IsAccessError(DWORD error) {
 
 WriteResult Failure(DWORD error) {
     return {IsAccessError(error) ? WriteResult::AccessDenied : WriteResult::Failed,
-            static_cast<int>(error)};
+            static_cast<int>(error), windows::SystemErrorText(error)};
 }
 
 // The file a link at path leads to; path itself when it is no link or does not exist yet.
@@ -39,28 +42,6 @@ std::wstring FinalPath(const std::wstring& path) {
     return final;
 }
 
-// A new, empty file beside path that nobody else has opened; its name is returned.
-Handle CreateTemporaryBeside(const std::wstring& path, std::wstring& temporary) {
-    std::random_device random;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        temporary = path + L"." + std::to_wstring(random() % 1000000) + L".tmp";
-        Handle file(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (file.valid() || GetLastError() != ERROR_FILE_EXISTS) return file;
-    }
-    return Handle();
-}
-
-bool WriteAllTo(HANDLE file, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size(), 1u << 30));
-        DWORD written = 0;
-        if (!WriteFile(file, bytes.data(), chunk, &written, nullptr) || written == 0) return false;
-        bytes.remove_prefix(written);
-    }
-    return true;
-}
-
 // Puts temporary in the place of path. An existing file keeps its security descriptor, its
 // attributes and its creation time, as if it had been written in place.
 DWORD MoveIntoPlace(const std::wstring& temporary, const std::wstring& path, bool exists) {
@@ -74,10 +55,7 @@ DWORD MoveIntoPlace(const std::wstring& temporary, const std::wstring& path, boo
             error != ERROR_INVALID_PARAMETER)
             return error;
     }
-    if (MoveFileExW(temporary.c_str(), path.c_str(),
-                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return ERROR_SUCCESS;
-    return GetLastError();
+    return MoveOver(temporary, path);
 }
 }  // namespace
 
@@ -94,27 +72,45 @@ bool WriteAll(int fd, std::string_view bytes) {
 // Windows makes a rename durable itself (MOVEFILE_WRITE_THROUGH); a directory cannot be flushed.
 void SyncDirectoryOf(const std::string&) {}
 
-ReadStatus ReadWholeFile(const std::string& path, size_t maxSize, std::string& bytes) {
+std::string SystemErrorText(int error) {
+    return windows::SystemErrorText(static_cast<DWORD>(error));
+}
+
+ReadResult ReadRegularFile(const std::string& path, size_t maxSize, std::string& bytes) {
+    // Backup semantics open a directory too, so that the answer says what stands there instead
+    // of a bare "Access is denied"; a file opens the same with or without them.
     const Handle file(CreateFileW(WidePath(path).c_str(), GENERIC_READ,
                                   FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                  FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+                                  FILE_FLAG_SEQUENTIAL_SCAN | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!file.valid()) return {ReadStatus::CannotOpen, windows::SystemErrorText(GetLastError())};
+    if (GetFileType(file.get()) != FILE_TYPE_DISK)
+        return {ReadStatus::CannotOpen, "it is not a regular file"};
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (GetFileInformationByHandle(file.get(), &information) &&
+        (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        return {ReadStatus::CannotOpen, "it is a directory"};
     LARGE_INTEGER size{};
-    if (!file.valid() || GetFileType(file.get()) != FILE_TYPE_DISK ||
-        !GetFileSizeEx(file.get(), &size))
-        return ReadStatus::CannotOpen;
-    if (size.QuadPart == 0) return ReadStatus::Empty;
-    if (static_cast<unsigned long long>(size.QuadPart) > maxSize) return ReadStatus::TooLarge;
+    if (!GetFileSizeEx(file.get(), &size))
+        return {ReadStatus::CannotOpen, windows::SystemErrorText(GetLastError())};
+    if (size.QuadPart == 0) return {ReadStatus::Empty, ""};
+    if (static_cast<unsigned long long>(size.QuadPart) > maxSize)
+        return {ReadStatus::TooLarge, ""};
     bytes.assign(static_cast<size_t>(size.QuadPart), '\0');
     size_t done = 0;
+    std::string reason = "it became shorter while it was read";
     while (done < bytes.size()) {
         DWORD got = 0;
         const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1u << 30));
-        if (!ReadFile(file.get(), bytes.data() + done, chunk, &got, nullptr) || got == 0) break;
+        if (!ReadFile(file.get(), bytes.data() + done, chunk, &got, nullptr)) {
+            reason = windows::SystemErrorText(GetLastError());
+            break;
+        }
+        if (got == 0) break;
         done += got;
     }
-    if (done == bytes.size()) return ReadStatus::Ok;
+    if (done == bytes.size()) return {};
     bytes.clear();
-    return ReadStatus::ShortRead;
+    return {ReadStatus::ShortRead, reason};
 }
 
 WriteResult WriteFileAtomically(const std::string& requestedPath, std::string_view bytes) {
@@ -135,7 +131,7 @@ WriteResult WriteFileAtomically(const std::string& requestedPath, std::string_vi
     Handle file = CreateTemporaryBeside(path, temporary);
     if (!file.valid()) return Failure(GetLastError());
     DWORD error = ERROR_SUCCESS;
-    if (!WriteAllTo(file.get(), bytes) || !FlushFileBuffers(file.get())) error = GetLastError();
+    if (!WriteAllAndFlush(file.get(), bytes)) error = GetLastError();
     if (!file.Close() && error == ERROR_SUCCESS) error = GetLastError();
     if (error == ERROR_SUCCESS) error = MoveIntoPlace(temporary, path, exists);
     if (error != ERROR_SUCCESS) {

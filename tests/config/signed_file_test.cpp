@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cerrno>
 #include <filesystem>
 
 #include "config/config_manager.h"
@@ -9,8 +10,10 @@
 #include "keys/default_key.h"
 #include "keys/key_state.h"
 #include "keys/signature.h"
+#include "tests/support/key_state_fixture.h"
 #include "tests/support/test_support.h"
 
+using testing_support::PosixReason;
 using testing_support::ReadFileBytes;
 using testing_support::ScriptedMessages;
 using testing_support::TempDir;
@@ -21,21 +24,21 @@ const std::wstring kDefaultKeyMessage =
     L"This configuration file was signed with the default key, not with your private key. "
     L"When you save it, it will be signed with your private key.";
 
+std::string KeyPath(const std::string& name) {
+    return std::string(VELMORA_TEST_DATA) + "/keys/" + name;
+}
+
 std::vector<uint8_t> ReadKey(const std::string& name) {
-    const std::string bytes = ReadFileBytes(std::string(VELMORA_TEST_DATA) + "/keys/" + name);
+    const std::string bytes = ReadFileBytes(KeyPath(name));
     return {bytes.begin(), bytes.end()};
 }
 
-// Puts the test pair's private key into the key state, as key discovery would.
-class AdministratorKey {
+// Puts the test pair into the key state, as key discovery would.
+class AdministratorKey : public testing_support::KeyStateFixture {
 public:
-    AdministratorKey() {
-        const auto key = ReadKey("rsa2048-private.der");
-        const auto publicKey = ReadKey("rsa2048-public.der");
-        InstallKeys({reinterpret_cast<const char*>(key.data()), key.size()},
-                    {reinterpret_cast<const char*>(publicKey.data()), publicKey.size()});
-    }
-    ~AdministratorKey() { ForgetPrivateKey(); }
+    AdministratorKey()
+        : KeyStateFixture(ReadFileBytes(KeyPath("rsa2048-private.der")),
+                          ReadFileBytes(KeyPath("rsa2048-public.der"))) {}
 };
 
 void AddPathRule(CConfigManager& doc, const std::wstring& path) {
@@ -178,13 +181,43 @@ TEST_F(SignedFile, FilesThatDoNotLoadKeepNothing) {
     EXPECT_FALSE(Load((dir / "missing.cfg").string()));
 }
 
+// A file that cannot be read is told apart from one that does not verify, with the reason of
+// the call that failed; made so for root too.
+TEST_F(SignedFile, AFileThatCannotBeReadSaysWhy) {
+    WriteFileBytes(dir / "plain", "x");
+    const struct {
+        std::string path;
+        std::string reason;  // "" where the system's words differ
+    } cases[] = {
+        {(dir / "missing.cfg").string(), PosixReason(ENOENT)},
+        {(dir / "plain" / "site.cfg").string(), PosixReason(ENOTDIR)},
+        {dir.Path().string(), "it is a directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        CConfigManager document;
+        document.SetFileName(c.path);
+        EXPECT_FALSE(document.LoadFromFile());
+        const LoadOutcome& outcome = document.LastLoadOutcome();
+        EXPECT_EQ(outcome.problem, LoadOutcome::CannotOpen);
+        EXPECT_EQ(outcome.path, c.path);
+        if (c.reason.empty()) {
+            EXPECT_FALSE(outcome.reason.empty());
+        } else {
+            EXPECT_EQ(outcome.reason, c.reason);
+        }
+    }
+}
+
 TEST_F(SignedFile, FileSignedWithTheDefaultKeyLoadsWithAWarningWhenTheAdministratorsKeyIsInUse) {
     SavedText();  // no private key loaded: signed with the default key
     ScriptedMessages messages;
     bool signedWithDefault = false;
     EXPECT_TRUE(Load(path, ReadKey("rsa2048-public.der"), &signedWithDefault));
     EXPECT_TRUE(signedWithDefault);
-    ASSERT_EQ(messages.Texts(), std::vector<std::wstring>{kDefaultKeyMessage});
+    // The caller tells the user, once, in these words; the core itself shows nothing.
+    EXPECT_EQ(kSignedWithDefaultKeyMessage, kDefaultKeyMessage);
+    EXPECT_TRUE(messages.Shown().empty());
 
     // Without an administrator's key the default key is the key in use: no message.
     ScriptedMessages quiet;
@@ -224,12 +257,13 @@ TEST_F(SignedFile, SaveThatTheConsoleCouldNotOpenIsRefusedBeforeWriting) {
     doc.Pairs().addPair("Padding", std::string(kMaxConfigFileSize - fixed - 9, 'p'));
     const std::string before = ReadFileBytes(path);
     ScriptedMessages messages;
-    EXPECT_FALSE(doc.SaveToFile(path));
+    const SaveOutcome saved = doc.SaveToFile(path);
+    EXPECT_EQ(saved.problem, SaveOutcome::NotSigned);
     EXPECT_EQ(ReadFileBytes(path), before);
-    ASSERT_EQ(messages.Texts(),
-              std::vector<std::wstring>{
-                  L"Could not save file: the signed file would be 16777217 bytes, more than the "
-                  L"16777216 bytes (16 MiB) the console opens. The file on disk was not changed."});
+    EXPECT_EQ(SaveFailureMessage(saved),
+              L"Could not save file: the signed file would be 16777217 bytes, more than the "
+              L"16777216 bytes (16 MiB) the console opens. The file on disk was not changed.");
+    EXPECT_TRUE(messages.Shown().empty());
 }
 
 TEST_F(SignedFile, AValueWithALoneLineFeedSavesOpensAndSavesAgain) {
@@ -246,17 +280,43 @@ TEST_F(SignedFile, AValueWithALoneLineFeedSavesOpensAndSavesAgain) {
     EXPECT_EQ(ReadFileBytes(path), first);
 }
 
+// Each failure carries the system's reason from the call that failed, and the console's words
+// for its message box; the core shows nothing. Made so for root too.
 TEST_F(SignedFile, SaveThatCannotCreateTheFileTellsWhy) {
     ScriptedMessages messages;
-    EXPECT_FALSE(doc.SaveToFile((dir / "missing" / "site.cfg").string()));
-
-    EXPECT_FALSE(doc.SaveToFile(testing_support::PathNobodyMayWrite(dir)));
-    EXPECT_EQ(messages.Texts(),
-              (std::vector<std::wstring>{
-                  L"Could not save file.",
-                  L"Access Denied: could not save file. You may want to change the default "
-                  L"security settings of the directory."}));
-    for (const auto& m : messages.Shown()) EXPECT_EQ(m.icon, platform::MsgIcon::Stop);
+    std::filesystem::create_directory(dir / "folder.cfg");
+    WriteFileBytes(dir / "plain", "x");
+    const std::wstring kCouldNotSave = L"Could not save file.";
+    const struct {
+        std::string path;
+        SaveOutcome::Problem problem;
+        std::string reason;  // "" where it depends on the system
+        std::wstring message;
+    } cases[] = {
+        {(dir / "missing" / "site.cfg").string(), SaveOutcome::WriteFailed, PosixReason(ENOENT),
+         kCouldNotSave},
+        {(dir / "folder.cfg").string(), SaveOutcome::WriteFailed, PosixReason(EISDIR),
+         kCouldNotSave},
+        {(dir / "plain" / "site.cfg").string(), SaveOutcome::WriteFailed, PosixReason(ENOTDIR),
+         kCouldNotSave},
+        {testing_support::PathNobodyMayWrite(dir), SaveOutcome::AccessDenied, "",
+         L"Access Denied: could not save file. You may want to change the default security "
+         L"settings of the directory."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const SaveOutcome saved = doc.SaveToFile(c.path);
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(saved.problem, c.problem);
+        EXPECT_EQ(saved.path, c.path);
+        if (!c.reason.empty()) {
+            EXPECT_EQ(saved.reason, c.reason);
+        }
+        EXPECT_FALSE(saved.reason.empty());
+        EXPECT_EQ(SaveFailureMessage(saved), c.message);
+    }
+    EXPECT_TRUE(messages.Shown().empty());
+    EXPECT_TRUE(std::filesystem::is_empty(dir / "folder.cfg"));
 }
 
 TEST_F(SignedFile, FailedSaveLeavesThePreviousFileAsItWas) {
@@ -264,18 +324,15 @@ TEST_F(SignedFile, FailedSaveLeavesThePreviousFileAsItWas) {
     ScriptedMessages messages;
 
     doc.Pairs().addPair("Broken", "two\r\nlines");  // cannot stand on one line
-    EXPECT_FALSE(doc.SaveToFile(path));
+    EXPECT_EQ(doc.SaveToFile(path).problem, SaveOutcome::NotSigned);
     doc.Pairs().removePair("Broken");
 
     {  // a private key that cannot sign
-        KeyState& state = GetKeyState();
-        state.privateKey.fill(0x30);
-        state.privateKeyLength = 100;
-        EXPECT_FALSE(doc.SaveToFile(path));
-        state.privateKeyLength = 0;
+        const testing_support::KeyStateFixture keys(std::string(100, '\x30'), "");
+        EXPECT_EQ(doc.SaveToFile(path).problem, SaveOutcome::NotSigned);
     }
     EXPECT_EQ(ReadFileBytes(path), before);
-    EXPECT_EQ(messages.Shown().size(), 2u);
+    EXPECT_TRUE(messages.Shown().empty());
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()),
                             std::filesystem::directory_iterator()),
               1);  // no temporary file left behind

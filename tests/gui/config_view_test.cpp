@@ -16,6 +16,7 @@
 #include "page/config_page.h"
 #include "page/html_escape.h"
 #include "tests/gui/gui_test_support.h"
+#include "tests/support/key_state_fixture.h"
 #include "tests/support/test_support.h"
 #include "view/application_table.h"
 
@@ -577,13 +578,10 @@ std::string TestKey(const char* name) {
 }
 
 // The administrator's key pair in the key state, as key discovery leaves it, while it lives.
-class AdministratorKeysInUse {
+class AdministratorKeysInUse : public testing_support::KeyStateFixture {
 public:
-    AdministratorKeysInUse() {
-        GetKeyState() = KeyState{};
-        InstallKeys(TestKey("rsa2048-private.der"), TestKey("rsa2048-public.der"));
-    }
-    ~AdministratorKeysInUse() { GetKeyState() = KeyState{}; }
+    AdministratorKeysInUse()
+        : KeyStateFixture(TestKey("rsa2048-private.der"), TestKey("rsa2048-public.der")) {}
 };
 }  // namespace
 
@@ -594,8 +592,10 @@ TEST_F(ConfigViewTest, AFileSignedWithTheDefaultKeyOpensModifiedToBeSignedAgain)
     AddPath(L"C:\\a.exe");
     testing_support::TempDir dir;
     const std::wstring path = (dir / "site.cfg").wstring();
-    GetKeyState() = KeyState{};
-    ASSERT_TRUE(view_->WriteDocument(path));  // no private key: the default key signs
+    {
+        const testing_support::KeyStateFixture noKeys;  // no private key: the default key signs
+        ASSERT_TRUE(view_->WriteDocument(path));
+    }
 
     AdministratorKeysInUse keys;
     bool opened = false;

@@ -20,6 +20,7 @@
 #include "platform/codepage.h"
 #include "tests/gui/gui_test_support.h"
 #include "tests/keys/unusual_keys.h"
+#include "tests/support/key_state_fixture.h"
 #include "tests/support/test_support.h"
 #include "ui/help.h"
 #include "view/config_view.h"
@@ -345,20 +346,39 @@ TEST_F(MainFrameTest, AKeyFileThatCannotBeUsedIsNamedAndTheDefaultPairTakesOver)
                   L"\n\nThe console signs and verifies with the default key pair.");
 }
 
+// Key files that are there but cannot be read (directories in their place, which stop root
+// too) are named with the reason, the public key's among them; none is taken for a missing key.
+TEST_F(MainFrameTest, KeyFilesThatCannotBeReadAreNamedWithTheReason) {
+    const testing_support::TempDir dir;
+    const std::string directory = (dir / "program").string() + "/";
+    std::filesystem::create_directories(directory + "vm-public.key");
+    std::filesystem::create_directories(directory + "vm-private.key");
+    testing_support::ScriptedMessages messages;
+    Open([&](KeyRecord& record) {
+        LoadAdministratorPublicKey(record, directory, (dir / "etc").string() + "/");
+        LoadKeys(record, {directory, (dir / "no-mount-table").string(), "", ""});
+    });
+    EXPECT_EQ(Header(), kNoKeyWarning);
+    const std::wstring folder = platform::AnsiToWide(directory);
+    EXPECT_EQ(messages.Texts(),
+              std::vector<std::wstring>{
+                  L"These public key files could not be read:\n\n" + folder +
+                  L"vm-public.key: cannot be read: it is a directory\n\n"
+                  L"These private key files could not be used:\n\n" +
+                  folder +
+                  L"vm-private.key: cannot be read: it is a directory"
+                  L"\n\nThe console signs and verifies with the default key pair."});
+}
+
 class FoundKeyTest : public MainFrameTest {
 protected:
-    void SetUp() override { saved_ = GetKeyState().KeyLocation; }
-    void TearDown() override {
-        GetKeyState().KeyLocation = saved_;
-        MainFrameTest::TearDown();
-    }
     void OpenWithKeyOn(const std::string& location) {
-        Open([location](KeyRecord& record) {
+        Open([this, location](KeyRecord& record) {
             record.PrivateKeyFound = true;
-            GetKeyState().KeyLocation = location;
+            keys_.Install("", "", location);
         });
     }
-    std::string saved_;
+    testing_support::KeyStateFixture keys_;
 };
 
 TEST_F(FoundKeyTest, TheHeaderNamesWhereThePrivateKeyWasFound) {

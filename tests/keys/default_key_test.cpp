@@ -7,6 +7,7 @@
 #include "keys/signature.h"
 #include "platform/hex.h"
 #include "tests/keys/key_fixtures.h"
+#include "tests/support/key_state_fixture.h"
 
 TEST(DefaultKey, IsOne2048BitPairWithItsRealLengths) {
     EXPECT_EQ(DefaultPublicKeyLength, 268u);  // a 2048-bit modulus and a one-byte exponent
@@ -23,7 +24,8 @@ TEST(DefaultKey, IsOne2048BitPairWithItsRealLengths) {
 }
 
 TEST(DefaultKey, PassesTheKeyPairCheck) {
-    key_fixtures::SetKeyState(key_fixtures::AsText(DefaultPrivateKey, DefaultPrivateKeyLength),
-                              key_fixtures::AsText(DefaultPublicKey, DefaultPublicKeyLength));
+    const testing_support::KeyStateFixture keys(
+        key_fixtures::AsText(DefaultPrivateKey, DefaultPrivateKeyLength),
+        key_fixtures::AsText(DefaultPublicKey, DefaultPublicKeyLength));
     EXPECT_TRUE(CheckKeyPair());
 }

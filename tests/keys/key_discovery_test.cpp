@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <new>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "tests/keys/fake_system.h"
 #include "tests/keys/key_fixtures.h"
 #include "tests/keys/unusual_keys.h"
+#include "tests/support/key_state_fixture.h"
 
 using key_fixtures::Read;
 
@@ -173,6 +175,22 @@ TEST_F(KeyDiscoveryTest, NamesTheFilesThatHoldNoUsableKeyAndGoesOn) {
               "not a private key (a raw DER PKCS #1 RSAPrivateKey is expected)");
 }
 
+// A key file that cannot be read is named with the reason, as a damaged one is; one that fills
+// the buffer is too large to be a key. Neither is "not found".
+TEST_F(KeyDiscoveryTest, NamesTheKeyFilesThatCannotBeReadAndGoesOn) {
+    std::filesystem::create_directories(system.ProgramDirectory() + "vm-private.key");
+    testing_support::WriteFileBytes(system.Card() + "vm-private.key",
+                                    std::string(PRIVATE_KEY_CAPACITY, 'k'));
+    PutPrivateKey(system.Stick());
+    Discover();
+    ExpectFoundIn(system.Stick());
+    ASSERT_EQ(record.unusableKeys.size(), 2u);
+    EXPECT_EQ(record.unusableKeys[0].path, system.ProgramDirectory() + "vm-private.key");
+    EXPECT_EQ(record.unusableKeys[0].reason, "cannot be read: it is a directory");
+    EXPECT_EQ(record.unusableKeys[1].path, system.Card() + "vm-private.key");
+    EXPECT_EQ(record.unusableKeys[1].reason, "too large for a key file (2048 bytes or more)");
+}
+
 TEST_F(KeyDiscoveryTest, ADamagedKeyAloneLeavesTheDefaultPair) {
     for (int bit : unusual_keys::kModulusBitFlips) {
         testing_support::WriteFileBytes(system.Stick() + "vm-private.key",
@@ -190,9 +208,9 @@ TEST(KeyStateMemory, ThePrivateKeyIsWipedWhenForgottenAndWhenTheStateGoes) {
     const auto allZero = [](const uint8_t* bytes, size_t size) {
         return std::all_of(bytes, bytes + size, [](uint8_t byte) { return byte == 0; });
     };
-    KeyState& state = GetKeyState();
-    state.privateKey.fill(0xA5);
-    state.privateKeyLength = 16;
+    const testing_support::KeyStateFixture keys(std::string(PRIVATE_KEY_CAPACITY, '\xA5'), "");
+    const KeyState& state = GetKeyState();
+    ASSERT_EQ(state.privateKeyLength, PRIVATE_KEY_CAPACITY);
     ForgetPrivateKey();
     EXPECT_EQ(state.privateKeyLength, 0u);
     EXPECT_TRUE(allZero(state.privateKey.data(), state.privateKey.size()));

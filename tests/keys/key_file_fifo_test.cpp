@@ -15,9 +15,10 @@ TEST(KeyFileFifo, IsRefusedWithoutBlocking) {
     std::array<uint8_t, PRIVATE_KEY_CAPACITY> buffer{};
     uint32_t length = 99;
     testing_support::TraceRecorder trace;
-    EXPECT_EQ(LoadKeyFromLocation(buffer.data(), static_cast<uint32_t>(buffer.size()), length, dir,
-                                  KeyKind::Private),
-              5u);
+    const KeyFileResult read = LoadKeyFromLocation(
+        buffer.data(), static_cast<uint32_t>(buffer.size()), length, dir, KeyKind::Private);
+    EXPECT_EQ(read.status, KeyFileStatus::AccessDenied);
+    EXPECT_EQ(read.Problem(), "cannot be read: it is not a regular file");
     EXPECT_EQ(length, 0u);
     EXPECT_EQ(trace.Text(), "\n  CreateFile( \"" + dir + "vm-private.key\" ) failed, gle = 5\n");
 }

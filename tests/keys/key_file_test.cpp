@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cerrno>
 #include <string>
 
 #include "keys/key_state.h"
@@ -14,7 +15,7 @@ protected:
     std::string Directory() const { return folder.Path().string() + "/"; }
     std::string PrivatePath() const { return Directory() + "vm-private.key"; }
 
-    uint32_t LoadPrivate(std::string directory = "") {
+    KeyFileResult LoadPrivate(std::string directory = "") {
         if (directory.empty()) directory = Directory();
         length = 99;
         return LoadKeyFromLocation(buffer.data(), static_cast<uint32_t>(buffer.size()), length,
@@ -32,7 +33,7 @@ TEST_F(KeyFileTest, ReadsAFileOnlyWhenItIsSmallerThanTheBuffer) {
     for (size_t size : {size_t{0}, size_t{1190}, size_t{2047}}) {
         testing_support::WriteFileBytes(PrivatePath(), std::string(size, 'k'));
         testing_support::TraceRecorder trace;
-        EXPECT_EQ(LoadPrivate(), 0u) << size;
+        EXPECT_TRUE(LoadPrivate().ok()) << size;
         EXPECT_EQ(length, size);
         EXPECT_EQ(trace.Text(), "\n  Loaded key \"" + PrivatePath() + "\" (" +
                                     std::to_string(size) + " bytes)\n");
@@ -40,7 +41,10 @@ TEST_F(KeyFileTest, ReadsAFileOnlyWhenItIsSmallerThanTheBuffer) {
     for (size_t size : {size_t{2048}, size_t{5000}}) {
         testing_support::WriteFileBytes(PrivatePath(), std::string(size, 'k'));
         testing_support::TraceRecorder trace;
-        EXPECT_EQ(LoadPrivate(), 122u) << size;
+        const KeyFileResult refused = LoadPrivate();
+        EXPECT_EQ(refused.status, KeyFileStatus::TooLarge) << size;
+        EXPECT_EQ(static_cast<uint32_t>(refused.status), 122u);
+        EXPECT_EQ(refused.Problem(), "too large for a key file (2048 bytes or more)");
         EXPECT_EQ(length, 0u);
         EXPECT_EQ(trace.Text(), "\n  LoadKeyFromLocation(): ReadFile( \"" + PrivatePath() +
                                     "\" ) failed; gle = 0, n = 2048/2048\n");
@@ -50,39 +54,61 @@ TEST_F(KeyFileTest, ReadsAFileOnlyWhenItIsSmallerThanTheBuffer) {
 
 TEST_F(KeyFileTest, AReal4096BitPrivateKeyDoesNotFitTheBuffer) {
     testing_support::WriteFileBytes(PrivatePath(), key_fixtures::Read("rsa4096-private.der"));
-    EXPECT_EQ(LoadPrivate(), 122u);
+    EXPECT_EQ(LoadPrivate().status, KeyFileStatus::TooLarge);
 }
 
+// The status keeps the workstations' numbers; the reason comes from the call that failed, and
+// only a file or directory that is not there counts as absent.
 TEST_F(KeyFileTest, ReportsWhyAKeyCouldNotBeOpened) {
     struct Case {
         const char* what;
         std::string directory;
         KeyKind kind;
         uint32_t code;
+        std::string reason;
+        bool absent;
         std::string trace;
     };
     std::filesystem::create_directory(folder / "empty");
     std::filesystem::create_directories(folder / "folder-as-key/vm-private.key");
+    std::filesystem::create_directories(folder / "folder-as-key/vm-public.key");
     testing_support::WriteFileBytes(folder / "a-file", "x");
     const std::string dir = Directory();
+    const std::string missing = testing_support::PosixReason(ENOENT);
     const std::vector<Case> cases = {
-        {"no private key", dir + "empty/", KeyKind::Private, 2, ": Private key not found.\n"},
-        {"no public key", dir + "empty/", KeyKind::Public, 2, ": Public key not found.\n"},
-        {"no directory", dir + "missing/", KeyKind::Private, 3, ": Directory does not exist.\n"},
-        {"a file for a directory", dir + "a-file/", KeyKind::Private, 3,
+        {"no private key", dir + "empty/", KeyKind::Private, 2, missing, true,
+         ": Private key not found.\n"},
+        {"no public key", dir + "empty/", KeyKind::Public, 2, missing, true,
+         ": Public key not found.\n"},
+        {"no directory", dir + "missing/", KeyKind::Private, 3, missing, true,
          ": Directory does not exist.\n"},
-        {"a folder for the key", dir + "folder-as-key/", KeyKind::Private, 5,
+        {"a file for a directory", dir + "a-file/", KeyKind::Private, 3, testing_support::PosixReason(ENOTDIR),
+         true, ": Directory does not exist.\n"},
+        {"a folder for the private key", dir + "folder-as-key/", KeyKind::Private, 5,
+         "it is a directory", false,
          "\n  CreateFile( \"" + dir + "folder-as-key/vm-private.key\" ) failed, gle = 5\n"},
+        {"a folder for the public key", dir + "folder-as-key/", KeyKind::Public, 5,
+         "it is a directory", false,
+         "\n  CreateFile( \"" + dir + "folder-as-key/vm-public.key\" ) failed, gle = 5\n"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         testing_support::TraceRecorder trace;
         length = 99;
-        EXPECT_EQ(LoadKeyFromLocation(buffer.data(), static_cast<uint32_t>(buffer.size()), length,
-                                      c.directory, c.kind),
-                  c.code)
-            << c.what;
-        EXPECT_EQ(length, 0u) << c.what;
-        EXPECT_EQ(trace.Text(), c.trace) << c.what;
+        const KeyFileResult read = LoadKeyFromLocation(
+            buffer.data(), static_cast<uint32_t>(buffer.size()), length, c.directory, c.kind);
+        EXPECT_EQ(static_cast<uint32_t>(read.status), c.code);
+        if (c.reason.empty()) {
+            EXPECT_FALSE(read.reason.empty());
+        } else {
+            EXPECT_EQ(read.reason, c.reason);
+        }
+        EXPECT_EQ(read.Problem(), "cannot be read: " + read.reason);
+        EXPECT_EQ(read.Absent(), c.absent);
+        EXPECT_EQ(read.path,
+                  c.directory + (c.kind == KeyKind::Private ? "vm-private.key" : "vm-public.key"));
+        EXPECT_EQ(length, 0u);
+        EXPECT_EQ(trace.Text(), c.trace);
     }
 }
 
@@ -91,9 +117,10 @@ TEST_F(KeyFileTest, LabelsALoadedPublicKeyWithoutALineFeed) {
                                     key_fixtures::Read("rsa2048-public.der"));
     testing_support::TraceRecorder trace;
     std::array<uint8_t, PUBLIC_KEY_CAPACITY> publicBuffer{};
-    EXPECT_EQ(LoadKeyFromLocation(publicBuffer.data(), static_cast<uint32_t>(publicBuffer.size()),
-                                  length, Directory(), KeyKind::Public),
-              0u);
+    EXPECT_TRUE(LoadKeyFromLocation(publicBuffer.data(),
+                                    static_cast<uint32_t>(publicBuffer.size()), length,
+                                    Directory(), KeyKind::Public)
+                    .ok());
     EXPECT_EQ(length, 268u);
     EXPECT_EQ(trace.Text(), "  Loaded key \"" + Directory() + "vm-public.key\" (268 bytes)\n");
 }
@@ -132,4 +159,26 @@ TEST(AdministratorPublicKey, IsTakenBesideTheProgramFirstThenFromTheSystemFolder
     testing_support::WriteFileBytes(program + "vm-public.key", std::string(1023, 'p'));
     EXPECT_TRUE(Load(key));
     EXPECT_EQ(key.size(), 1023u);
+}
+
+// A public key file that is there but cannot be read (a directory in its place, which stops
+// root too) is passed over like a missing one, but named, with the reason, and never taken for
+// a key that was not found.
+TEST(AdministratorPublicKey, NamesAKeyFileThatCannotBeRead) {
+    testing_support::TempDir folder;
+    const std::string program = folder.Path().string() + "/program/";
+    const std::string system = folder.Path().string() + "/etc/";
+    std::filesystem::create_directories(program + "vm-public.key");
+    std::filesystem::create_directories(system);
+    KeyRecord record;
+    EXPECT_FALSE(LoadAdministratorPublicKey(record, program, system));
+    ASSERT_EQ(record.unreadablePublicKeys.size(), 1u);
+    EXPECT_EQ(record.unreadablePublicKeys[0].path, program + "vm-public.key");
+    EXPECT_EQ(record.unreadablePublicKeys[0].reason, "cannot be read: it is a directory");
+
+    const std::string systemKey = key_fixtures::Read("rsa2048-public.der");
+    testing_support::WriteFileBytes(system + "vm-public.key", systemKey);
+    EXPECT_TRUE(LoadAdministratorPublicKey(record, program, system));
+    EXPECT_EQ(key_fixtures::AsText(record.publicKey.data(), record.publicKey.size()), systemKey);
+    EXPECT_EQ(record.unreadablePublicKeys.size(), 1u) << "named again on each search, once";
 }

@@ -25,10 +25,4 @@ inline std::string AsText(const uint8_t* bytes, size_t length) {
     return std::string(reinterpret_cast<const char*>(bytes), length);
 }
 
-// Puts the keys into the process's key state, as key discovery would have.
-inline void SetKeyState(const std::string& privateKey, const std::string& publicKey) {
-    GetKeyState() = KeyState{};
-    ASSERT_TRUE(InstallKeys(privateKey, publicKey));
-}
-
 }  // namespace key_fixtures

@@ -8,6 +8,7 @@
 #include "keys/signature.h"
 #include "tests/keys/key_fixtures.h"
 #include "tests/keys/unusual_keys.h"
+#include "tests/support/key_state_fixture.h"
 
 using key_fixtures::Read;
 
@@ -48,7 +49,7 @@ TEST(KeyPairCheck, AcceptsOnlyA2048BitPrivateKeyWithItsOwnPublicKey) {
         cases.push_back({"modulus bit flipped", unusual_keys::WithModulusBitFlipped(bit), publicKey,
                          false, "** failed **\n"});
     for (const Case& c : cases) {
-        key_fixtures::SetKeyState(c.privateKey, c.publicKey);
+        const testing_support::KeyStateFixture keys(c.privateKey, c.publicKey);
         testing_support::TraceRecorder trace;
         EXPECT_EQ(CheckKeyPair(), c.passes) << c.what;
         EXPECT_EQ(trace.Text(), kStart + c.trace) << c.what;
@@ -56,7 +57,8 @@ TEST(KeyPairCheck, AcceptsOnlyA2048BitPrivateKeyWithItsOwnPublicKey) {
 }
 
 TEST(KeyPairCheck, SigningWithTheLoadedKeyReportsAnOverflowingSignatureByException) {
-    key_fixtures::SetKeyState(Read("rsa3072-private.der"), Read("rsa3072-public.der"));
+    const testing_support::KeyStateFixture keys(Read("rsa3072-private.der"),
+                                                Read("rsa3072-public.der"));
     std::vector<uint8_t> signature(1024, 0);
     size_t length = SIGNATURE_LENGTH;
     try {

@@ -11,9 +11,11 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstring>
 
 #include "platform/file_io.h"
 #include "platform/save_temporary.h"
+#include "tests/support/fifo_reader.h"
 #include "tests/support/test_support.h"
 
 namespace fs = std::filesystem;
@@ -212,6 +214,7 @@ TEST_F(FileSave, AWriteInPlaceThatFailsLeavesTheOldText) {
 
     EXPECT_EQ(result.status, platform::WriteResult::Failed);
     EXPECT_EQ(result.error, EFBIG);
+    EXPECT_EQ(result.reason, std::strerror(EFBIG));
     EXPECT_EQ(ReadFileBytes(file), "old\r\n");
     EXPECT_EQ(Status(file).st_nlink, 2u);
 }
@@ -230,4 +233,14 @@ TEST_F(FileSave, KeepsExtendedAttributes) {
     EXPECT_EQ(getxattr(file.c_str(), "user.velmora", value, sizeof value), 4);
     EXPECT_STREQ(value, "kept");
     EXPECT_EQ(ReadFileBytes(file), "new\r\n");
+}
+
+// A FIFO where the document should be is refused at once, as what it is; nothing waits on it.
+TEST_F(FileSave, AFifoInThePlaceOfTheFileIsRefusedWithoutWaiting) {
+    platform::WriteResult result;
+    EXPECT_FALSE(testing_support::WaitsOnFifo(dir / "site.cfg", [&] {
+        result = platform::WriteFileAtomically((dir / "site.cfg").string(), "new\r\n");
+    }));
+    EXPECT_EQ(result.status, platform::WriteResult::Failed);
+    EXPECT_EQ(result.reason, "it is not a regular file");
 }

@@ -18,6 +18,8 @@ mode_t PermissionsOf(const std::filesystem::path& path) {
 
 std::string MissingFileReason() { return std::strerror(ENOENT); }
 
+std::string PosixReason(int error) { return std::strerror(error); }
+
 std::string FixedCreationTimeText() { return "Saturday, December 12, 2026 09:05:07"; }
 
 bool OnlyOwnerMayAccess(const std::filesystem::path& path) { return PermissionsOf(path) == 0600; }

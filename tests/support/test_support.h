@@ -69,6 +69,9 @@ void LetOthersRead(const std::filesystem::path& path);
 
 // The system's reason for a file that is not there ("No such file or directory").
 std::string MissingFileReason();
+// The system's words for errno error where a test can know them (strerror); "" on Windows, whose
+// words for the same failure come from other codes: a test then checks only that there are some.
+std::string PosixReason(int error);
 
 // A file path where saving is refused to everyone, the administrator included.
 std::string PathNobodyMayWrite(const TempDir& dir);

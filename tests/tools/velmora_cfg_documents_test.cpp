@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include "config/config_manager.h"
 #include "keys/key_state.h"
 #include "page/config_page.h"
 #include "tests/keys/unusual_keys.h"
+#include "tests/support/key_state_fixture.h"
 #include "tests/support/test_support.h"
 #ifndef _WIN32
 #include "tests/support/fifo_reader.h"
@@ -158,6 +161,33 @@ TEST_F(VelmoraCfgDocuments, RefusesWhatTheConsoleRefusesWithTheReasonAndChangesN
     }
 }
 
+// A file that cannot be hashed is named with the reason of the call that failed, for root too.
+TEST_F(VelmoraCfgDocuments, AFileThatCannotBeHashedIsNamedWithTheReason) {
+    std::filesystem::create_directory(dir / "folder.exe");
+    WriteFileBytes(dir / "plain", "x");
+    const struct {
+        std::string path;
+        std::string reason;  // "" where the system's words differ
+    } cases[] = {
+        {(dir / "missing.exe").string(), testing_support::MissingFileReason()},
+        {(dir / "folder.exe").string(), "it is a directory"},
+        {(dir / "plain" / "x.exe").string(), testing_support::PosixReason(ENOTDIR)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const ToolRun hashed = Run({"hash", c.path});
+        EXPECT_EQ(hashed.exitCode, 1);
+        EXPECT_EQ(hashed.out, "");
+        const std::string start =
+            c.path + ": could not calculate the file hash: the file cannot be read: ";
+        if (c.reason.empty()) {
+            EXPECT_THAT(hashed.err, StartsWith(start));
+        } else {
+            EXPECT_EQ(hashed.err, start + c.reason + "\n");
+        }
+    }
+}
+
 TEST_F(VelmoraCfgDocuments, RefusalsOfAnEditLeaveTheFileAsItWas) {
     MakeFile(cfg);
     WriteFileBytes(dir / "tool.exe", "abc");
@@ -218,7 +248,7 @@ TEST_F(VelmoraCfgDocuments, ShowPrintsPairsAndThePageAsTheConsoleBuildsIt) {
 
 TEST_F(VelmoraCfgDocuments, SignMovesAFileOffTheDefaultKey) {
     {
-        GetKeyState() = KeyState{};  // no private key: the console signs with the default key
+        const testing_support::KeyStateFixture noKeys;  // the console signs with the default key
         CConfigManager document;
         document.InitNewDocument();
         const testing_support::ScriptedMessages messages;
@@ -253,6 +283,35 @@ TEST_F(VelmoraCfgDocuments, FindsTheKeysBesideTheProgramAsTheConsoleDoes) {
                                     (bin / "vm-private.key").string()));
     EXPECT_EQ(tool_testing::RunTool({"verify", cfg}, dir.Path(), program).out,
               cfg + ": " + kVerifiedByAdministrator + "\n");
+}
+
+// Key files beside the program that are there but cannot be read (directories in their place,
+// which stop root too) are named with the reason, and never reported as keys that were not found.
+TEST_F(VelmoraCfgDocuments, KeyFilesFoundButUnreadableAreNamedWithTheReason) {
+    MakeFile(cfg);
+    const std::string before = ReadFileBytes(cfg);
+    const auto bin = dir / "bin";
+    std::filesystem::create_directories(bin / "vm-public.key");
+    std::filesystem::create_directories(bin / "vm-private.key");
+    std::filesystem::copy_file(VELMORA_CFG, bin / "velmora-cfg");
+    const std::string program = (bin / "velmora-cfg").string();
+    const std::string publicKey = (bin / "vm-public.key").string();
+    const std::string privateKey = (bin / "vm-private.key").string();
+
+    const ToolRun verified = tool_testing::RunTool({"verify", cfg}, dir.Path(), program);
+    EXPECT_EQ(verified.exitCode, 1);
+    EXPECT_EQ(verified.out, "");
+    EXPECT_EQ(verified.err,
+              publicKey + ": cannot be read: it is a directory; it was not used\n" + cfg +
+                  ": signature does not verify with the default key (the administrator's public "
+                  "key could not be read)\n");
+
+    const ToolRun signedAgain = tool_testing::RunTool({"sign", cfg}, dir.Path(), program);
+    EXPECT_EQ(signedAgain.exitCode, 1);
+    EXPECT_THAT(signedAgain.err,
+                HasSubstr(privateKey + ": cannot be read: it is a directory; it was not used\n"));
+    EXPECT_THAT(signedAgain.err, testing::Not(HasSubstr("found")));
+    EXPECT_EQ(ReadFileBytes(cfg), before);
 }
 
 TEST_F(VelmoraCfgDocuments, ADamagedPrivateKeyIsNamedAndSignsNothing) {
@@ -376,18 +435,37 @@ TEST_F(VelmoraCfgDocuments, AFailedSaveIsReportedAsAFailure) {
     std::filesystem::create_directory(inTheWay);
     WriteFileBytes(inTheWay / "kept", "kept");
     const std::string noFolder = (dir / "missing" / "site.cfg").string();
-    for (const std::string& path : {inTheWay.string(), noFolder}) {
-        SCOPED_TRACE(path);
-        const ToolRun failed = RunSigned({"new", path, "--force"});
+    // One line on standard error, "FILE: what failed: the system's reason", and nothing else.
+    const struct {
+        std::string path;
+        std::string reason;
+    } saves[] = {
+        {inTheWay.string(), std::strerror(EISDIR)},
+        {noFolder, testing_support::MissingFileReason()},
+    };
+    for (const auto& save : saves) {
+        SCOPED_TRACE(save.path);
+        const ToolRun failed = RunSigned({"new", save.path, "--force"});
         EXPECT_EQ(failed.exitCode, 1);
-        EXPECT_THAT(failed.err, HasSubstr(path + ": Could not save file."));
-        EXPECT_THAT(failed.out, testing::Not(HasSubstr("signed with")));
+        EXPECT_EQ(failed.out, "");
+#ifdef _WIN32
+        EXPECT_THAT(failed.err, StartsWith(save.path + ": Could not save file: "));
+        EXPECT_EQ(std::count(failed.err.begin(), failed.err.end(), '\n'), 1) << failed.err;
+#else
+        EXPECT_EQ(failed.err, save.path + ": Could not save file: " + save.reason + "\n");
+#endif
     }
     EXPECT_EQ(ReadFileBytes(inTheWay / "kept"), "kept");
     EXPECT_FALSE(std::filesystem::exists(noFolder));
     const ToolRun unreserved = RunSigned({"new", noFolder});
     EXPECT_EQ(unreserved.exitCode, 1);
-    EXPECT_THAT(unreserved.err, HasSubstr(noFolder + ": cannot be created"));
+    EXPECT_EQ(unreserved.out, "");
+#ifdef _WIN32
+    EXPECT_THAT(unreserved.err, StartsWith(noFolder + ": cannot be created: "));
+#else
+    EXPECT_EQ(unreserved.err,
+              noFolder + ": cannot be created: " + testing_support::MissingFileReason() + "\n");
+#endif
 
 #ifndef _WIN32
     // An edit of a file that loads and verifies, whose save then fails: the shell runs the tool
@@ -415,8 +493,8 @@ TEST_F(VelmoraCfgDocuments, AFailedSaveIsReportedAsAFailure) {
                  With(edit, AdministratorKeys()));
         const ToolRun failed = tool_testing::RunTool(limited, dir.Path(), "/bin/sh");
         EXPECT_EQ(failed.exitCode, 1);
-        EXPECT_THAT(failed.err, HasSubstr(cfg + ": Could not save file."));
-        EXPECT_THAT(failed.out, testing::Not(HasSubstr("signed with")));
+        EXPECT_EQ(failed.err, cfg + ": Could not save file: " + std::strerror(EFBIG) + "\n");
+        EXPECT_EQ(failed.out, "");
         EXPECT_EQ(ReadFileBytes(cfg), before);
     }
 #endif

@@ -26,11 +26,7 @@ bool ConsoleAcceptsPair(const std::filesystem::path& privateKey,
     const std::string publicBytes = ReadFileBytes(publicKey);
     if (privateBytes.size() >= PRIVATE_KEY_CAPACITY || publicBytes.size() >= PUBLIC_KEY_CAPACITY)
         return false;
-    GetKeyState() = KeyState{};
-    InstallKeys(privateBytes, publicBytes);
-    const bool paired = CheckKeyPair();
-    GetKeyState() = KeyState{};
-    return paired;
+    return KeysPair(privateBytes, publicBytes);
 }
 
 TEST(VelmoraCfgKeygen, WritesAPairTheConsoleAcceptsAndSignsWith) {

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "config/config_manager.h"
+#include "platform/codepage.h"
 #include "tools/velmora_cfg/console_messages.h"
 #include "tools/velmora_cfg/load_diagnosis.h"
 
@@ -14,6 +15,9 @@ std::string AdministratorsKey(const KeysInUse& keys) {
 }
 
 std::string SignatureProblem(const KeysInUse& keys) {
+    if (keys.publicKey.empty() && keys.publicKeyUnreadable)
+        return "signature does not verify with the default key (the administrator's public key "
+               "could not be read)";
     if (keys.publicKey.empty())
         return "signature does not verify with the default key (no administrator's public key "
                "was found)";
@@ -27,8 +31,12 @@ bool LoadVerified(CConfigManager& document, const std::string& path, const KeysI
     Messages().SetSubject(path);
     document.SetFileName(path);
     document.SetAdministratorPublicKey(keys.publicKey);
-    if (document.LoadFromFile()) return true;
-    Complain(path, EnvelopeProblem(document, path).value_or(SignatureProblem(keys)) + consequence);
+    if (document.LoadFromFile()) {
+        if (document.IsSignedWithDefaultKey())
+            Complain(path, platform::WideToAnsi(kSignedWithDefaultKeyMessage));
+        return true;
+    }
+    Complain(path, EnvelopeProblem(document).value_or(SignatureProblem(keys)) + consequence);
     return false;
 }
 
@@ -52,7 +60,14 @@ bool MaySignAgain(const CConfigManager& document, const std::string& path, const
 
 bool SaveSigned(CConfigManager& document, const std::string& path, const KeysInUse& keys) {
     Messages().SetSubject(path);
-    if (!document.SaveToFile(path)) return false;
+    if (const SaveOutcome saved = document.SaveToFile(path); !saved) {
+        // The console's box says only "Could not save file." where the system gave a reason.
+        Complain(saved.path, saved.problem == SaveOutcome::NotSigned
+                           ? platform::WideToAnsi(SaveFailureMessage(saved))
+                           : "Could not save file: " + saved.reason);
+        return false;
+    }
+    std::printf("%s: done.\n", path.c_str());
     if (document.IsDefaultPrivateKeyInUse()) {
         Complain(path,
                  "warning: signed with the default key; workstations accept only files signed "

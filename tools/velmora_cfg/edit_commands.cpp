@@ -15,7 +15,6 @@
 #include "tools/velmora_cfg/document_session.h"
 #include "tools/velmora_cfg/keys_in_use.h"
 #include "tools/velmora_cfg/new_file.h"
-#include "tools/velmora_cfg/read_problem.h"
 
 namespace velmora_cfg {
 
@@ -99,8 +98,8 @@ int RunAddHash(const Arguments& arguments) {
     if (const int taken = TakeCommandLines("add-hash", arguments, rule); taken != kDone)
         return taken;
     if (!rule.ComputeHash(platform::AnsiToWide(executable))) {
-        Complain(executable, "could not calculate the file hash: the file " +
-                                 WhyUnreadable(executable) + "; " + file + " was not changed");
+        Complain(executable, "could not calculate the file hash: the file cannot be read: " +
+                                 rule.HashProblem() + "; " + file + " was not changed");
         return kRefused;
     }
     rule.SetSource(platform::AnsiToWide(executable));

@@ -6,10 +6,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <string>
 
+#include "platform/file_descriptor.h"
 #include "platform/file_io.h"
+#include "platform/save_temporary.h"
 #include "tools/velmora_cfg/console_messages.h"
 
 namespace velmora_cfg {
@@ -21,31 +22,13 @@ constexpr unsigned kNameAttempts = 100;
 // An old key file larger than this is no key the console reads; it is still never lost.
 constexpr size_t kMaxKeptFileSize = 1 << 20;
 
-class FileDescriptor {
-  public:
-    explicit FileDescriptor(int fd = -1) : fd_(fd) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor() {
-        if (fd_ >= 0) close(fd_);
-    }
-    int get() const { return fd_; }
-    // Closes now, reporting whether the data reached the disk.
-    bool SyncAndClose() {
-        const bool synced = fsync(fd_) == 0;
-        const bool closed = close(fd_) == 0;
-        fd_ = -1;
-        return synced && closed;
-    }
-
-  private:
-    int fd_;
-};
-
-bool Fail(const std::string& path, const char* what) {
-    Complain(path, std::string(what) + ": " + std::strerror(errno));
+bool Fail(const std::string& path, const char* what, int error = errno) {
+    Complain(path, std::string(what) + ": " + platform::SystemErrorText(error));
     return false;
 }
+
+using platform::FileDescriptor;
+using platform::TemporaryFile;
 
 int CreateExclusively(const std::string& path, mode_t mode) {
     const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
@@ -61,16 +44,28 @@ bool WriteNewFile(FileDescriptor& file, const std::string& path, std::string_vie
     return Fail(path, "cannot write the key file");
 }
 
-// A temporary file beside path holding bytes with mode, ready to be renamed over path.
+// The new file for path, complete and flushed beside it with mode, ready to take path's place.
 bool WriteTemporary(const std::string& path, std::string_view bytes, mode_t mode,
-                    std::string& temporary) {
-    temporary = path + ".XXXXXX";
-    FileDescriptor file(mkstemp(temporary.data()));  // created owner-only
-    if (file.get() < 0) return Fail(path, "cannot create a temporary file beside the key file");
-    if (fchmod(file.get(), mode) == 0 && platform::WriteAll(file.get(), bytes) && file.SyncAndClose())
-        return true;
-    Fail(path, "cannot write the key file");
-    unlink(temporary.c_str());
+                    TemporaryFile& temporary) {
+    // Created with no more than mode allows, so that no one opens a key file meant to be
+    // owner-only before its mode is set; set then whatever the umask took away.
+    if (const int error = temporary.Create(mode))
+        return Fail(path, "cannot create a temporary file beside the key file", error);
+    if (fchmod(temporary.fd(), mode) != 0) return Fail(path, "cannot write the key file");
+    if (const int error = temporary.Write(bytes))
+        return Fail(path, "cannot write the key file", error);
+    return true;
+}
+
+// A new file at name holding bytes, owner-only, or false with errno (EEXIST: name is taken).
+bool WriteOwnerOnlyCopy(const std::string& name, std::string_view bytes) {
+    FileDescriptor file(open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                             kPrivateKeyMode));
+    if (!file.valid()) return false;
+    if (platform::WriteAll(file.get(), bytes) && file.SyncAndClose()) return true;
+    const int error = errno;
+    unlink(name.c_str());
+    errno = error;
     return false;
 }
 
@@ -82,9 +77,11 @@ bool KeepOldFile(const std::string& path, std::string& kept) {
     struct stat info;
     if (lstat(path.c_str(), &info) != 0)
         return errno == ENOENT || Fail(path, "cannot look at the key file");
+    const auto NameFor = [&](unsigned attempt) {
+        return path + ".old-" + std::to_string(getpid()) + "-" + std::to_string(attempt);
+    };
     for (unsigned attempt = 0; attempt < kNameAttempts; ++attempt) {
-        std::string name =
-            path + ".old-" + std::to_string(getpid()) + "-" + std::to_string(attempt);
+        std::string name = NameFor(attempt);
         if (link(path.c_str(), name.c_str()) == 0) {
             kept = std::move(name);
             return true;
@@ -92,13 +89,19 @@ bool KeepOldFile(const std::string& path, std::string& kept) {
         if (errno != EEXIST) break;
     }
     std::string bytes;
-    const platform::ReadStatus status = platform::ReadWholeFile(path, kMaxKeptFileSize, bytes);
-    const bool copied =
-        (status == platform::ReadStatus::Ok || status == platform::ReadStatus::Empty) &&
-        WriteTemporary(path, bytes, kPrivateKeyMode, kept);
+    const platform::ReadStatus status =
+        platform::ReadRegularFile(path, kMaxKeptFileSize, bytes).status;
+    if (status == platform::ReadStatus::Ok || status == platform::ReadStatus::Empty) {
+        for (unsigned attempt = 0; attempt < kNameAttempts && kept.empty(); ++attempt) {
+            std::string name = NameFor(attempt);
+            if (WriteOwnerOnlyCopy(name, bytes))
+                kept = std::move(name);
+            else if (errno != EEXIST)
+                break;
+        }
+    }
     CryptoPP::SecureWipeBuffer(reinterpret_cast<CryptoPP::byte*>(bytes.data()), bytes.size());
-    if (copied) return true;
-    kept.clear();
+    if (!kept.empty()) return true;
     Complain(path, "cannot keep the old key file while it is replaced; nothing was changed");
     return false;
 }
@@ -142,32 +145,21 @@ bool ReplaceKeyPairFiles(const KeyPairPaths& paths, std::string_view privateKey,
                          std::string_view publicKey) {
     const mode_t mask = umask(0);
     umask(mask);
-    std::string privateTemporary, publicTemporary, oldPrivateKey;
-    if (!WriteTemporary(paths.privateKey, privateKey, kPrivateKeyMode, privateTemporary))
-        return false;
-    if (!WriteTemporary(paths.publicKey, publicKey, kPublicKeyMode & ~mask, publicTemporary)) {
-        unlink(privateTemporary.c_str());
-        return false;
-    }
-    if (!KeepOldFile(paths.privateKey, oldPrivateKey)) {
-        unlink(privateTemporary.c_str());
-        unlink(publicTemporary.c_str());
-        return false;
-    }
-    if (rename(privateTemporary.c_str(), paths.privateKey.c_str()) != 0) {
-        Fail(paths.privateKey, "cannot replace the key file");
-        unlink(privateTemporary.c_str());
-        unlink(publicTemporary.c_str());
+    TemporaryFile privateTemporary(paths.privateKey), publicTemporary(paths.publicKey);
+    std::string oldPrivateKey;
+    if (!WriteTemporary(paths.privateKey, privateKey, kPrivateKeyMode, privateTemporary) ||
+        !WriteTemporary(paths.publicKey, publicKey, kPublicKeyMode & ~mask, publicTemporary) ||
+        !KeepOldFile(paths.privateKey, oldPrivateKey))
+        return false;  // the temporary files go with their objects
+    if (const int error = privateTemporary.Replace(paths.privateKey)) {
+        Fail(paths.privateKey, "cannot replace the key file", error);
         if (!oldPrivateKey.empty()) unlink(oldPrivateKey.c_str());
         return false;
     }
-    if (rename(publicTemporary.c_str(), paths.publicKey.c_str()) != 0) {
+    if (const int error = publicTemporary.Replace(paths.publicKey)) {
         // A new private key beside the old public key pairs with nothing: undo the first step.
-        const int error = errno;
-        unlink(publicTemporary.c_str());
         const bool restored = PutBack(paths.privateKey, oldPrivateKey);
-        errno = error;
-        Fail(paths.publicKey, "cannot replace the key file");
+        Fail(paths.publicKey, "cannot replace the key file", error);
         if (restored) Complain(paths.privateKey, "left as it was");
         return false;
     }

@@ -4,12 +4,11 @@
 
 #include <algorithm>
 
+#include "keys/key_fingerprint.h"
 #include "keys/key_state.h"
 #include "keys/signature.h"
 #include "platform/file_io.h"
 #include "tools/velmora_cfg/console_messages.h"
-#include "tools/velmora_cfg/key_fingerprint.h"
-#include "tools/velmora_cfg/read_problem.h"
 
 namespace velmora_cfg {
 
@@ -58,12 +57,15 @@ bool UseNamedPrivateKey(const std::string& path, KeysInUse& keys) {
 }  // namespace
 
 bool ReadKeyFile(const std::string& path, const char* kind, size_t capacity, std::string& bytes) {
-    switch (platform::ReadWholeFile(path, capacity - 1, bytes)) {
+    const platform::ReadResult read = platform::ReadRegularFile(path, capacity - 1, bytes);
+    switch (read.status) {
         case platform::ReadStatus::Ok:
             return true;
         case platform::ReadStatus::CannotOpen:
+            Complain(path, "the key file cannot be read: " + read.reason);
+            return false;
         case platform::ReadStatus::ShortRead:
-            Complain(path, "the key file " + WhyUnreadable(path));
+            Complain(path, "the key file could not be read whole: " + read.reason);
             return false;
         case platform::ReadStatus::Empty:
             Complain(path, "the key file is empty");
@@ -87,6 +89,10 @@ bool FindPublicKey(const Arguments& arguments, KeysInUse& keys) {
     if (!path) {
         KeyRecord record;
         if (LoadAdministratorPublicKey(record)) keys.publicKey = record.publicKey;
+        // As the console goes on without it, so does the command; but the file is named.
+        for (const UnusableKeyFile& file : record.unreadablePublicKeys)
+            Complain(file.path, file.reason + "; it was not used");
+        keys.publicKeyUnreadable = !record.unreadablePublicKeys.empty();
         return true;
     }
     std::string bytes;
@@ -114,15 +120,6 @@ bool FindSigningKeys(const Arguments& arguments, KeysInUse& keys) {
     keys.privateKeyFound = record.PrivateKeyFound;
     if (keys.privateKeyFound) keys.privateKeySource = GetKeyLocation() + "vm-private.key";
     return true;
-}
-
-bool PassesKeyPairCheck(std::string_view publicKey, std::string_view privateKey) {
-    if (publicKey.size() >= PUBLIC_KEY_CAPACITY || privateKey.size() >= PRIVATE_KEY_CAPACITY)
-        return false;
-    InstallKeys(privateKey, publicKey);
-    const bool paired = CheckKeyPair();
-    ForgetPrivateKey();
-    return paired;
 }
 
 }  // namespace velmora_cfg

@@ -12,6 +12,7 @@ namespace velmora_cfg {
 
 struct KeysInUse {
     std::vector<uint8_t> publicKey;  // the administrator's; empty: none, the default pair is used
+    bool publicKeyUnreadable = false;  // a public key file was there but could not be read
     bool privateKeyFound = false;    // the key state holds a private key pairing with publicKey
     std::string privateKeySource;    // where that private key came from
 
@@ -20,7 +21,8 @@ struct KeysInUse {
 };
 
 // The administrator's public key from --public-key PATH, else beside the program or in
-// /etc/velmora/. False after a message when PATH is not a public key.
+// /etc/velmora/. False after a message when PATH is not a public key. A key file found there
+// that cannot be read is named on standard error, with the reason, and passed over.
 bool FindPublicKey(const Arguments& arguments, KeysInUse& keys);
 
 // The public key as above, and the private key from --private-key PATH, which must pair with
@@ -31,8 +33,5 @@ bool FindSigningKeys(const Arguments& arguments, KeysInUse& keys);
 // (capacity) the key goes into. False after a message naming the file and the problem; kind
 // ("public key") says what the file should hold.
 bool ReadKeyFile(const std::string& path, const char* kind, size_t capacity, std::string& bytes);
-
-// The console's key pair check on these raw DER keys; leaves no private key behind.
-bool PassesKeyPairCheck(std::string_view publicKey, std::string_view privateKey);
 
 }  // namespace velmora_cfg

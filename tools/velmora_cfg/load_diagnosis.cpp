@@ -2,24 +2,23 @@
 
 #include "config/config_manager.h"
 #include "config/envelope.h"
-#include "tools/velmora_cfg/read_problem.h"
 
 namespace velmora_cfg {
 
-std::optional<std::string> EnvelopeProblem(const CConfigManager& document, const std::string& path) {
+std::optional<std::string> EnvelopeProblem(const CConfigManager& document) {
     const LoadOutcome& outcome = document.LastLoadOutcome();
     switch (outcome.problem) {
         case LoadOutcome::Loaded:
         case LoadOutcome::NotVerified:
             return std::nullopt;
         case LoadOutcome::CannotOpen:
-            return WhyUnreadable(path);
+            return "cannot be read: " + outcome.reason;
         case LoadOutcome::Empty:
             return "is empty";
         case LoadOutcome::TooLarge:
             return "is larger than 16 MiB (" + std::to_string(kMaxConfigFileSize) + " bytes)";
         case LoadOutcome::ShortRead:
-            return "could not be read whole";
+            return "could not be read whole: " + outcome.reason;
         case LoadOutcome::NoSignatureLine:
             return "has no signature line";
         case LoadOutcome::SignatureLinesCancel:

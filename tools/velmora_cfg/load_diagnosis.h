@@ -9,6 +9,6 @@ class CConfigManager;
 namespace velmora_cfg {
 
 // "is empty", "has no signature line", ...; nothing when only the signature is at fault.
-std::optional<std::string> EnvelopeProblem(const CConfigManager& document, const std::string& path);
+std::optional<std::string> EnvelopeProblem(const CConfigManager& document);
 
 }  // namespace velmora_cfg

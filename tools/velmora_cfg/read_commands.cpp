@@ -11,7 +11,6 @@
 #include "tools/velmora_cfg/console_messages.h"
 #include "tools/velmora_cfg/document_session.h"
 #include "tools/velmora_cfg/keys_in_use.h"
-#include "tools/velmora_cfg/read_problem.h"
 #include "tools/velmora_cfg/terminal_text.h"
 
 namespace velmora_cfg {
@@ -61,7 +60,8 @@ int RunHash(const Arguments& arguments) {
     const std::string& path = arguments.Operand(0);
     CRule rule;
     if (!rule.ComputeHash(platform::AnsiToWide(path))) {
-        Complain(path, "could not calculate the file hash: the file " + WhyUnreadable(path));
+        Complain(path, "could not calculate the file hash: the file cannot be read: " +
+                           rule.HashProblem());
         return kRefused;
     }
     std::printf("%s\n", rule.GetHashText().c_str());

@@ -159,8 +159,8 @@ TEST_F(KeyDiscoveryWindows, AnEmptyOrMissingDriveIsAnErrorCodeNotASystemDialog) 
     }
     ASSERT_NE(unused, L'\0');
     const std::string root = {static_cast<char>(unused), ':', '\\'};
-    const uint32_t code =
-        LoadKeyFromLocation(buffer, sizeof buffer, length, root, KeyKind::Private);
+    const uint32_t code = static_cast<uint32_t>(
+        LoadKeyFromLocation(buffer, sizeof buffer, length, root, KeyKind::Private).status);
     // Windows says the path is not there; Wine says the file is not.
     EXPECT_TRUE(code == ERROR_PATH_NOT_FOUND || code == ERROR_FILE_NOT_FOUND ||
                 code == ERROR_NOT_READY || code == ERROR_INVALID_DRIVE)

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/file_io.h"
+#include "platform/windows/windows_handle.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -91,14 +92,19 @@ TEST_F(FileIoWindows, ARefusedSaveLeavesTheFileAsItWas) {
 
 TEST_F(FileIoWindows, ReadsWholeFilesWithinTheirLimit) {
     std::string bytes;
-    EXPECT_EQ(platform::ReadWholeFile(file.string(), 10, bytes), platform::ReadStatus::CannotOpen);
+    const platform::ReadResult missing = platform::ReadRegularFile(file.string(), 10, bytes);
+    EXPECT_EQ(missing.status, platform::ReadStatus::CannotOpen);
+    EXPECT_EQ(missing.reason, platform::windows::SystemErrorText(ERROR_FILE_NOT_FOUND));
     WriteFileBytes(file, "");
-    EXPECT_EQ(platform::ReadWholeFile(file.string(), 10, bytes), platform::ReadStatus::Empty);
+    EXPECT_EQ(platform::ReadRegularFile(file.string(), 10, bytes).status,
+              platform::ReadStatus::Empty);
     WriteFileBytes(file, std::string(11, 'x'));
-    EXPECT_EQ(platform::ReadWholeFile(file.string(), 10, bytes), platform::ReadStatus::TooLarge);
+    EXPECT_EQ(platform::ReadRegularFile(file.string(), 10, bytes).status,
+              platform::ReadStatus::TooLarge);
     WriteFileBytes(file, std::string(10, 'x'));
-    EXPECT_EQ(platform::ReadWholeFile(file.string(), 10, bytes), platform::ReadStatus::Ok);
+    EXPECT_TRUE(platform::ReadRegularFile(file.string(), 10, bytes).ok());
     EXPECT_EQ(bytes, std::string(10, 'x'));
-    EXPECT_EQ(platform::ReadWholeFile(dir.Path().string(), 10, bytes),
-              platform::ReadStatus::CannotOpen);
+    const platform::ReadResult folder = platform::ReadRegularFile(dir.Path().string(), 10, bytes);
+    EXPECT_EQ(folder.status, platform::ReadStatus::CannotOpen);
+    EXPECT_EQ(folder.reason, "it is a directory");
 }

@@ -63,6 +63,8 @@ bool OnlyOwnerMayAccess(const std::filesystem::path& path) {
     return userMayAccess;
 }
 
+std::string PosixReason(int) { return ""; }
+
 std::string MissingFileReason() {
     char text[256] = {};
     FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,

@@ -4,6 +4,7 @@
 
 #include "platform/program_dir.h"
 #include "platform/windows/owner_only_security.h"
+#include "platform/windows/temporary_file.h"
 #include "platform/windows/windows_handle.h"
 #include "tools/velmora_cfg/console_messages.h"
 #include "tools/velmora_cfg/key_pair_files.h"
@@ -21,29 +22,23 @@ bool Fail(const std::string& path, const char* what, DWORD error) {
     return false;
 }
 
-// Creates path, which must not exist yet, with the given access.
-Handle CreateExclusively(const std::wstring& path, Access access) {
-    platform::windows::OwnerOnlySecurity ownerOnly;
-    SECURITY_ATTRIBUTES* security = nullptr;
-    if (access == Access::OwnerOnly) {
-        security = ownerOnly.attributes();
-        if (!security) return Handle();  // never fall back to the folder's security
-    }
-    return Handle(CreateFileW(path.c_str(), GENERIC_WRITE, 0, security, CREATE_NEW,
-                              FILE_ATTRIBUTE_NORMAL, nullptr));
-}
-
-bool WriteAndClose(Handle& file, std::string_view bytes) {
-    DWORD written = 0;
-    const bool ok =
-        WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-        written == bytes.size() && FlushFileBuffers(file.get());
-    return file.Close() && ok;
+// Security for a new key file: owner-only for the private key, never falling back to the
+// folder's; nullptr (the folder's) for the public key. False, with the last error, when
+// owner-only security could not be built.
+bool SecurityFor(Access access, platform::windows::OwnerOnlySecurity& ownerOnly,
+                 SECURITY_ATTRIBUTES*& security) {
+    security = access == Access::OwnerOnly ? ownerOnly.attributes() : nullptr;
+    return access != Access::OwnerOnly || security != nullptr;
 }
 
 bool CreateNewKeyFile(const std::string& path, std::string_view bytes, Access access) {
     const std::wstring name = WidePath(path);
-    Handle file = CreateExclusively(name, access);
+    platform::windows::OwnerOnlySecurity ownerOnly;
+    SECURITY_ATTRIBUTES* security = nullptr;
+    Handle file;
+    if (SecurityFor(access, ownerOnly, security))
+        file = Handle(CreateFileW(name.c_str(), GENERIC_WRITE, 0, security, CREATE_NEW,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.valid()) {
         const DWORD error = GetLastError();
         if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS)
@@ -52,37 +47,37 @@ bool CreateNewKeyFile(const std::string& path, std::string_view bytes, Access ac
             Fail(path, "cannot create the key file", error);
         return false;
     }
-    if (WriteAndClose(file, bytes)) return true;
+    if (platform::windows::WriteAllAndFlush(file.get(), bytes) && file.Close()) return true;
     const DWORD error = GetLastError();
+    file.Close();
     DeleteFileW(name.c_str());
     return Fail(path, "cannot write the key file", error);
 }
 
-// A temporary file beside path holding bytes, ready to be moved over path.
+// The new file for path, complete and flushed beside it with the given access, ready to be
+// moved over path.
 bool WriteTemporary(const std::string& path, std::string_view bytes, Access access,
                     std::wstring& temporary) {
-    const std::wstring name = WidePath(path);
-    for (unsigned attempt = 0; attempt < 100; ++attempt) {
-        temporary = name + L"." + std::to_wstring(GetCurrentProcessId()) + L"-" +
-                    std::to_wstring(attempt) + L".tmp";
-        Handle file = CreateExclusively(temporary, access);
-        if (!file.valid()) {
-            if (GetLastError() == ERROR_FILE_EXISTS) continue;
-            return Fail(path, "cannot create a temporary file beside the key file", GetLastError());
-        }
-        if (WriteAndClose(file, bytes)) return true;
-        const DWORD error = GetLastError();
-        DeleteFileW(temporary.c_str());
-        return Fail(path, "cannot write the key file", error);
-    }
-    return Fail(path, "cannot create a temporary file beside the key file", ERROR_FILE_EXISTS);
+    platform::windows::OwnerOnlySecurity ownerOnly;
+    SECURITY_ATTRIBUTES* security = nullptr;
+    Handle file;
+    if (SecurityFor(access, ownerOnly, security))
+        file = platform::windows::CreateTemporaryBeside(WidePath(path), temporary, security);
+    if (!file.valid())
+        return Fail(path, "cannot create a temporary file beside the key file", GetLastError());
+    if (platform::windows::WriteAllAndFlush(file.get(), bytes) && file.Close()) return true;
+    const DWORD error = GetLastError();
+    file.Close();
+    DeleteFileW(temporary.c_str());
+    return Fail(path, "cannot write the key file", error);
 }
 
 // The moved file keeps its own security: the private key stays owner-only whatever the file
 // it replaces allowed.
 bool MoveOver(const std::wstring& temporary, const std::string& path) {
-    return MoveFileExW(temporary.c_str(), WidePath(path).c_str(),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    const DWORD error = platform::windows::MoveOver(temporary, WidePath(path));
+    SetLastError(error);
+    return error == ERROR_SUCCESS;
 }
 
 // Gives the file at path a second name beside it (a copy where the volume has no hard links),

@@ -5,11 +5,9 @@
 #include <string>
 #include <string_view>
 
-namespace velmora_cfg {
-
 // The DER RSAPublicKey of a raw DER PKCS #1 key: the public key itself, or the public half of
-// a private key. Nothing when the bytes hold neither. Trailing bytes are ignored, as the core
-// ignores them.
+// a private key. Nothing when the bytes hold neither. Trailing bytes are ignored, as signing and
+// verifying ignore them.
 std::optional<std::string> PublicKeyDer(std::string_view keyBytes);
 
 // Whether the bytes begin with a DER RSAPublicKey.
@@ -17,5 +15,3 @@ bool IsPublicKey(std::string_view keyBytes);
 
 // The fingerprint of a key given as raw DER PKCS #1 bytes (public or private), or nothing.
 std::optional<std::string> KeyFingerprint(std::string_view keyBytes);
-
-}  // namespace velmora_cfg

@@ -1,16 +1,13 @@
-#include "tools/velmora_cfg/key_fingerprint.h"
+#include "keys/key_fingerprint.h"
 
 #include <cryptopp/filters.h>
 #include <cryptopp/hex.h>
-#include <cryptopp/rsa.h>
 #include <cryptopp/sha.h>
 
-namespace velmora_cfg {
+#include "keys/rsa_scheme.h"
 
 namespace {
-const CryptoPP::byte* Bytes(std::string_view bytes) {
-    return reinterpret_cast<const CryptoPP::byte*>(bytes.data());
-}
+const uint8_t* Bytes(std::string_view bytes) { return reinterpret_cast<const uint8_t*>(bytes.data()); }
 
 std::string EncodePublicKey(const CryptoPP::RSAFunction& key) {
     std::string der;
@@ -21,10 +18,7 @@ std::string EncodePublicKey(const CryptoPP::RSAFunction& key) {
 
 std::optional<std::string> PublicHalfOfPrivateKey(std::string_view bytes) {
     try {
-        CryptoPP::ArraySource source(Bytes(bytes), bytes.size(), true);
-        CryptoPP::InvertibleRSAFunction privateKey;
-        privateKey.BERDecodePrivateKey(source, false, source.MaxRetrievable());
-        return EncodePublicKey(privateKey);
+        return EncodePublicKey(rsa_scheme::DecodePrivateKey(Bytes(bytes), bytes.size()));
     } catch (const CryptoPP::Exception&) {
         return std::nullopt;
     }
@@ -32,10 +26,7 @@ std::optional<std::string> PublicHalfOfPrivateKey(std::string_view bytes) {
 
 std::optional<std::string> PublicKey(std::string_view bytes) {
     try {
-        CryptoPP::ArraySource source(Bytes(bytes), bytes.size(), true);
-        CryptoPP::RSAFunction publicKey;
-        publicKey.BERDecodePublicKey(source, false, source.MaxRetrievable());
-        return EncodePublicKey(publicKey);
+        return EncodePublicKey(rsa_scheme::DecodePublicKey(Bytes(bytes), bytes.size()));
     } catch (const CryptoPP::Exception&) {
         return std::nullopt;
     }
@@ -60,5 +51,3 @@ std::optional<std::string> KeyFingerprint(std::string_view keyBytes) {
             sha256, new CryptoPP::HexEncoder(new CryptoPP::StringSink(fingerprint), false)));
     return fingerprint;
 }
-
-}  // namespace velmora_cfg
