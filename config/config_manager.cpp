@@ -13,7 +13,6 @@
 #include "keys/key_state.h"
 #include "platform/codepage.h"
 #include "platform/local_info.h"
-#include "platform/messages.h"
 #include "platform/trace.h"
 
 namespace {
@@ -131,23 +130,20 @@ std::vector<std::string> CConfigManager::GetAppCommandLines(int32_t app) const {
     return lines;
 }
 
-bool CConfigManager::AddApplication(const CRule& rule) {
-    const int32_t type = rule.GetRuleType();
-    if (type != RULE_TYPE_HASH && type != RULE_TYPE_PATH) {
-        platform::ShowMessage(L"Developer error: rule type is neither Hash nor Path.",
-                              platform::MsgButtons::Ok, platform::MsgIcon::Stop);
+bool CConfigManager::AddApplication(const CRule& rule, std::wstring* refusal) {
+    auto refuse = [refusal](std::wstring why) {
+        if (refusal) *refusal = std::move(why);
         return false;
-    }
+    };
+    const int32_t type = rule.GetRuleType();
+    if (type != RULE_TYPE_HASH && type != RULE_TYPE_PATH)
+        return refuse(L"Developer error: rule type is neither Hash nor Path.");
     // Applications are numbered from 1, and the next number must fit the count.
     const int32_t count = std::max(GetApplicationCount(), 0);
-    if (count == std::numeric_limits<int32_t>::max()) {
-        platform::ShowMessage(
-            L"This application cannot be added: the configuration already counts " +
-                std::to_wstring(count) +
-                L" applications, the most a configuration file can number.",
-            platform::MsgButtons::Ok, platform::MsgIcon::Stop);
-        return false;
-    }
+    if (count == std::numeric_limits<int32_t>::max())
+        return refuse(L"This application cannot be added: the configuration already counts " +
+                      std::to_wstring(count) +
+                      L" applications, the most a configuration file can number.");
     const int32_t app = count + 1;
 
     std::vector<std::pair<std::string, std::string>> added;
@@ -170,14 +166,11 @@ bool CConfigManager::AddApplication(const CRule& rule) {
 
     // A text with a line break or a zero byte would break the file and not read back.
     for (const auto& [key, value] : added) {
-        if (PairLineProblem(key, value)) {
-            platform::ShowMessage(
+        if (PairLineProblem(key, value))
+            return refuse(
                 L"This application cannot be added: its name, rule value, source or one of its "
                 L"command lines contains a line break or a zero character, which a "
-                L"configuration file cannot hold.",
-                platform::MsgButtons::Ok, platform::MsgIcon::Stop);
-            return false;
-        }
+                L"configuration file cannot hold.");
     }
     RemovePairsNumbered(app);
     for (auto& [key, value] : added) pairs_.addPair(std::move(key), std::move(value));

@@ -62,10 +62,10 @@ public:
     // out. However large the stored count, no more are looked for than the document has pairs.
     std::vector<std::string> GetAppCommandLines(int32_t app) const;
 
-    // Appends the rule as application count + 1 (1 when the count is below 0). Refuses, with a
-    // message and the document unchanged, a rule type other than hash or path, texts a file line
-    // cannot hold, and a count that cannot grow.
-    bool AddApplication(const CRule& rule);
+    // Appends the rule as application count + 1 (1 when the count is below 0). Refuses, with the
+    // document unchanged, a rule type other than hash or path, texts a file line cannot hold, and
+    // a count that cannot grow; refusal, when given, then holds the words to show the user.
+    bool AddApplication(const CRule& rule, std::wstring* refusal = nullptr);
     // Removes application app (1 to count) and renumbers the later ones; false otherwise.
     bool DeleteApplication(int32_t app);
 

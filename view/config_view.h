@@ -70,6 +70,8 @@ public:
     void SetRuleEditor(RuleEditor editor) { ruleEditor_ = std::move(editor); }
 
 private:
+    // Appends rule to the document; a refusal is shown, and false returned.
+    bool AddToDocument(const CRule& rule);
     void RefreshChangedBlocks();
     void ShowPage(bool keepPlace);
     void OnPageButtonReleased(wxCommandEvent& event);

@@ -100,19 +100,20 @@ TEST_F(Document, AppendsPathRulesWithAndWithoutCommandLines) {
 
 TEST_F(Document, RefusesRulesItCannotWrite) {
     ScriptedMessages messages;
+    std::wstring refusal;
     CRule none;
-    EXPECT_FALSE(doc.AddApplication(none));
+    EXPECT_FALSE(doc.AddApplication(none, &refusal));
+    EXPECT_EQ(refusal, L"Developer error: rule type is neither Hash nor Path.");
+
     CRule broken;
     broken.SetRuleType(RULE_TYPE_PATH);
     broken.SetPath(L"C:\\x.exe");
     broken.AddCommandLine(L"first line\r\nsecond line");
-    EXPECT_FALSE(doc.AddApplication(broken));
+    EXPECT_FALSE(doc.AddApplication(broken, &refusal));
+    EXPECT_NE(refusal.find(L"line break"), std::wstring::npos);
 
     EXPECT_EQ(Lines(doc), Header("0"));
-    ASSERT_EQ(messages.Shown().size(), 2u);
-    EXPECT_EQ(messages.Shown()[0].text, L"Developer error: rule type is neither Hash nor Path.");
-    EXPECT_EQ(messages.Shown()[0].icon, platform::MsgIcon::Stop);
-    EXPECT_NE(messages.Shown()[1].text.find(L"line break"), std::wstring::npos);
+    EXPECT_TRUE(messages.Shown().empty()) << "the document shows nothing itself";
 }
 
 TEST_F(Document, RuleTypeOfSixteenCharactersIsUnreadable) {
@@ -289,14 +290,13 @@ TEST_F(Document, AddingWhenTheCountCannotGrowIsRefused) {
     AddPathRule(doc, L"C:\\a.exe");
     doc.Pairs().addPair("Applications", "2147483647");
     const auto before = Lines(doc);
-    ScriptedMessages messages;
     CRule rule;
     rule.SetRuleType(RULE_TYPE_PATH);
     rule.SetPath(L"C:\\b.exe");
-    EXPECT_FALSE(doc.AddApplication(rule));
+    std::wstring refusal;
+    EXPECT_FALSE(doc.AddApplication(rule, &refusal));
     EXPECT_EQ(Lines(doc), before);
-    ASSERT_EQ(messages.Shown().size(), 1u);
-    EXPECT_NE(messages.Shown()[0].text.find(L"2147483647"), std::wstring::npos);
+    EXPECT_NE(refusal.find(L"2147483647"), std::wstring::npos);
 
     // A negative count is no number of applications: the next one is application 1.
     CConfigManager negative;

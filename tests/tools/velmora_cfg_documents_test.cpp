@@ -203,6 +203,8 @@ TEST_F(VelmoraCfgDocuments, RefusalsOfAnEditLeaveTheFileAsItWas) {
         {With({"add-hash", cfg, "missing.exe"}, adminKeys), "could not calculate the file hash"},
         {With({"add-hash", cfg, "tool.exe", "--command-line", std::string(513, 'x')}, adminKeys),
          "The command line cannot exceed 512 characters."},
+        {With({"add-path", cfg, "C:\\x.exe", "--command-line", "a\r\nb"}, adminKeys),
+         "which a configuration file cannot hold; the file was not changed"},
         {With({"delete", cfg, "7"}, adminKeys), "has no application 7 (it has 1)"},
         {With({"new", cfg}, adminKeys), "exists already"},
         {{"sign", cfg, "--private-key", keys + "rsa3072-private.der", "--public-key",

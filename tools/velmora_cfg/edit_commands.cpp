@@ -64,8 +64,13 @@ int TakeCommandLines(const char* command, const Arguments& arguments, CRule& rul
 }
 
 int AppendRule(const Arguments& arguments, const CRule& rule) {
-    return EditFile(arguments,
-                    [&](CConfigManager& document) { return document.AddApplication(rule); });
+    return EditFile(arguments, [&](CConfigManager& document) {
+        std::wstring refusal;
+        if (document.AddApplication(rule, &refusal)) return true;
+        if (refusal.ends_with(L'.')) refusal.pop_back();  // the sentence goes on
+        Complain(arguments.Operand(0), platform::WideToAnsi(refusal) + kNotChanged);
+        return false;
+    });
 }
 
 // An application number: decimal digits only, 1 to the largest count a file can hold.
