@@ -78,6 +78,10 @@ public:
     std::vector<LintFinding> Run() {
         CheckDocument();
         for (int32_t app = 1; app <= survey_.lastApplication; ++app) ReadApplication(app);
+        for (const Application& app : applications_)
+            if (app.readable && app.rule.GetRuleType() == RULE_TYPE_PATH && app.rule.GetRecursive() &&
+                !app.path.empty())
+                recursiveRules_.push_back(&app);
         for (const Application& app : applications_) CheckApplication(app);
         return std::move(findings_);
     }
@@ -233,10 +237,9 @@ private:
     const Application* CoveringRule(const Application& app) const {
         const std::string folder = Folded(app.Folder());
         const std::string file = Folded(app.FileName());
-        for (const Application& other : applications_) {
-            if (&other == &app || !other.readable || other.rule.GetRuleType() != RULE_TYPE_PATH ||
-                !other.rule.GetRecursive() || other.path.empty())
-                continue;
+        for (const Application* cover : recursiveRules_) {
+            const Application& other = *cover;
+            if (&other == &app) continue;
             const std::string coverFolder = Folded(other.Folder());
             if (coverFolder.empty() || folder.compare(0, coverFolder.size(), coverFolder) != 0 ||
                 !MatchesPattern(Folded(other.FileName()), file))
@@ -252,6 +255,7 @@ private:
     const CConfigManager& document_;
     ApplicationSurvey survey_;
     std::deque<Application> applications_;  // a rule record is never copied or moved
+    std::vector<const Application*> recursiveRules_;  // the path rules that may cover others
     std::map<std::string, int32_t> hashes_;
     std::map<std::string, int32_t> paths_;
     std::vector<LintFinding> findings_;
