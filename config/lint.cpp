@@ -78,6 +78,9 @@ public:
     std::vector<LintFinding> Run() {
         CheckDocument();
         for (int32_t app = 1; app <= survey_.lastApplication; ++app) ReadApplication(app);
+        // A count above the pairs still reaches applications numbered that high that have pairs.
+        for (const auto& [number, pairs] : survey_.applications)
+            if (number > survey_.lastApplication && number <= survey_.count) ReadApplication(number);
         for (const Application& app : applications_)
             if (app.readable && app.rule.GetRuleType() == RULE_TYPE_PATH && app.rule.GetRecursive() &&
                 !app.path.empty())

@@ -140,6 +140,17 @@ TEST(Lint, AFindingNamesItsApplicationAndWhatToDo) {
     EXPECT_NE(findings[0].advice.find("turn on the ownership check"), std::string::npos);
 }
 
+// A count above the document's pairs bounds the numbers looked up, but an application numbered
+// within the count that has pairs is still one that workstations read, and is checked.
+TEST(Lint, ChecksAnApplicationNumberedBeyondThePairsButWithinTheCount) {
+    CConfigManager document;
+    Fill(document, "900", Join({PathRule(1, "*r\\a.exe"), PathRule(800, "*d\\Users\\b.exe")}));
+    const std::vector<LintFinding> findings = LintDocument(document);
+    EXPECT_TRUE(std::any_of(findings.begin(), findings.end(), [](const LintFinding& finding) {
+        return finding.app == 800 && finding.id == "writable-folder-without-ownership";
+    }));
+}
+
 TEST(Lint, AHugeCountReadsNoMoreThanTheDocumentHolds) {
     CConfigManager document;
     Fill(document, "2147483647",
