@@ -1,6 +1,7 @@
 #include "config/lint.h"
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -63,12 +64,21 @@ struct Application {
     std::string path;                // path rules: decoded, placeholders in their long form
     std::vector<std::string> lines;  // the command lines a workstation reads
 
+    std::string foldedFolder;  // path rules: up to the last backslash, folded
+    std::string foldedFile;    // path rules: the file name or pattern after it, folded
+
     std::string Folder() const {
         const size_t slash = path.rfind('\\');
         return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
     }
-    std::string FileName() const { return path.substr(Folder().size()); }
 };
+
+// Covering rules are looked for among the recursive rules on the folders above a path; a hostile
+// document could put all its rules on one folder, so no path compares with more than this many.
+constexpr size_t kMaxCoverCandidates = 64;
+// The longest path the rule editor accepts. Longer ones came from elsewhere; they are not looked
+// at for covering, so that a huge value cannot make the search take the square of its length.
+constexpr size_t kMaxCoverPath = 256;
 
 class Linter {
 public:
@@ -83,8 +93,8 @@ public:
             if (number > survey_.lastApplication && number <= survey_.count) ReadApplication(number);
         for (const Application& app : applications_)
             if (app.readable && app.rule.GetRuleType() == RULE_TYPE_PATH && app.rule.GetRecursive() &&
-                !app.path.empty())
-                recursiveRules_.push_back(&app);
+                !app.path.empty() && app.path.size() <= kMaxCoverPath)
+                recursiveRules_[app.foldedFolder].push_back(&app);
         for (const Application& app : applications_) CheckApplication(app);
         return std::move(findings_);
     }
@@ -119,8 +129,11 @@ private:
         document_.GetAppName(number, app.name);
         document_.GetAppRuleValue(number, app.value);
         app.readable = ReadRuleFromDocument(document_, number, app.rule, CommandLinesToo::No);
-        if (app.readable && app.rule.GetRuleType() == RULE_TYPE_PATH)
+        if (app.readable && app.rule.GetRuleType() == RULE_TYPE_PATH) {
             app.path = platform::WideToAnsi(app.rule.GetPath());
+            app.foldedFolder = Folded(app.Folder());
+            app.foldedFile = Folded(std::string_view(app.path).substr(app.foldedFolder.size()));
+        }
         app.lines = survey_.CommandLines(document_, number);
     }
 
@@ -238,27 +251,35 @@ private:
     // file name pattern matches, it asks no ownership check this one skips, and it allows every
     // command line this one does.
     const Application* CoveringRule(const Application& app) const {
-        const std::string folder = Folded(app.Folder());
-        const std::string file = Folded(app.FileName());
-        for (const Application* cover : recursiveRules_) {
-            const Application& other = *cover;
-            if (&other == &app) continue;
-            const std::string coverFolder = Folded(other.Folder());
-            if (coverFolder.empty() || folder.compare(0, coverFolder.size(), coverFolder) != 0 ||
-                !MatchesPattern(Folded(other.FileName()), file))
-                continue;
-            if (other.rule.GetOwnershipCheck() && !app.rule.GetOwnershipCheck()) continue;
-            if (!other.lines.empty() && other.lines != app.lines) continue;
-            if (Folded(other.path) == Folded(app.path) && app.rule.GetRecursive()) continue;
-            return &other;
+        if (app.path.size() > kMaxCoverPath) return nullptr;
+        size_t candidates = 0;
+        for (size_t end = app.foldedFolder.find('\\'); end != std::string::npos;
+             end = app.foldedFolder.find('\\', end + 1)) {
+            const auto folder =
+                recursiveRules_.find(std::string_view(app.foldedFolder).substr(0, end + 1));
+            if (folder == recursiveRules_.end()) continue;
+            for (const Application* other : folder->second) {
+                if (++candidates > kMaxCoverCandidates) return nullptr;
+                if (other != &app && Covers(*other, app)) return other;
+            }
         }
         return nullptr;
+    }
+
+    static bool Covers(const Application& cover, const Application& app) {
+        if (!MatchesPattern(cover.foldedFile, app.foldedFile)) return false;
+        if (cover.rule.GetOwnershipCheck() && !app.rule.GetOwnershipCheck()) return false;
+        if (!cover.lines.empty() && cover.lines != app.lines) return false;
+        // The same recursive rule twice is a duplicate, already reported as one.
+        const bool samePath = cover.foldedFolder == app.foldedFolder && cover.foldedFile == app.foldedFile;
+        return !(samePath && app.rule.GetRecursive());
     }
 
     const CConfigManager& document_;
     ApplicationSurvey survey_;
     std::deque<Application> applications_;  // a rule record is never copied or moved
-    std::vector<const Application*> recursiveRules_;  // the path rules that may cover others
+    // The recursive path rules, by folded folder: the rules that may cover others.
+    std::map<std::string, std::vector<const Application*>, std::less<>> recursiveRules_;
     std::map<std::string, int32_t> hashes_;
     std::map<std::string, int32_t> paths_;
     std::vector<LintFinding> findings_;
