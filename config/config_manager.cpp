@@ -7,6 +7,7 @@
 #include <limits>
 #include <string_view>
 
+#include "config/app_key.h"
 #include "config/config_text.h"
 #include "config/key_index.h"
 #include "config/rule.h"
@@ -193,32 +194,6 @@ bool CConfigManager::DeleteApplication(int32_t app) {
     Renumber(app);
     return true;
 }
-
-namespace {
-// An application key: eleven characters (in practice "Application"), the application's number
-// in decimal as keys are built (no sign, no leading zero, at most INT32_MAX), "_" and a suffix.
-// No header key has this form.
-struct AppKeyParts {
-    std::string_view prefix;
-    int32_t app = 0;
-    std::string_view suffix;
-};
-
-bool SplitAppKey(std::string_view key, AppKeyParts& parts) {
-    constexpr size_t kPrefix = 11;
-    size_t end = kPrefix;
-    while (end < key.size() && key[end] >= '0' && key[end] <= '9') ++end;
-    if (end == kPrefix || end + 1 >= key.size() || key[end] != '_') return false;
-    const std::string_view digits = key.substr(kPrefix, end - kPrefix);
-    if (digits.size() > 1 && digits[0] == '0') return false;
-    const auto [last, error] =
-        std::from_chars(digits.data(), digits.data() + digits.size(), parts.app);
-    if (error != std::errc() || last != digits.data() + digits.size()) return false;
-    parts.prefix = key.substr(0, kPrefix);
-    parts.suffix = key.substr(end + 1);
-    return true;
-}
-}  // namespace
 
 // Pairs numbered beyond the count (left by a hand edit) are read by no workstation; the number
 // an addition takes must hold only what was added, or a stray rule value or command line would

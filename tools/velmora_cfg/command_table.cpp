@@ -11,6 +11,7 @@ const OptionSpec kForce{"--force", nullptr};
 const OptionSpec kPrivateKey{"--private-key", "PATH"};
 const OptionSpec kPublicKey{"--public-key", "PATH"};
 const OptionSpec kCommandLine{"--command-line", "TEXT", true};
+const OptionSpec kJson{"--json", nullptr};
 
 constexpr const char kKeyOptionsHelp[] =
     "  --public-key PATH    verify with this public key (raw DER RSAPublicKey) instead of\n"
@@ -66,6 +67,30 @@ const std::vector<CommandSpec>& Commands() {
          "  --pairs              print the document's pairs as key=value lines, in file order\n"
          "  --html               print the configuration page exactly as the console builds it\n",
          RunShow},
+        {"lint", "FILE", 1, 1, {kPublicKey, {"--strict", nullptr}, kJson},
+         "check a verified file's rules as a whole before it is signed",
+         "Verifies FILE, then reports what no single rule shows: rules that repeat or cover\n"
+         "each other, rules that elevate more than meant, and pairs that workstations read\n"
+         "otherwise than the console shows them. Each finding has an id, a severity (error,\n"
+         "warning, note), the application's number and name, and what to do:\n"
+         "\n"
+         "  FILE: application 3 (NAME): error [duplicate-hash]: The same hash as ...\n"
+         "\n"
+         "  --strict             warnings count as errors for the exit code\n"
+         "  --json               one JSON object: {\"file\", \"findings\": [{\"id\",\n"
+         "                       \"severity\", \"application\", \"name\", \"message\"}],\n"
+         "                       \"errors\", \"warnings\", \"notes\"}\n",
+         RunLint},
+        {"diff", "OLD NEW", 2, 2, {kPublicKey, kJson},
+         "show what changed between two verified files",
+         "Verifies OLD and NEW, then lists the applications added, removed and changed (name,\n"
+         "command lines) and the header values that changed. Applications are matched by their\n"
+         "rule (type, value and options), not by number, so an edited application that moved\n"
+         "to the end shows as changed; a new number alone is no change.\n"
+         "\n"
+         "  --json               one JSON object: {\"old\", \"new\", \"added\", \"removed\",\n"
+         "                       \"changed\", \"header\"} (see the manual page)\n",
+         RunDiff},
         {"new", "FILE", 1, 1, {kForce, kPrivateKey, kPublicKey},
          "write and sign a new, empty configuration",
          "Writes a new configuration without applications to FILE and signs it.\n"
@@ -126,6 +151,18 @@ constexpr const char kExitCodes[] =
     "Exit codes: 0 done, 1 refused or failed (a message on standard error names the file and\n"
     "what failed), 2 wrong usage.\n";
 
+// Commands that report a finding or a difference answer as diff(1) does, not with kExitCodes.
+const char* ExitCodesOf(const CommandSpec& command) {
+    const std::string name = command.name;
+    if (name == "lint")
+        return "Exit codes: 0 no finding of severity error (nor warning, with --strict), 1 such\n"
+               "findings, 2 wrong usage or a file that cannot be read or does not verify.\n";
+    if (name == "diff")
+        return "Exit codes: 0 the files hold the same policy, 1 they differ, 2 wrong usage or a\n"
+               "file that cannot be read or does not verify.\n";
+    return kExitCodes;
+}
+
 bool Takes(const CommandSpec& command, const OptionSpec& option) {
     for (const OptionSpec& spec : command.options)
         if (spec.name == option.name) return true;
@@ -181,7 +218,7 @@ std::string CommandHelp(const CommandSpec& command) {
     if (Takes(command, kPrivateKey)) help += kSigningKeyOptionsHelp;
     if (Takes(command, kPublicKey)) help += kKeyOptionsHelp;
     help += "\n";
-    help += kExitCodes;
+    help += ExitCodesOf(command);
     return help;
 }
 

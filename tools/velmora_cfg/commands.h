@@ -35,6 +35,8 @@ int RunKeygen(const Arguments& arguments);
 int RunFingerprint(const Arguments& arguments);
 int RunVerify(const Arguments& arguments);
 int RunShow(const Arguments& arguments);
+int RunLint(const Arguments& arguments);
+int RunDiff(const Arguments& arguments);
 int RunHash(const Arguments& arguments);
 int RunNew(const Arguments& arguments);
 int RunAddHash(const Arguments& arguments);

@@ -1,0 +1,106 @@
+#include "config/document_diff.h"
+
+#include <deque>
+#include <map>
+
+#include "config/app_key.h"
+#include "config/application_survey.h"
+#include "config/config_manager.h"
+#include "config/key_index.h"
+#include "config/rule.h"
+#include "config/rule_from_document.h"
+#include "platform/codepage.h"
+#include "rules/path_codec.h"
+
+namespace {
+std::string LowerAscii(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+// What identifies a rule on a workstation: the same rule stored with its markers in another
+// order, or a hash with capital digits, is the same rule.
+std::string RuleIdentity(const CConfigManager& document, int32_t app, const DiffApplication& read) {
+    CRule rule;
+    if (!ReadRuleFromDocument(document, app, rule, CommandLinesToo::No))
+        return "?" + read.type + "\n" + read.value;
+    if (rule.GetRuleType() == RULE_TYPE_HASH) return "hash\n" + LowerAscii(read.value);
+    return "path\n" + platform::WideToAnsi(EncodeRulePath(rule.GetPath(), rule.GetOwnershipCheck(),
+                                                           rule.GetRecursive()));
+}
+
+struct ReadDocument {
+    std::vector<DiffApplication> applications;
+    std::vector<std::string> identities;               // of each application
+    std::map<std::string, std::deque<size_t>> byRule;  // rule identity: indices, in order
+};
+
+ReadDocument ReadApplications(const CConfigManager& document) {
+    const ApplicationSurvey survey = SurveyApplications(document);
+    ReadDocument read;
+    for (int32_t app = 1; app <= survey.lastApplication; ++app) {
+        DiffApplication& application = read.applications.emplace_back();
+        application.number = app;
+        std::string type;
+        if (document.GetAppRuleType(type, app)) {
+            const int32_t known = RuleTypeOfWord(type);
+            application.type = known == RULE_TYPE_HASH ? "hash" : known == RULE_TYPE_PATH ? "path" : type;
+        }
+        document.GetAppRuleValue(app, application.value);
+        document.GetAppName(app, application.name);
+        application.commandLines = survey.CommandLines(document, app);
+        read.identities.push_back(RuleIdentity(document, app, application));
+        read.byRule[read.identities.back()].push_back(read.applications.size() - 1);
+    }
+    return read;
+}
+
+bool IsApplicationKey(std::string_view key) {
+    AppKeyParts parts;
+    return SplitAppKey(key, parts) && KeysEqual(parts.prefix, "Application");
+}
+
+std::vector<HeaderChange> HeaderChanges(const CConfigManager& before, const CConfigManager& after) {
+    std::vector<HeaderChange> changes;
+    before.Pairs().forEachInInsertionOrder([&](const Pair& pair) {
+        if (IsApplicationKey(pair.key())) return;
+        const Pair* other = after.Pairs().findPair(pair.key());
+        if (other && other->value() == pair.value()) return;
+        HeaderChange& change = changes.emplace_back();
+        change.key = pair.key();
+        change.before = std::string(pair.value());
+        if (other) change.after = std::string(other->value());
+    });
+    after.Pairs().forEachInInsertionOrder([&](const Pair& pair) {
+        if (IsApplicationKey(pair.key()) || before.Pairs().findPair(pair.key())) return;
+        changes.push_back({std::string(pair.key()), std::nullopt, std::string(pair.value())});
+    });
+    return changes;
+}
+}  // namespace
+
+DocumentDiff DiffDocuments(const CConfigManager& before, const CConfigManager& after) {
+    ReadDocument old = ReadApplications(before);
+    const ReadDocument now = ReadApplications(after);
+    DocumentDiff diff;
+    std::vector<bool> matched(old.applications.size(), false);
+    for (size_t i = 0; i < now.applications.size(); ++i) {
+        const DiffApplication& application = now.applications[i];
+        auto& candidates = old.byRule[now.identities[i]];
+        if (candidates.empty()) {
+            diff.added.push_back(application);
+            continue;
+        }
+        const DiffApplication& previous = old.applications[candidates.front()];
+        matched[candidates.front()] = true;
+        candidates.pop_front();
+        ChangedApplication change{previous, application, previous.name != application.name,
+                                  previous.commandLines != application.commandLines};
+        if (change.nameChanged || change.commandLinesChanged) diff.changed.push_back(std::move(change));
+    }
+    for (size_t i = 0; i < old.applications.size(); ++i)
+        if (!matched[i]) diff.removed.push_back(old.applications[i]);
+    diff.header = HeaderChanges(before, after);
+    return diff;
+}

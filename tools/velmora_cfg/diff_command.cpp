@@ -1,0 +1,122 @@
+// diff: what changed between the deployed policy and the one about to be signed.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "config/config_manager.h"
+#include "config/document_diff.h"
+#include "tools/velmora_cfg/commands.h"
+#include "tools/velmora_cfg/document_session.h"
+#include "tools/velmora_cfg/json_text.h"
+#include "tools/velmora_cfg/keys_in_use.h"
+#include "tools/velmora_cfg/terminal_text.h"
+
+namespace velmora_cfg {
+
+namespace {
+std::string Quoted(const std::optional<std::string>& value) {
+    return value ? "\"" + *value + "\"" : std::string("(none)");
+}
+
+std::string ApplicationLine(const char* what, const DiffApplication& application) {
+    std::string text = std::string(what) + " application " + std::to_string(application.number) +
+                       " (" + application.name + "): " + application.type + " " +
+                       application.value + "\n";
+    for (const std::string& line : application.commandLines)
+        text += "    command line: " + line + "\n";
+    return text;
+}
+
+std::string ChangeText(const ChangedApplication& change) {
+    std::string text = "changed application " + std::to_string(change.before.number);
+    if (change.after.number != change.before.number)
+        text += ", now " + std::to_string(change.after.number);
+    text += " (" + change.after.name + "): " + change.after.type + " " + change.after.value + "\n";
+    if (change.nameChanged)
+        text += "    name: \"" + change.before.name + "\" -> \"" + change.after.name + "\"\n";
+    if (change.commandLinesChanged) {
+        for (const std::string& line : change.before.commandLines)
+            text += "  - command line: " + line + "\n";
+        for (const std::string& line : change.after.commandLines)
+            text += "  + command line: " + line + "\n";
+    }
+    return text;
+}
+
+std::string DiffText(const std::string& oldPath, const std::string& newPath,
+                     const DocumentDiff& diff) {
+    if (diff.Same()) return oldPath + " and " + newPath + ": the same policy\n";
+    std::string text = "--- " + oldPath + "\n+++ " + newPath + "\n";
+    for (const HeaderChange& change : diff.header)
+        text += "header " + change.key + ": " + Quoted(change.before) + " -> " +
+                Quoted(change.after) + "\n";
+    for (const DiffApplication& application : diff.removed)
+        text += ApplicationLine("removed", application);
+    for (const DiffApplication& application : diff.added)
+        text += ApplicationLine("added", application);
+    for (const ChangedApplication& change : diff.changed) text += ChangeText(change);
+    return text;
+}
+
+std::string JsonOrNull(const std::optional<std::string>& value) {
+    return value ? JsonString(*value) : std::string("null");
+}
+
+std::string ApplicationJson(const DiffApplication& application) {
+    std::string json = "{\"application\":" + std::to_string(application.number) +
+                       ",\"type\":" + JsonString(application.type) +
+                       ",\"value\":" + JsonString(application.value) +
+                       ",\"name\":" + JsonString(application.name) + ",\"command_lines\":[";
+    for (size_t i = 0; i < application.commandLines.size(); ++i)
+        json += (i ? "," : "") + JsonString(application.commandLines[i]);
+    return json + "]}";
+}
+
+template <class Item, class Format>
+std::string JsonList(const std::vector<Item>& items, Format format) {
+    std::string json = "[";
+    for (size_t i = 0; i < items.size(); ++i) json += (i ? ",\n" : "\n") + format(items[i]);
+    return json + "]";
+}
+
+std::string DiffJson(const std::string& oldPath, const std::string& newPath,
+                     const DocumentDiff& diff) {
+    std::string json = "{\"old\":" + JsonString(oldPath) + ",\"new\":" + JsonString(newPath) +
+                       ",\"same\":" + (diff.Same() ? "true" : "false");
+    json += ",\"added\":" + JsonList(diff.added, ApplicationJson);
+    json += ",\"removed\":" + JsonList(diff.removed, ApplicationJson);
+    json += ",\"changed\":" + JsonList(diff.changed, [](const ChangedApplication& change) {
+                return "{\"before\":" + ApplicationJson(change.before) +
+                       ",\"after\":" + ApplicationJson(change.after) +
+                       ",\"name_changed\":" + (change.nameChanged ? "true" : "false") +
+                       ",\"command_lines_changed\":" +
+                       (change.commandLinesChanged ? "true" : "false") + "}";
+            });
+    json += ",\"header\":" + JsonList(diff.header, [](const HeaderChange& change) {
+                return "{\"key\":" + JsonString(change.key) + ",\"old\":" +
+                       JsonOrNull(change.before) + ",\"new\":" + JsonOrNull(change.after) + "}";
+            });
+    return json + "}\n";
+}
+
+// Both files verified, or trouble: a policy that does not verify is not one to compare.
+bool LoadBoth(const Arguments& arguments, CConfigManager& before, CConfigManager& after) {
+    KeysInUse keys;
+    return FindPublicKey(arguments, keys) && LoadVerified(before, arguments.Operand(0), keys) &&
+           LoadVerified(after, arguments.Operand(1), keys);
+}
+}  // namespace
+
+int RunDiff(const Arguments& arguments) {
+    CConfigManager before, after;
+    if (!LoadBoth(arguments, before, after)) return kUsage;
+    const DocumentDiff diff = DiffDocuments(before, after);
+    const std::string& oldPath = arguments.Operand(0);
+    const std::string& newPath = arguments.Operand(1);
+    WriteOutput(arguments.Has("--json") ? DiffJson(oldPath, newPath, diff)
+                                        : DiffText(oldPath, newPath, diff));
+    if (std::fflush(stdout) != 0) return kUsage;
+    return diff.Same() ? kDone : kRefused;
+}
+
+}  // namespace velmora_cfg
