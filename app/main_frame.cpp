@@ -174,8 +174,8 @@ void CMainFrame::ReportUnusableKeys() {
     const auto listing = [](const wchar_t* heading, const std::vector<UnusableKeyFile>& files) {
         std::wstring text = heading;
         for (const UnusableKeyFile& file : files)
-            text += L"\n" + platform::AnsiToWide(file.path) + L": " +
-                    platform::AnsiToWide(file.reason);
+            text +=
+                L"\n" + platform::AnsiToWide(file.path) + L": " + platform::AnsiToWide(file.reason);
         return text;
     };
     std::wstring text;

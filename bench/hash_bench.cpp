@@ -19,7 +19,7 @@ constexpr double kMiB = 1024.0 * 1024.0;
 constexpr int kRuns = 3;
 
 class TempFile {
-  public:
+public:
     TempFile() {
         std::string pattern = "/tmp/velmora-hash-bench-XXXXXX";
         const int fd = mkstemp(pattern.data());
@@ -30,7 +30,7 @@ class TempFile {
     ~TempFile() { std::filesystem::remove(path_); }
     const std::string& path() const { return path_; }
 
-  private:
+private:
     std::string path_;
 };
 

@@ -39,7 +39,8 @@ int FillOneFolder(CConfigManager& document, size_t maxFileBytes) {
         const std::string n = "Application" + std::to_string(++apps) + "_";
         document.Pairs().addPair(n + "name", "x");
         document.Pairs().addPair(n + "ruleType", "path");
-        document.Pairs().addPair(n + "ruleValue", "?r?o*p\\Vendor\\*" + std::to_string(apps) + "*.exe");
+        document.Pairs().addPair(n + "ruleValue",
+                                 "?r?o*p\\Vendor\\*" + std::to_string(apps) + "*.exe");
     }
     document.SetApplicationCount(apps);
     return apps;

@@ -10,7 +10,8 @@ bool ParseKeyNumber(std::string_view digits, int32_t& number) {
     if (digits.empty() || (digits.size() > 1 && digits[0] == '0')) return false;
     for (char c : digits)
         if (c < '0' || c > '9') return false;
-    const auto [last, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+    const auto [last, error] =
+        std::from_chars(digits.data(), digits.data() + digits.size(), number);
     return error == std::errc() && last == digits.data() + digits.size();
 }
 }  // namespace

@@ -6,7 +6,8 @@
 
 namespace {
 bool IsHeaderKey(std::string_view key) {
-    for (const char* header : {"ProductName", "version", "GeneratedOn", "GeneratedBy", "Applications"})
+    for (const char* header :
+         {"ProductName", "version", "GeneratedOn", "GeneratedBy", "Applications"})
         if (KeysEqual(key, header)) return true;
     return false;
 }

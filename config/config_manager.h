@@ -28,7 +28,7 @@ struct LoadOutcome {
     };
     Problem problem = Loaded;
     int signatureLines = 0;
-    size_t line = 0;  // LinesAfterSignature: the first such line, from 1
+    size_t line = 0;     // LinesAfterSignature: the first such line, from 1
     std::string reason;  // CannotOpen, ShortRead: the system's reason, from the call that failed
     std::string path;    // the file that was loaded
 };

@@ -27,7 +27,7 @@ std::string RuleIdentity(const CConfigManager& document, int32_t app, const Diff
         return "?" + read.type + "\n" + read.value;
     if (rule.GetRuleType() == RULE_TYPE_HASH) return "hash\n" + LowerAscii(read.value);
     return "path\n" + platform::WideToAnsi(EncodeRulePath(rule.GetPath(), rule.GetOwnershipCheck(),
-                                                           rule.GetRecursive()));
+                                                          rule.GetRecursive()));
 }
 
 struct ReadDocument {
@@ -45,7 +45,9 @@ ReadDocument ReadApplications(const CConfigManager& document) {
         std::string type;
         if (document.GetAppRuleType(type, app)) {
             const int32_t known = RuleTypeOfWord(type);
-            application.type = known == RULE_TYPE_HASH ? "hash" : known == RULE_TYPE_PATH ? "path" : type;
+            application.type = known == RULE_TYPE_HASH   ? "hash"
+                               : known == RULE_TYPE_PATH ? "path"
+                                                         : type;
         }
         document.GetAppRuleValue(app, application.value);
         document.GetAppName(app, application.name);
@@ -97,7 +99,8 @@ DocumentDiff DiffDocuments(const CConfigManager& before, const CConfigManager& a
         candidates.pop_front();
         ChangedApplication change{previous, application, previous.name != application.name,
                                   previous.commandLines != application.commandLines};
-        if (change.nameChanged || change.commandLinesChanged) diff.changed.push_back(std::move(change));
+        if (change.nameChanged || change.commandLinesChanged)
+            diff.changed.push_back(std::move(change));
     }
     for (size_t i = 0; i < old.applications.size(); ++i)
         if (!matched[i]) diff.removed.push_back(old.applications[i]);

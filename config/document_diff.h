@@ -32,7 +32,9 @@ struct DocumentDiff {
     std::vector<DiffApplication> added, removed;
     std::vector<ChangedApplication> changed;
     std::vector<HeaderChange> header;
-    bool Same() const { return added.empty() && removed.empty() && changed.empty() && header.empty(); }
+    bool Same() const {
+        return added.empty() && removed.empty() && changed.empty() && header.empty();
+    }
 };
 
 // Applications with the same rule (type, and for path rules the path and options, for hash

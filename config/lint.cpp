@@ -90,10 +90,11 @@ public:
         for (int32_t app = 1; app <= survey_.lastApplication; ++app) ReadApplication(app);
         // A count above the pairs still reaches applications numbered that high that have pairs.
         for (const auto& [number, pairs] : survey_.applications)
-            if (number > survey_.lastApplication && number <= survey_.count) ReadApplication(number);
+            if (number > survey_.lastApplication && number <= survey_.count)
+                ReadApplication(number);
         for (const Application& app : applications_)
-            if (app.readable && app.rule.GetRuleType() == RULE_TYPE_PATH && app.rule.GetRecursive() &&
-                !app.path.empty() && app.path.size() <= kMaxCoverPath)
+            if (app.readable && app.rule.GetRuleType() == RULE_TYPE_PATH &&
+                app.rule.GetRecursive() && !app.path.empty() && app.path.size() <= kMaxCoverPath)
                 recursiveRules_[app.foldedFolder].push_back(&app);
         for (const Application& app : applications_) CheckApplication(app);
         return std::move(findings_);
@@ -165,9 +166,8 @@ private:
         int32_t stored = 0;
         const bool readable = countPair && countPair->getValueInt(stored);
         const auto found = survey_.applications.find(app.number);
-        const size_t present = found == survey_.applications.end()
-                                   ? 0
-                                   : found->second.commandLines.size();
+        const size_t present =
+            found == survey_.applications.end() ? 0 : found->second.commandLines.size();
         const bool agrees = (countPair ? readable : present == 0) && stored >= 0 &&
                             static_cast<size_t>(stored) == present && app.lines.size() == present;
         if (agrees) return;
@@ -209,8 +209,8 @@ private:
                 "The path rule has no path: delete the application.");
             return;
         }
-        const std::string stored = Folded(platform::WideToAnsi(
-            EncodeRulePath(app.rule.GetPath(), ownership, recursive)));
+        const std::string stored =
+            Folded(platform::WideToAnsi(EncodeRulePath(app.rule.GetPath(), ownership, recursive)));
         if (auto [first, isNew] = paths_.emplace(stored, app.number); !isNew)
             Add("duplicate-path", LintSeverity::Warning, &app,
                 "The same path with the same options as application " +
@@ -235,8 +235,9 @@ private:
     static bool IsBroadFolder(const std::string& folder) {
         const std::string bare = folder.empty() ? folder : folder.substr(0, folder.size() - 1);
         if (bare.empty()) return !folder.empty();  // the root of the current drive
-        const bool driveRoot = bare.size() == 2 && bare[1] == ':' &&
-                               ((bare[0] >= 'A' && bare[0] <= 'Z') || (bare[0] >= 'a' && bare[0] <= 'z'));
+        const bool driveRoot =
+            bare.size() == 2 && bare[1] == ':' &&
+            ((bare[0] >= 'A' && bare[0] <= 'Z') || (bare[0] >= 'a' && bare[0] <= 'z'));
         return driveRoot || bare == "%SystemDrive%" || bare == "%SystemRoot%" ||
                bare == "%ProgramFiles%";
     }
@@ -271,7 +272,8 @@ private:
         if (cover.rule.GetOwnershipCheck() && !app.rule.GetOwnershipCheck()) return false;
         if (!cover.lines.empty() && cover.lines != app.lines) return false;
         // The same recursive rule twice is a duplicate, already reported as one.
-        const bool samePath = cover.foldedFolder == app.foldedFolder && cover.foldedFile == app.foldedFile;
+        const bool samePath =
+            cover.foldedFolder == app.foldedFolder && cover.foldedFile == app.foldedFile;
         return !(samePath && app.rule.GetRecursive());
     }
 
@@ -288,9 +290,12 @@ private:
 
 const char* SeverityWord(LintSeverity severity) {
     switch (severity) {
-        case LintSeverity::Error: return "error";
-        case LintSeverity::Warning: return "warning";
-        case LintSeverity::Note: return "note";
+        case LintSeverity::Error:
+            return "error";
+        case LintSeverity::Warning:
+            return "warning";
+        case LintSeverity::Note:
+            return "note";
     }
     return "error";
 }

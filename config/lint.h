@@ -13,8 +13,8 @@ enum class LintSeverity { Error, Warning, Note };
 struct LintFinding {
     std::string id;  // short and stable, for scripts: "duplicate-hash"
     LintSeverity severity = LintSeverity::Error;
-    int32_t app = 0;   // the application, from 1; 0 for the document as a whole
-    std::string name;  // the application's name as stored, empty for the document
+    int32_t app = 0;     // the application, from 1; 0 for the document as a whole
+    std::string name;    // the application's name as stored, empty for the document
     std::string advice;  // one sentence: what is wrong and what to do
 };
 

@@ -43,9 +43,9 @@ public:
     // Builds path and options from the encoded path; an absent marker leaves its option as is.
     void DecodePath();
 
-    // Hashes the file with SHA-1 (rules/file_hash.h). On success the hash is valid and the path field is the file's
-    // path; on failure, or when progress stops it, the hash is invalid and the bytes and the
-    // path keep their values. progress, when given, hears of every chunk read.
+    // Hashes the file with SHA-1 (rules/file_hash.h). On success the hash is valid and the path
+    // field is the file's path; on failure, or when progress stops it, the hash is invalid and the
+    // bytes and the path keep their values. progress, when given, hears of every chunk read.
     bool ComputeHash(const std::wstring& fullPath, const HashProgress& progress = {});
     // Why the last ComputeHash could not read its file, from the call that failed ("No such file
     // or directory", "it is a directory"); "" after a success or a stop by progress.
@@ -59,7 +59,9 @@ public:
     bool IsHashValid() const { return hashValid_; }
     const Sha1Digest& GetHash() const { return hash_; }
 
-    void AddCommandLine(std::wstring commandLine) { commandLines_.push_back(std::move(commandLine)); }
+    void AddCommandLine(std::wstring commandLine) {
+        commandLines_.push_back(std::move(commandLine));
+    }
     int32_t GetCommandLineCount() const { return static_cast<int32_t>(commandLines_.size()); }
     // The command line of 0-based index, or "" when index is out of range.
     std::wstring GetCommandLine(int32_t index) const;

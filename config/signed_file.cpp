@@ -31,14 +31,16 @@ const wchar_t kSignedWithDefaultKeyMessage[] =
 
 std::wstring SaveFailureMessage(const SaveOutcome& outcome) {
     switch (outcome.problem) {
-        case SaveOutcome::Saved: return L"";
+        case SaveOutcome::Saved:
+            return L"";
         case SaveOutcome::NotSigned:
             return L"Could not save file: " + platform::AnsiToWide(outcome.reason) +
                    L". The file on disk was not changed.";
         case SaveOutcome::AccessDenied:
             return L"Access Denied: could not save file. You may want to change the default "
                    L"security settings of the directory.";
-        case SaveOutcome::WriteFailed: return L"Could not save file.";
+        case SaveOutcome::WriteFailed:
+            return L"Could not save file.";
     }
     return L"Could not save file.";
 }
@@ -91,11 +93,20 @@ bool CConfigManager::LoadFromFile(const LoadProgress& progress) {
     platform::ReadResult read = platform::ReadRegularFile(fileName_, kMaxConfigFileSize, text);
     loadOutcome_ = LoadOutcome{};
     switch (read.status) {
-        case platform::ReadStatus::Ok: break;
-        case platform::ReadStatus::CannotOpen: loadOutcome_.problem = LoadOutcome::CannotOpen; break;
-        case platform::ReadStatus::Empty: loadOutcome_.problem = LoadOutcome::Empty; break;
-        case platform::ReadStatus::TooLarge: loadOutcome_.problem = LoadOutcome::TooLarge; break;
-        case platform::ReadStatus::ShortRead: loadOutcome_.problem = LoadOutcome::ShortRead; break;
+        case platform::ReadStatus::Ok:
+            break;
+        case platform::ReadStatus::CannotOpen:
+            loadOutcome_.problem = LoadOutcome::CannotOpen;
+            break;
+        case platform::ReadStatus::Empty:
+            loadOutcome_.problem = LoadOutcome::Empty;
+            break;
+        case platform::ReadStatus::TooLarge:
+            loadOutcome_.problem = LoadOutcome::TooLarge;
+            break;
+        case platform::ReadStatus::ShortRead:
+            loadOutcome_.problem = LoadOutcome::ShortRead;
+            break;
     }
     loadOutcome_.reason = std::move(read.reason);
     const bool loaded = read.ok() && ParseAndVerify(std::move(text), progress);

@@ -62,10 +62,9 @@ void CProcDlg::CreateControls() {
     const auto size = [this](int width, int height) { return DialogSize(width, height); };
     // Created in tab order.
     okButton_ = AddStandardButton(IDC_OK, 314, 212);
-    processList_ = new wxListBox(this, IDC_PROCESS_LIST, at(7, 54), size(357, 150), 0, nullptr,
-                                 wxLB_SINGLE);
-    WidenToFitText(
-        new wxStaticText(this, wxID_ANY, "Running processes:", at(7, 43), size(64, 8)));
+    processList_ =
+        new wxListBox(this, IDC_PROCESS_LIST, at(7, 54), size(357, 150), 0, nullptr, wxLB_SINGLE);
+    WidenToFitText(new wxStaticText(this, wxID_ANY, "Running processes:", at(7, 43), size(64, 8)));
     new wxButton(this, IDC_COPY, "Copy selected to Command Line field", at(7, 212), size(126, 14));
     WidenToFitText(new wxStaticText(this, wxID_ANY, "Command Line:", at(7, 7), size(50, 8)));
     commandLineField_ =

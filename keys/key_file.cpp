@@ -65,9 +65,8 @@ void TraceOpenFailure(KeyFileStatus status, const std::string& path, KeyKind kin
 // apart by the failing call itself. Only a regular file is a key file: a FIFO would block the
 // start-up and a device would never end, so both are refused like a directory.
 int OpenKeyFile(const std::string& directory, const std::string& name, KeyFileResult& result) {
-    const platform::FileDescriptor folder(directory.empty()
-                                ? -1
-                                : open(directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    const platform::FileDescriptor folder(
+        directory.empty() ? -1 : open(directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (!directory.empty() && folder.get() < 0) {
         const int error = errno;
         result.status = error == ENOENT ? KeyFileStatus::PathNotFound : StatusOfError(error);
@@ -139,8 +138,8 @@ KeyFileResult LoadKeyFromLocation(uint8_t* buffer, uint32_t bufferSize, uint32_t
         result.reason = platform::SystemErrorText(readError);
     } else {
         result.status = KeyFileStatus::TooLarge;
-        result.reason = "too large for a key file (" + std::to_string(bufferSize) +
-                        " bytes or more)";
+        result.reason =
+            "too large for a key file (" + std::to_string(bufferSize) + " bytes or more)";
     }
     Trace("\n  LoadKeyFromLocation(): ReadFile( \"%s\" ) failed; gle = %lu, n = %lu/%lu\n",
           result.path.c_str(),

@@ -7,7 +7,9 @@
 #include "keys/rsa_scheme.h"
 
 namespace {
-const uint8_t* Bytes(std::string_view bytes) { return reinterpret_cast<const uint8_t*>(bytes.data()); }
+const uint8_t* Bytes(std::string_view bytes) {
+    return reinterpret_cast<const uint8_t*>(bytes.data());
+}
 
 std::string EncodePublicKey(const CryptoPP::RSAFunction& key) {
     std::string der;

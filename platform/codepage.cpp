@@ -42,8 +42,8 @@ std::wstring AnsiToWide(std::string_view text) {
             wide.push_back(L'\0');
             i += 1;
         } else if (used == static_cast<size_t>(-1) || used == static_cast<size_t>(-2)) {
-            wide.push_back(static_cast<wchar_t>(kEscapedByteBase +
-                                                static_cast<unsigned char>(text[i])));
+            wide.push_back(
+                static_cast<wchar_t>(kEscapedByteBase + static_cast<unsigned char>(text[i])));
             state = std::mbstate_t{};
             i += 1;
         } else {

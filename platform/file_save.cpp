@@ -188,7 +188,8 @@ int WriteWhole(int fd, std::string_view bytes) {
 WriteResult WriteInPlace(const std::string& path, std::string_view bytes) {
     constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
     FileDescriptor file(open(path.c_str(), O_RDWR | kFlags));
-    if (!file.valid() && errno == EACCES) file = FileDescriptor(open(path.c_str(), O_WRONLY | kFlags));
+    if (!file.valid() && errno == EACCES)
+        file = FileDescriptor(open(path.c_str(), O_WRONLY | kFlags));
     if (!file.valid()) return Failure(errno);
     const int fd = file.get();
     int error = 0;

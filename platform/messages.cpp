@@ -14,9 +14,12 @@ public:
     MsgAnswer Present(const Message& message) override {
         std::fprintf(stderr, "%s\n", WideToAnsi(message.text).c_str());
         switch (message.buttons) {
-            case MsgButtons::Ok: return MsgAnswer::Ok;
-            case MsgButtons::YesNo: return MsgAnswer::No;
-            case MsgButtons::YesNoCancel: return MsgAnswer::Cancel;
+            case MsgButtons::Ok:
+                return MsgAnswer::Ok;
+            case MsgButtons::YesNo:
+                return MsgAnswer::No;
+            case MsgButtons::YesNoCancel:
+                return MsgAnswer::Cancel;
         }
         return MsgAnswer::Cancel;
     }

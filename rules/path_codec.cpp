@@ -42,6 +42,7 @@ DecodedRulePath DecodeRulePath(std::wstring_view encoded) {
     decoded.ownershipCheck = TakeMarker(decoded.path, kOwnershipMarker);
     decoded.recursive = TakeMarker(decoded.path, kRecursiveMarker);
     for (const Placeholder& placeholder : kPlaceholders)
-        decoded.path = platform::ReplaceAll(decoded.path, placeholder.shortForm, placeholder.longForm);
+        decoded.path =
+            platform::ReplaceAll(decoded.path, placeholder.shortForm, placeholder.longForm);
     return decoded;
 }

@@ -1,9 +1,9 @@
 // The desktop opener of freedesktop.org desktops: xdg-open.
-#include "ui/desktop_opener.h"
-
 #include <wx/filefn.h>
 #include <wx/process.h>
 #include <wx/utils.h>
+
+#include "ui/desktop_opener.h"
 
 namespace {
 

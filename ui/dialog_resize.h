@@ -11,7 +11,7 @@
 class wxWindow;
 
 class DialogResizer {
-  public:
+public:
     enum Rule { kMoveX = 1, kMoveY = 2, kSizeX = 4, kSizeY = 8 };
 
     // Call once the controls stand at their opening places; binds the dialog's size event.
@@ -22,7 +22,7 @@ class DialogResizer {
     // Lays the controls out for the dialog's current client size.
     void Apply();
 
-  private:
+private:
     struct Item {
         wxWindow* control;
         wxRect opening;

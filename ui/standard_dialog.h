@@ -31,7 +31,9 @@ protected:
 
     // Dialog units in pixels, for placing controls.
     wxPoint DialogPoint(int x, int y) { return ConvertDialogToPixels(wxPoint(x, y)); }
-    wxSize DialogSize(int width, int height) { return ConvertDialogToPixels(wxSize(width, height)); }
+    wxSize DialogSize(int width, int height) {
+        return ConvertDialogToPixels(wxSize(width, height));
+    }
     // OK, Cancel or Help with its text, 50 by 14 dialog units at x, y; OK is the default button.
     wxButton* AddStandardButton(StandardId id, int x, int y);
 

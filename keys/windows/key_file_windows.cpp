@@ -96,8 +96,8 @@ KeyFileResult LoadKeyFromLocation(uint8_t* buffer, uint32_t bufferSize, uint32_t
           static_cast<unsigned long>(bufferSize));
     if (readError != ERROR_SUCCESS) return Failure(readError, path, SystemErrorText(readError));
     if (read == bufferSize)
-        return Failure(ERROR_INSUFFICIENT_BUFFER, path,
-                       "too large for a key file (" + std::to_string(bufferSize) +
-                           " bytes or more)");
+        return Failure(
+            ERROR_INSUFFICIENT_BUFFER, path,
+            "too large for a key file (" + std::to_string(bufferSize) + " bytes or more)");
     return Failure(ERROR_INVALID_FUNCTION, path, SystemErrorText(ERROR_INVALID_FUNCTION));
 }

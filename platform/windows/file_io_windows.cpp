@@ -1,7 +1,6 @@
 // Whole-file reads and atomic saves with the Windows file API.
 #include <io.h>
 
-
 #include "platform/file_io.h"
 #include "platform/windows/temporary_file.h"
 #include "platform/windows/windows_handle.h"
@@ -93,8 +92,7 @@ ReadResult ReadRegularFile(const std::string& path, size_t maxSize, std::string&
     if (!GetFileSizeEx(file.get(), &size))
         return {ReadStatus::CannotOpen, windows::SystemErrorText(GetLastError())};
     if (size.QuadPart == 0) return {ReadStatus::Empty, ""};
-    if (static_cast<unsigned long long>(size.QuadPart) > maxSize)
-        return {ReadStatus::TooLarge, ""};
+    if (static_cast<unsigned long long>(size.QuadPart) > maxSize) return {ReadStatus::TooLarge, ""};
     bytes.assign(static_cast<size_t>(size.QuadPart), '\0');
     size_t done = 0;
     std::string reason = "it became shorter while it was read";

@@ -7,9 +7,9 @@
 
 #include <cstddef>
 
+#include "platform/process_list.h"
 #include "platform/trace.h"
 #include "platform/windows/windows_handle.h"
-#include "platform/process_list.h"
 
 namespace {
 using platform::windows::Handle;

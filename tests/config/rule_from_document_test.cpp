@@ -19,10 +19,18 @@ struct WordCase {
 };
 
 const WordCase kWordCases[] = {
-    {"hash", RULE_TYPE_HASH},   {"path", RULE_TYPE_PATH},  {"HASH", RULE_TYPE_HASH},
-    {"Path", RULE_TYPE_PATH},   {"pAtH", RULE_TYPE_PATH},  {"hAsH", RULE_TYPE_HASH},
-    {"", RULE_TYPE_NONE},       {"script", RULE_TYPE_NONE}, {"paths", RULE_TYPE_NONE},
-    {"pat", RULE_TYPE_NONE},    {"hash ", RULE_TYPE_NONE}, {" path", RULE_TYPE_NONE},
+    {"hash", RULE_TYPE_HASH},
+    {"path", RULE_TYPE_PATH},
+    {"HASH", RULE_TYPE_HASH},
+    {"Path", RULE_TYPE_PATH},
+    {"pAtH", RULE_TYPE_PATH},
+    {"hAsH", RULE_TYPE_HASH},
+    {"", RULE_TYPE_NONE},
+    {"script", RULE_TYPE_NONE},
+    {"paths", RULE_TYPE_NONE},
+    {"pat", RULE_TYPE_NONE},
+    {"hash ", RULE_TYPE_NONE},
+    {" path", RULE_TYPE_NONE},
     {"h\xC3\xA1sh", RULE_TYPE_NONE},
 };
 
@@ -93,32 +101,74 @@ const RecordCase kRecordCases[] = {
        {"Application1_CommandLine1", "tool --x"},
        {"Application1_CommandLine2", "tool --y"},
        {"Application1_CommandLines", "2"}}},
-     RULE_TYPE_HASH, L"", false, false, kHash, L"/opt/tool", {L"tool --x", L"tool --y"}},
+     RULE_TYPE_HASH,
+     L"",
+     false,
+     false,
+     kHash,
+     L"/opt/tool",
+     {L"tool --x", L"tool --y"}},
     {"a hash in capitals reads back in lower case",
      {{{"Application1_ruleType", "HASH"},
        {"Application1_ruleValue", "0X00112233445566778899AABBCCDDEEFF00112233"}}},
-     RULE_TYPE_HASH, L"", false, false, kHash, L"", {}},
+     RULE_TYPE_HASH,
+     L"",
+     false,
+     false,
+     kHash,
+     L"",
+     {}},
     {"a hash text of 41 characters is no hash",
      {{{"Application1_ruleType", "hash"}, {"Application1_ruleValue", kHash.substr(0, 41)}}},
-     RULE_TYPE_HASH, L"", false, false, "", L"", {}},
+     RULE_TYPE_HASH,
+     L"",
+     false,
+     false,
+     "",
+     L"",
+     {}},
     {"a path rule with both options, spelt in mixed case",
      {{{"Application1_name", "ignored: the path comes from the stored form"},
        {"Application1_ruleType", "Path"},
        {"Application1_ruleValue", "?r?o*p\\Tools\\app.exe"}}},
-     RULE_TYPE_PATH, L"%ProgramFiles%\\Tools\\app.exe", true, true, "", L"", {}},
+     RULE_TYPE_PATH,
+     L"%ProgramFiles%\\Tools\\app.exe",
+     true,
+     true,
+     "",
+     L"",
+     {}},
     {"a path rule without options",
      {{{"Application1_ruleType", "PATH"}, {"Application1_ruleValue", "*d\\x.exe"}}},
-     RULE_TYPE_PATH, L"%SystemDrive%\\x.exe", false, false, "", L"", {}},
+     RULE_TYPE_PATH,
+     L"%SystemDrive%\\x.exe",
+     false,
+     false,
+     "",
+     L"",
+     {}},
     {"a path rule without a stored form",
      {{{"Application1_ruleType", "path"}}},
-     RULE_TYPE_PATH, L"", false, false, "", L"", {}},
+     RULE_TYPE_PATH,
+     L"",
+     false,
+     false,
+     "",
+     L"",
+     {}},
     {"only the command lines the document holds, whatever the count",
      {{{"Application1_ruleType", "path"},
        {"Application1_ruleValue", "C:\\a.exe"},
        {"Application1_CommandLine1", "first"},
        {"Application1_CommandLine4", "fourth"},
        {"Application1_CommandLines", "2147483647"}}},
-     RULE_TYPE_PATH, L"C:\\a.exe", false, false, "", L"", {L"first", L"fourth"}},
+     RULE_TYPE_PATH,
+     L"C:\\a.exe",
+     false,
+     false,
+     "",
+     L"",
+     {L"first", L"fourth"}},
 };
 
 void PrintTo(const RecordCase& c, std::ostream* out) { *out << c.what; }
@@ -137,7 +187,8 @@ TEST_P(RuleFromDocumentRecord, RebuildsTheRecordTheEditorShows) {
     EXPECT_EQ(rule.GetHashText(), c.hashText);
     EXPECT_EQ(rule.GetSource(), c.source);
     std::vector<std::wstring> lines;
-    for (int32_t i = 0; i < rule.GetCommandLineCount(); ++i) lines.push_back(rule.GetCommandLine(i));
+    for (int32_t i = 0; i < rule.GetCommandLineCount(); ++i)
+        lines.push_back(rule.GetCommandLine(i));
     EXPECT_EQ(lines, c.commandLines);
 }
 
@@ -169,11 +220,11 @@ TEST(RuleFromDocument, ReadsBackWhatTheDocumentWasGiven) {
 TEST(RuleFromDocument, LeavesTheCommandLinesOutWhenAskedTo) {
     CConfigManager document;
     document.Pairs().addPair("Applications", "1");
-    for (const auto& [key, value] : std::vector<std::pair<std::string, std::string>>{
-             {"Application1_ruleType", "path"},
-             {"Application1_ruleValue", "?oC:\\a.exe"},
-             {"Application1_CommandLine1", "a.exe /q"},
-             {"Application1_CommandLines", "1"}})
+    for (const auto& [key, value] :
+         std::vector<std::pair<std::string, std::string>>{{"Application1_ruleType", "path"},
+                                                          {"Application1_ruleValue", "?oC:\\a.exe"},
+                                                          {"Application1_CommandLine1", "a.exe /q"},
+                                                          {"Application1_CommandLines", "1"}})
         document.Pairs().addPair(key, value);
     CRule rule;
     ASSERT_TRUE(ReadRuleFromDocument(document, 1, rule, CommandLinesToo::No));

@@ -100,7 +100,7 @@ TEST_F(EngineHostTest, APressAndAReleaseOnTheSameButtonTellItsName) {
         std::vector<wxString> told;
     } cases[] = {
         {"go", "go", {"go"}},
-        {"off", "off", {}},  // disabled
+        {"off", "off", {}},     // disabled
         {"go", "off", {"go"}},  // the page decides what a release away from it means
     };
     for (const auto& c : cases) {

@@ -14,7 +14,7 @@
 #include "tests/support/test_support.h"
 
 class FakeSystem {
-  public:
+public:
     FakeSystem() {
         namespace fs = std::filesystem;
         AddDisk("sda", "0", {"sda1", "sda2"});
@@ -50,7 +50,7 @@ class FakeSystem {
         return {ProgramDirectory(), MountInfo(), SysBlock(), Root()};
     }
 
-  private:
+private:
     // Like the kernel's sysfs: the disk's folder holds its removable flag and one folder per
     // partition; the class folder links to both.
     void AddDisk(const std::string& disk, const std::string& removable,

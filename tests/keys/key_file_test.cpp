@@ -82,8 +82,8 @@ TEST_F(KeyFileTest, ReportsWhyAKeyCouldNotBeOpened) {
          ": Public key not found.\n"},
         {"no directory", dir + "missing/", KeyKind::Private, 3, missing, true,
          ": Directory does not exist.\n"},
-        {"a file for a directory", dir + "a-file/", KeyKind::Private, 3, testing_support::PosixReason(ENOTDIR),
-         true, ": Directory does not exist.\n"},
+        {"a file for a directory", dir + "a-file/", KeyKind::Private, 3,
+         testing_support::PosixReason(ENOTDIR), true, ": Directory does not exist.\n"},
         {"a folder for the private key", dir + "folder-as-key/", KeyKind::Private, 5,
          "it is a directory", false,
          "\n  CreateFile( \"" + dir + "folder-as-key/vm-private.key\" ) failed, gle = 5\n"},
@@ -117,9 +117,8 @@ TEST_F(KeyFileTest, LabelsALoadedPublicKeyWithoutALineFeed) {
                                     key_fixtures::Read("rsa2048-public.der"));
     testing_support::TraceRecorder trace;
     std::array<uint8_t, PUBLIC_KEY_CAPACITY> publicBuffer{};
-    EXPECT_TRUE(LoadKeyFromLocation(publicBuffer.data(),
-                                    static_cast<uint32_t>(publicBuffer.size()), length,
-                                    Directory(), KeyKind::Public)
+    EXPECT_TRUE(LoadKeyFromLocation(publicBuffer.data(), static_cast<uint32_t>(publicBuffer.size()),
+                                    length, Directory(), KeyKind::Public)
                     .ok());
     EXPECT_EQ(length, 268u);
     EXPECT_EQ(trace.Text(), "  Loaded key \"" + Directory() + "vm-public.key\" (268 bytes)\n");

@@ -20,8 +20,8 @@ TEST(KeyFingerprint, NamesBothKeysOfAPairAlikeAndNothingElse) {
 
     EXPECT_TRUE(IsPublicKey(publicKey));
     EXPECT_FALSE(IsPublicKey(privateKey));
-    for (const std::string& notAKey : {std::string(), std::string("not a key"),
-                                       key_fixtures::Read("rsa2048-private.pem")})
+    for (const std::string& notAKey :
+         {std::string(), std::string("not a key"), key_fixtures::Read("rsa2048-private.pem")})
         EXPECT_FALSE(KeyFingerprint(notAKey).has_value()) << notAKey.size();
 }
 

@@ -33,7 +33,7 @@ bool Verifies(const std::string& message, const std::string& hex, const std::str
 }
 
 class SignatureTest : public testing::Test {
-  protected:
+protected:
     const std::string message = Read("message.txt");
     const std::string tampered = Read("message-tampered.txt");
     const std::string expected = Read("message.sig");

@@ -9,8 +9,12 @@ TEST(CodePage, RoundTripsEveryByteThroughWideText) {
 }
 
 TEST(CodePage, ConvertsUtf8TextToCharacters) {
-    EXPECT_EQ(platform::AnsiToWide("C:\\Programme\\Gr\xC3\xBC\xC3\x9F" "e.exe"), L"C:\\Programme\\Grüße.exe");
-    EXPECT_EQ(platform::WideToAnsi(L"Grüße"), "Gr\xC3\xBC\xC3\x9F" "e");
+    EXPECT_EQ(platform::AnsiToWide("C:\\Programme\\Gr\xC3\xBC\xC3\x9F"
+                                   "e.exe"),
+              L"C:\\Programme\\Grüße.exe");
+    EXPECT_EQ(platform::WideToAnsi(L"Grüße"),
+              "Gr\xC3\xBC\xC3\x9F"
+              "e");
 }
 
 TEST(CodePage, CountsUtf16Units) {
@@ -21,7 +25,9 @@ TEST(CodePage, CountsUtf16Units) {
 // Text that is not valid in the locale reaches the screen as Windows-1252, never as stray bytes.
 TEST(CodePage, DisplayTextFallsBackToWindows1252) {
     const std::pair<std::string, std::wstring> cases[] = {
-        {"C:\\Gr\xC3\xBC\xC3\x9F" "e.exe", L"C:\\Grüße.exe"},        // valid UTF-8 stays as it is
+        {"C:\\Gr\xC3\xBC\xC3\x9F"
+         "e.exe",
+         L"C:\\Grüße.exe"},                                           // valid UTF-8 stays as it is
         {"caf\xE9 \x80 \x93quoted\x94", L"café € “quoted”"},          // Windows-1252 bytes
         {"\xC3\xBC and \xFC", L"Ã¼ and ü"},                           // mixed: read whole as 1252
         {"\x81\x8D\x8F\x90\x9D", L"\u0081\u008D\u008F\u0090\u009D"},  // undefined in 1252

@@ -51,7 +51,7 @@ struct CheckCase {
     std::optional<std::wstring> checkedText;  // when it differs from what was typed
     std::optional<bool> ownershipAfter;       // when it differs from what went in
 
-  private:
+private:
     template <typename F>
     CheckCase With(F change) const {
         CheckCase copy = *this;

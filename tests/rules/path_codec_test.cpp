@@ -1,8 +1,9 @@
+#include "rules/path_codec.h"
+
 #include <gtest/gtest.h>
 
 #include "config/rule.h"
 #include "platform/codepage.h"
-#include "rules/path_codec.h"
 
 namespace {
 struct CodecCase {

@@ -44,13 +44,20 @@ private:
     JsonValue Value() {
         const char c = Peek();
         JsonValue value;
-        if (c == '{') value.value = Object();
-        else if (c == '[') value.value = Array();
-        else if (c == '"') value.value = String();
-        else if (Literal("true")) value.value = true;
-        else if (Literal("false")) value.value = false;
-        else if (Literal("null")) value.value = nullptr;
-        else value.value = Number();
+        if (c == '{')
+            value.value = Object();
+        else if (c == '[')
+            value.value = Array();
+        else if (c == '"')
+            value.value = String();
+        else if (Literal("true"))
+            value.value = true;
+        else if (Literal("false"))
+            value.value = false;
+        else if (Literal("null"))
+            value.value = nullptr;
+        else
+            value.value = Number();
         return value;
     }
 
@@ -82,8 +89,8 @@ private:
     double Number() {
         const size_t start = at_;
         if (at_ < text_.size() && text_[at_] == '-') ++at_;
-        while (at_ < text_.size() && std::string_view("0123456789.eE+-").find(text_[at_]) !=
-                                         std::string_view::npos)
+        while (at_ < text_.size() &&
+               std::string_view("0123456789.eE+-").find(text_[at_]) != std::string_view::npos)
             ++at_;
         const std::string digits(text_.substr(start, at_ - start));
         char* end = nullptr;
@@ -98,10 +105,14 @@ private:
         for (int i = 0; i < 4; ++i) {
             const char c = text_[at_++];
             code <<= 4;
-            if (c >= '0' && c <= '9') code |= unsigned(c - '0');
-            else if (c >= 'a' && c <= 'f') code |= unsigned(c - 'a' + 10);
-            else if (c >= 'A' && c <= 'F') code |= unsigned(c - 'A' + 10);
-            else Fail("bad \\u escape");
+            if (c >= '0' && c <= '9')
+                code |= unsigned(c - '0');
+            else if (c >= 'a' && c <= 'f')
+                code |= unsigned(c - 'a' + 10);
+            else if (c >= 'A' && c <= 'F')
+                code |= unsigned(c - 'A' + 10);
+            else
+                Fail("bad \\u escape");
         }
         return code;
     }
@@ -135,12 +146,26 @@ private:
             if (at_ >= text_.size()) Fail("unterminated escape");
             const char e = text_[at_++];
             switch (e) {
-                case '"': case '\\': case '/': out += e; break;
-                case 'b': out += '\b'; break;
-                case 'f': out += '\f'; break;
-                case 'n': out += '\n'; break;
-                case 'r': out += '\r'; break;
-                case 't': out += '\t'; break;
+                case '"':
+                case '\\':
+                case '/':
+                    out += e;
+                    break;
+                case 'b':
+                    out += '\b';
+                    break;
+                case 'f':
+                    out += '\f';
+                    break;
+                case 'n':
+                    out += '\n';
+                    break;
+                case 'r':
+                    out += '\r';
+                    break;
+                case 't':
+                    out += '\t';
+                    break;
                 case 'u': {
                     unsigned code = Hex4();
                     if (code >= 0xd800 && code < 0xdc00) {
@@ -154,7 +179,8 @@ private:
                     AppendUtf8(out, code);
                     break;
                 }
-                default: Fail("bad escape");
+                default:
+                    Fail("bad escape");
             }
         }
     }

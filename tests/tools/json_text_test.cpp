@@ -19,7 +19,8 @@ TEST(JsonText, EscapesWhatJsonForbidsAndReadsBack) {
         {"D:\\\"odd\"\\a.exe", "\"D:\\\\\\\"odd\\\"\\\\a.exe\""},
         {"tab\there", "\"tab\\there\""},
         {"cr\r lf\n", "\"cr\\r lf\\n\""},
-        {std::string("\x01 nul\0 esc\x1b del\x7f", 16), "\"\\u0001 nul\\u0000 esc\\u001b del\\u007f\""},
+        {std::string("\x01 nul\0 esc\x1b del\x7f", 16),
+         "\"\\u0001 nul\\u0000 esc\\u001b del\\u007f\""},
     };
     for (const auto& [text, json] : cases) {
         EXPECT_EQ(JsonString(text), json);
@@ -33,7 +34,9 @@ TEST(JsonText, EscapesWhatJsonForbidsAndReadsBack) {
 TEST(JsonText, WritesOtherCharactersAsEscapesAndBadBytesAsReplacement) {
     EXPECT_EQ(JsonString("caf\xc3\xa9"), "\"caf\\u00e9\"");
     EXPECT_EQ(JsonString("\xf0\x9f\x94\x91"), "\"\\ud83d\\udd11\"");
-    EXPECT_EQ(JsonString("a\xff" "b"), "\"a\\ufffdb\"");
+    EXPECT_EQ(JsonString("a\xff"
+                         "b"),
+              "\"a\\ufffdb\"");
     EXPECT_EQ(testing_support::ParseJson(JsonString("caf\xc3\xa9 \xf0\x9f\x94\x91")).String(),
               "caf\xc3\xa9 \xf0\x9f\x94\x91");
 }

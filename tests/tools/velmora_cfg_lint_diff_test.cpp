@@ -42,8 +42,8 @@ protected:
         return path;
     }
     ToolRun Run(const std::vector<std::string>& arguments) {
-        return tool_testing::RunTool(With(arguments, {"--public-key", AdministratorPublicKeyPath()}),
-                                     dir.Path());
+        return tool_testing::RunTool(
+            With(arguments, {"--public-key", AdministratorPublicKeyPath()}), dir.Path());
     }
 
     static std::vector<std::string> Hash(int app, const std::string& name) {
@@ -72,9 +72,10 @@ protected:
 };
 
 TEST_F(VelmoraCfgLintDiff, LintExitsByTheWorstFinding) {
-    const std::string clean = Signed("clean.cfg", Join({{"Applications=1"}, Path(1, "?o*p\\T\\t.exe")}));
-    const std::string warned =
-        Signed("warned.cfg", Join({{"Applications=2"}, Hash(1, "D:\\a.exe"), Hash(2, "D:\\b.exe")}));
+    const std::string clean =
+        Signed("clean.cfg", Join({{"Applications=1"}, Path(1, "?o*p\\T\\t.exe")}));
+    const std::string warned = Signed(
+        "warned.cfg", Join({{"Applications=2"}, Hash(1, "D:\\a.exe"), Hash(2, "D:\\b.exe")}));
     const std::string failed = Signed("failed.cfg", Join({{"Applications=1"}, Path(1, "?r*p\\*")}));
     std::string tampered = ReadFileBytes(clean);
     tampered.replace(tampered.find("Applications=1"), 14, "Applications=2");
@@ -99,7 +100,8 @@ TEST_F(VelmoraCfgLintDiff, LintExitsByTheWorstFinding) {
         const ToolRun run = Run(c.arguments);
         EXPECT_EQ(run.exitCode, c.exitCode) << testing::PrintToString(c.arguments) << run.err;
     }
-    EXPECT_THAT(Run({"lint", clean}).out, HasSubstr("clean.cfg: 0 error(s), 0 warning(s), 0 note(s)"));
+    EXPECT_THAT(Run({"lint", clean}).out,
+                HasSubstr("clean.cfg: 0 error(s), 0 warning(s), 0 note(s)"));
     EXPECT_THAT(Run({"lint", failed}).out,
                 HasSubstr("application 1 (?r*p\\*): error [recursive-broad-folder]: "));
     EXPECT_THAT(Run({"lint", (dir / "tampered.cfg").string()}).err,
@@ -129,13 +131,14 @@ TEST_F(VelmoraCfgLintDiff, LintJsonReadsBackWithEveryTextEscaped) {
 }
 
 TEST_F(VelmoraCfgLintDiff, DiffExitsAsDiffDoesAndItsJsonReadsBack) {
-    const std::string deployed = Signed(
-        "deployed.cfg",
-        Join({{"Applications=3"}, Hash(1, "D:\\a.exe"), Path(2, "?o*p\\T\\t.exe", {"t -a"}),
-              Path(3, "*r\\gone.exe")}));
-    const std::string edited = Signed(
-        "edited.cfg", Join({{"Applications=3", "Comment=reviewed"}, Hash(1, "D:\\b.exe"),
-                            Path(2, "*r\\new.exe"), Path(3, "?o*p\\T\\t.exe", {"t -b"})}));
+    const std::string deployed = Signed("deployed.cfg", Join({{"Applications=3"},
+                                                              Hash(1, "D:\\a.exe"),
+                                                              Path(2, "?o*p\\T\\t.exe", {"t -a"}),
+                                                              Path(3, "*r\\gone.exe")}));
+    const std::string edited = Signed("edited.cfg", Join({{"Applications=3", "Comment=reviewed"},
+                                                          Hash(1, "D:\\b.exe"),
+                                                          Path(2, "*r\\new.exe"),
+                                                          Path(3, "?o*p\\T\\t.exe", {"t -b"})}));
 
     EXPECT_EQ(Run({"diff", deployed, deployed}).exitCode, 0);
     EXPECT_EQ(Run({"diff", deployed, (dir / "missing.cfg").string()}).exitCode, 2);

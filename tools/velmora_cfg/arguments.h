@@ -14,7 +14,7 @@ struct OptionSpec {
 };
 
 class Arguments {
-  public:
+public:
     const std::vector<std::string>& Operands() const { return operands_; }
     const std::string& Operand(size_t index) const { return operands_.at(index); }
     bool Has(const std::string& option) const { return options_.count(option) != 0; }
@@ -23,7 +23,7 @@ class Arguments {
     // Every value of a repeatable option, in the order given.
     std::vector<std::string> Values(const std::string& option) const;
 
-  private:
+private:
     friend bool ParseArguments(const std::vector<std::string>&, const std::vector<OptionSpec>&,
                                Arguments&, std::string&);
     std::vector<std::string> operands_;

@@ -8,7 +8,7 @@
 namespace velmora_cfg {
 
 class ConsoleMessages final : public platform::MessagePresenter {
-  public:
+public:
     ConsoleMessages();  // installs itself as the core's presenter while it lives
     ~ConsoleMessages() override;
     ConsoleMessages(const ConsoleMessages&) = delete;
@@ -18,7 +18,7 @@ class ConsoleMessages final : public platform::MessagePresenter {
     void AnswerYes(bool yes) { answerYes_ = yes; }
     platform::MsgAnswer Present(const platform::Message& message) override;
 
-  private:
+private:
     platform::MessagePresenter* previous_;
     std::string subject_;
     bool answerYes_ = false;

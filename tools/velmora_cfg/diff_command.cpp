@@ -93,8 +93,9 @@ std::string DiffJson(const std::string& oldPath, const std::string& newPath,
                        (change.commandLinesChanged ? "true" : "false") + "}";
             });
     json += ",\"header\":" + JsonList(diff.header, [](const HeaderChange& change) {
-                return "{\"key\":" + JsonString(change.key) + ",\"old\":" +
-                       JsonOrNull(change.before) + ",\"new\":" + JsonOrNull(change.after) + "}";
+                return "{\"key\":" + JsonString(change.key) +
+                       ",\"old\":" + JsonOrNull(change.before) +
+                       ",\"new\":" + JsonOrNull(change.after) + "}";
             });
     return json + "}\n";
 }

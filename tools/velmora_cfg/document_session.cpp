@@ -63,8 +63,8 @@ bool SaveSigned(CConfigManager& document, const std::string& path, const KeysInU
     if (const SaveOutcome saved = document.SaveToFile(path); !saved) {
         // The console's box says only "Could not save file." where the system gave a reason.
         Complain(saved.path, saved.problem == SaveOutcome::NotSigned
-                           ? platform::WideToAnsi(SaveFailureMessage(saved))
-                           : "Could not save file: " + saved.reason);
+                                 ? platform::WideToAnsi(SaveFailureMessage(saved))
+                                 : "Could not save file: " + saved.reason);
         return false;
     }
     std::printf("%s: done.\n", path.c_str());

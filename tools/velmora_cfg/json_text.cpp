@@ -15,11 +15,21 @@ void AppendUnit(std::string& json, unsigned unit) {
 
 void AppendCharacter(std::string& json, unsigned c) {
     switch (c) {
-        case '"': json += "\\\""; return;
-        case '\\': json += "\\\\"; return;
-        case '\n': json += "\\n"; return;
-        case '\r': json += "\\r"; return;
-        case '\t': json += "\\t"; return;
+        case '"':
+            json += "\\\"";
+            return;
+        case '\\':
+            json += "\\\\";
+            return;
+        case '\n':
+            json += "\\n";
+            return;
+        case '\r':
+            json += "\\r";
+            return;
+        case '\t':
+            json += "\\t";
+            return;
     }
     if (c >= 0x20 && c < 0x7f) {
         json += static_cast<char>(c);

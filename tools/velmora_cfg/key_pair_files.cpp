@@ -59,8 +59,8 @@ bool WriteTemporary(const std::string& path, std::string_view bytes, mode_t mode
 
 // A new file at name holding bytes, owner-only, or false with errno (EEXIST: name is taken).
 bool WriteOwnerOnlyCopy(const std::string& name, std::string_view bytes) {
-    FileDescriptor file(open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                             kPrivateKeyMode));
+    FileDescriptor file(
+        open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kPrivateKeyMode));
     if (!file.valid()) return false;
     if (platform::WriteAll(file.get(), bytes) && file.SyncAndClose()) return true;
     const int error = errno;

@@ -11,10 +11,10 @@
 namespace velmora_cfg {
 
 struct KeysInUse {
-    std::vector<uint8_t> publicKey;  // the administrator's; empty: none, the default pair is used
+    std::vector<uint8_t> publicKey;    // the administrator's; empty: none, the default pair is used
     bool publicKeyUnreadable = false;  // a public key file was there but could not be read
-    bool privateKeyFound = false;    // the key state holds a private key pairing with publicKey
-    std::string privateKeySource;    // where that private key came from
+    bool privateKeyFound = false;      // the key state holds a private key pairing with publicKey
+    std::string privateKeySource;      // where that private key came from
 
     // The public key's fingerprint, or a word saying there is none to take.
     std::string PublicKeyFingerprint() const;

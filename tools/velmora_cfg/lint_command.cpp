@@ -32,8 +32,8 @@ std::string FindingsText(const std::string& path, const std::vector<LintFinding>
         text += path + ": ";
         if (finding.app > 0)
             text += "application " + std::to_string(finding.app) + " (" + finding.name + "): ";
-        text += std::string(SeverityWord(finding.severity)) + " [" + finding.id + "]: " +
-                finding.advice + "\n";
+        text += std::string(SeverityWord(finding.severity)) + " [" + finding.id +
+                "]: " + finding.advice + "\n";
     }
     const Tally tally(findings);
     text += path + ": " + std::to_string(tally.errors) + " error(s), " +
