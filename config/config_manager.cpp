@@ -174,7 +174,12 @@ bool CConfigManager::AddApplication(const CRule& rule, std::wstring* refusal) {
                 L"configuration file cannot hold.");
     }
     RemovePairsNumbered(app);
+    const bool keysKnown = keyChangesSeen_ == pairs_.keyChanges();
     for (auto& [key, value] : added) pairs_.addPair(std::move(key), std::move(value));
+    if (keysKnown) {
+        keyChangesSeen_ = pairs_.keyChanges();
+        highestKeyNumber_ = std::max<int64_t>(highestKeyNumber_, app);
+    }
     SetApplicationCount(app);
     return true;
 }
@@ -199,16 +204,23 @@ bool CConfigManager::DeleteApplication(int32_t app) {
 // an addition takes must hold only what was added, or a stray rule value or command line would
 // join the new application and change what it elevates. So they go first.
 void CConfigManager::RemovePairsNumbered(int32_t app) {
+    if (keyChangesSeen_ == pairs_.keyChanges() && highestKeyNumber_ < app) return;
     std::vector<std::string> strays;
+    int64_t highest = 0;
     AppKeyParts parts;
-    for (const Pair* pair = pairs_.oldestPair(); pair; pair = pair->newer())
-        if (SplitAppKey(pair->key(), parts) && parts.app == app &&
-            KeysEqual(parts.prefix, "Application"))
+    for (const Pair* pair = pairs_.oldestPair(); pair; pair = pair->newer()) {
+        if (!SplitAppKey(pair->key(), parts) || !KeysEqual(parts.prefix, "Application")) continue;
+        if (parts.app == app)
             strays.emplace_back(pair->key());
+        else
+            highest = std::max<int64_t>(highest, parts.app);
+    }
     for (const std::string& key : strays) {
         Trace("Add: removing %s, left beyond the application count", key.c_str());
         pairs_.removePair(key);
     }
+    keyChangesSeen_ = pairs_.keyChanges();
+    highestKeyNumber_ = highest;
 }
 
 // The applications after the deleted one move down by one number, each pair by the number in

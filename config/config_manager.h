@@ -114,6 +114,10 @@ private:
     std::vector<uint8_t> adminPublicKey_;
     std::string fileName_;
     PairList pairs_;
+    // No application key is numbered above highestKeyNumber_ while the pairs' keys are as they
+    // were at keyChangesSeen_: an addition then need not look through every pair for strays.
+    uint64_t keyChangesSeen_ = UINT64_MAX;
+    int64_t highestKeyNumber_ = 0;
     bool publicKeyReady_ = false;
     bool privateKeyReady_ = false;
     bool defaultPublicKeyInUse_ = false;

@@ -117,6 +117,7 @@ void PairList::addPair(std::string_view key, std::string_view value, uint64_t ha
 }
 
 Pair* PairList::appendPair(std::string_view key, std::string_view value) {
+    ++keyChanges_;
     if (!FitsLength(key) || !FitsLength(value)) {
         TraceNoMemory();
         return nullptr;

@@ -86,6 +86,9 @@ public:
     Pair* firstPair() const { return newest_; }
     Pair* oldestPair() const { return oldest_; }
     size_t size() const { return index_.Size(); }
+    // Counts the keys added or renamed so far: while it stands still, no key was added or
+    // renamed, so what a caller learnt of the keys (beyond removals) still holds.
+    uint64_t keyChanges() const { return keyChanges_; }
 
     // Calls f(pair) for every pair in insertion order (oldest first).
     template <typename F>
@@ -111,6 +114,7 @@ private:
     // whose key was there.
     size_t indexRenamed(const std::vector<Rename>& renames);
     void setKey(Pair* pair, std::string_view stored) {
+        ++keyChanges_;
         pair->key_ = stored.data();
         pair->keyLength_ = static_cast<uint32_t>(stored.size());
     }
@@ -127,6 +131,7 @@ private:
     std::vector<platform::LargeBlock> pairBlocks_;  // room for pairs, made as needed
     size_t usedInLastBlock_ = 0;
     Pair* freePairs_ = nullptr;  // removed pairs kept for reuse, linked through older_
+    uint64_t keyChanges_ = 0;
 };
 
 // Adds the pairs of a file to a list as they are read: each is made at once, and all are

@@ -324,6 +324,15 @@ TEST_F(Document, AnAdditionHoldsNothingOfPairsLeftUnderItsNumber) {
                              "Application2_ruleType=path", "Application2_ruleValue=enc:C:\\b.exe"})
         expected.push_back(line);
     EXPECT_EQ(Lines(doc), expected);
+
+    // Additions that cannot meet a stray skip the search; the one that takes its number does not.
+    for (int i = 3; i <= 19; ++i) AddPathRule(doc, L"C:\\n.exe");
+    ASSERT_TRUE(doc.Pairs().findPair("Application20_name"));
+    AddPathRule(doc, L"C:\\twenty.exe");
+    std::string name;
+    ASSERT_TRUE(doc.GetAppName(20, name));
+    EXPECT_EQ(name, "C:\\twenty.exe");
+    EXPECT_EQ(doc.Pairs().size(), Header("20").size() + 20u * 3u);
 }
 
 // Deleting any one application leaves exactly the pairs of a document made without it: every
