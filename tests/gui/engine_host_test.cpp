@@ -40,6 +40,19 @@ protected:
     wxFrame* frame_ = nullptr;
     CHtmLayoutWindowEx* engine_ = nullptr;
     std::vector<HyperlinkNotification> links_;
+
+    // A page with an enabled button "go" and a disabled one "off"; the names of the buttons
+    // whose release the engine reports, in order.
+    const std::vector<wxString>& ShowGoAndOffButtons() {
+        engine_->LoadHtml(
+            "<html><body><p><input type=button value=Go name=go> <input type=button value=Off "
+            "name=off disabled></p></body></html>");
+        engine_->Update();
+        engine_->Bind(EVT_PAGE_BUTTON_RELEASED,
+                      [this](wxCommandEvent& event) { released_.push_back(event.GetString()); });
+        return released_;
+    }
+    std::vector<wxString> released_;
 };
 
 TEST_F(EngineHostTest, PageButtonsAreDrawnAndFoundByTheirExactNames) {
@@ -81,13 +94,7 @@ TEST_F(EngineHostTest, AButtonWithoutANameIsNotFoundByAnyName) {
 // The same, from the mouse events the window receives: what decides, on any desktop, is where the
 // press and the release fall, not how the pointer got there.
 TEST_F(EngineHostTest, APressAndAReleaseOnTheSameButtonTellItsName) {
-    engine_->LoadHtml(
-        "<html><body><p><input type=button value=Go name=go> <input type=button value=Off "
-        "name=off disabled></p></body></html>");
-    engine_->Update();
-    std::vector<wxString> released;
-    engine_->Bind(EVT_PAGE_BUTTON_RELEASED,
-                  [&](wxCommandEvent& event) { released.push_back(event.GetString()); });
+    const std::vector<wxString>& released = ShowGoAndOffButtons();
     auto send = [&](wxEventType type, const char* over) {
         wxMouseEvent event(type);
         event.SetPosition(engine_->GetDlgItemByName(over)->rect.GetPosition() + wxPoint(5, 5));
@@ -104,7 +111,7 @@ TEST_F(EngineHostTest, APressAndAReleaseOnTheSameButtonTellItsName) {
         {"go", "off", {"go"}},  // the page decides what a release away from it means
     };
     for (const auto& c : cases) {
-        released.clear();
+        released_.clear();
         send(wxEVT_LEFT_DOWN, c.press);
         if (!c.told.empty()) {
             EXPECT_TRUE(engine_->HasCapture()) << "a drag off the page still ends";
@@ -117,13 +124,7 @@ TEST_F(EngineHostTest, APressAndAReleaseOnTheSameButtonTellItsName) {
 
 // A click is the release of the left button pressed on the button; a disabled one takes none.
 TEST_F(EngineHostTest, ReleasingAPressedButtonTellsItsName) {
-    engine_->LoadHtml(
-        "<html><body><p><input type=button value=Go name=go> <input type=button value=Off "
-        "name=off disabled></p></body></html>");
-    engine_->Update();
-    std::vector<wxString> released;
-    engine_->Bind(EVT_PAGE_BUTTON_RELEASED,
-                  [&](wxCommandEvent& event) { released.push_back(event.GetString()); });
+    const std::vector<wxString>& released = ShowGoAndOffButtons();
     const auto off = engine_->GetDlgItemByName("off");
     ASSERT_TRUE(off);
     EXPECT_FALSE(off->enabled);
