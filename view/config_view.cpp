@@ -118,7 +118,7 @@ int32_t CHtmlConfigView::RowUnderMouse() const {
 
 // ---- adding, editing, deleting ----
 
-bool CHtmlConfigView::AddToDocument(const CRule& rule) {
+bool CHtmlConfigView::AppendRule(const CRule& rule) {
     std::wstring refusal;
     if (document_->AddApplication(rule, &refusal)) return true;
     platform::ShowMessage(refusal, platform::MsgButtons::Ok, platform::MsgIcon::Stop);
@@ -128,7 +128,7 @@ bool CHtmlConfigView::AddToDocument(const CRule& rule) {
 void CHtmlConfigView::OnAddApplication() {
     if (!document_ || !IsOver(GetDlgItemByName("btnAdd"), wxGetMousePosition())) return;
     CRule rule;
-    if (ruleEditor_(rule) != wxID_OK || !AddToDocument(rule)) return;
+    if (ruleEditor_(rule) != wxID_OK || !AppendRule(rule)) return;
     modified_ = true;
     const int32_t added = document_->GetApplicationCount();
     scrollTo_ = added;
@@ -142,7 +142,7 @@ void CHtmlConfigView::OnEditApplication() {
     if (!LoadRuleForEdit(rule, app) || ruleEditor_(rule) != wxID_OK) return;
     // The edited application moves to the end. It is appended before the old one goes, so a
     // record the document refuses loses nothing.
-    if (!AddToDocument(rule)) return;
+    if (!AppendRule(rule)) return;
     document_->DeleteApplication(app);
     modified_ = true;
     PostRefreshPage(app);

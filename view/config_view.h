@@ -71,7 +71,7 @@ public:
 
 private:
     // Appends rule to the document; a refusal is shown, and false returned.
-    bool AddToDocument(const CRule& rule);
+    bool AppendRule(const CRule& rule);
     void RefreshChangedBlocks();
     void ShowPage(bool keepPlace);
     void OnPageButtonReleased(wxCommandEvent& event);

@@ -164,7 +164,7 @@ TEST(Lint, ReportsTheFindingsOfEachDocument) {
     }
 }
 
-TEST(Lint, AFindingNamesItsApplicationAndWhatToDo) {
+TEST(Lint, AFindingNamesItsApplicationAndTheFix) {
     CConfigManager document;
     Fill(
         document, "2",
