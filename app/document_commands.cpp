@@ -1,11 +1,19 @@
-// New, Open, Save and Save As, the question that guards every command that would drop unsaved
-// changes, and the window caption that names the document.
+// New, Open, Save and Save As with the check before every save, the question that guards every
+// command that would drop unsaved changes, the window caption that names the document, and
+// the check and comparison of the document in the window.
 #include "app/document_commands.h"
 
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 
+#include "app/comparison_window.h"
 #include "app/main_frame.h"
+#include "config/config_manager.h"
+#include "config/document_diff.h"
+#include "config/lint.h"
+#include "dialogs/lint_findings_dlg.h"
+#include "page/comparison_page.h"
+#include "platform/codepage.h"
 #include "platform/messages.h"
 #include "ui/file_dialog.h"
 #include "view/config_view.h"
@@ -14,6 +22,7 @@ namespace {
 
 const wchar_t kUntitled[] = L"<untitled>";
 const char kFilter[] = "Velmora Configuration Files (*.cfg)|*.cfg";
+const wchar_t kReadError[] = L"Error reading file. Is the configuration file signed?\n";
 
 platform::MsgAnswer Ask(const wxString& text, platform::MsgButtons buttons) {
     return platform::ShowMessage(text.ToStdWstring(), buttons, platform::MsgIcon::Exclamation);
@@ -41,8 +50,7 @@ public:
         // caption stay as they were.
         if (!view_.LoadDocument(path.ToStdWstring(),
                                 wxFileName(path).GetFullName().ToStdWstring())) {
-            platform::ShowMessage(L"Error reading file. Is the configuration file signed?\n",
-                                  platform::MsgButtons::Ok, platform::MsgIcon::Stop);
+            platform::ShowMessage(kReadError, platform::MsgButtons::Ok, platform::MsgIcon::Stop);
             return;
         }
         UpdateCaption();
@@ -53,6 +61,7 @@ public:
             platform::ShowMessage(L"Nothing to save.");
             return;
         }
+        if (!CheckBeforeSave()) return;
         if (view_.FilePath().empty()) {
             if (SaveDocumentAs()) UpdateCaption();
             return;
@@ -69,7 +78,44 @@ public:
             platform::ShowMessage(L"Nothing to save.");
             return;
         }
-        if (SaveDocumentAs()) UpdateCaption();
+        if (CheckBeforeSave() && SaveDocumentAs()) UpdateCaption();
+    }
+
+    void CheckConfiguration() override {
+        if (!view_.Document()) {
+            platform::ShowMessage(L"Nothing to check.");
+            return;
+        }
+        CLintFindingsDlg dialog(&frame_, LintDocument(*view_.Document()),
+                                CLintFindingsDlg::Purpose::Check);
+        dialog.ShowModal();
+        ShowChosenApplication(dialog);
+    }
+
+    void CompareWith() override {
+        if (!view_.Document()) {
+            platform::ShowMessage(L"Nothing to compare.");
+            return;
+        }
+        wxFileDialog dialog(&frame_, "Compare With", "", "", kFilter,
+                            wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+        if (dialog.ShowModal() != wxID_OK) return;
+        const wxString path = ChosenPath(dialog);
+        if (path.empty()) return;
+        const wxString title = wxFileName(path).GetFullName();
+        // Read as Open reads a file: one that does not verify is no policy to compare with.
+        const std::unique_ptr<CConfigManager> before =
+            view_.ReadDocument(path.ToStdWstring(), title.ToStdWstring());
+        if (!before) {
+            platform::ShowMessage(kReadError, platform::MsgButtons::Ok, platform::MsgIcon::Stop);
+            return;
+        }
+        const std::string page = BuildComparisonPage(DiffDocuments(*before, *view_.Document()),
+                                                     platform::WideToAnsi(title.ToStdWstring()),
+                                                     platform::WideToAnsi(view_.FileTitle()));
+        auto* window = new CComparisonWindow(
+            &frame_, "Compare " + title + " with " + wxString(view_.FileTitle()), page);
+        window->Show();
     }
 
     bool QuerySaveChanges() override {
@@ -79,13 +125,31 @@ public:
             case platform::MsgAnswer::No:
                 return true;
             case platform::MsgAnswer::Yes:
-                return SaveDocumentAs();
+                // A check answered Cancel keeps the document, as Cancel here would.
+                return CheckBeforeSave() && SaveDocumentAs();
             default:
                 return false;
         }
     }
 
 private:
+    // The check before a save: true to go on. Errors and warnings are shown first; notes alone
+    // let the save through unasked.
+    bool CheckBeforeSave() {
+        if (!view_.Document()) return true;
+        std::vector<LintFinding> findings = LintDocument(*view_.Document());
+        if (!CLintFindingsDlg::HoldsUpSave(findings)) return true;
+        CLintFindingsDlg dialog(&frame_, std::move(findings),
+                                CLintFindingsDlg::Purpose::BeforeSave);
+        const bool saveAnyway = dialog.ShowModal() == wxID_OK;
+        ShowChosenApplication(dialog);
+        return saveAnyway;
+    }
+
+    void ShowChosenApplication(const CLintFindingsDlg& dialog) {
+        if (dialog.ChosenApplication() > 0) view_.ScrollToApplication(dialog.ChosenApplication());
+    }
+
     // Asks for a name and writes the document there. True only when the file was written.
     bool SaveDocumentAs() {
         bool written = false;

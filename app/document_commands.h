@@ -1,7 +1,9 @@
 #pragma once
 // The File menu's document commands and the question that guards closing the window. The
-// main frame routes New, Open, Save and Save As here (menu, toolbar and keyboard alike), and
-// asks QuerySaveChanges() before it closes, whatever way the close was asked for.
+// main frame routes New, Open, Save, Save As, Check Configuration and Compare With here (menu,
+// toolbar and keyboard alike), and asks QuerySaveChanges() before it closes, whatever way the
+// close was asked for. Every save is checked first: an error or a warning is shown before
+// anything is written, and the administrator saves anyway or goes back.
 #include <memory>
 
 class CMainFrame;
@@ -15,6 +17,10 @@ public:
     virtual void Open() = 0;
     virtual void Save() = 0;
     virtual void SaveAs() = 0;
+    // Lists what a check of the document finds; a finding chosen there is shown on the page.
+    virtual void CheckConfiguration() = 0;
+    // Shows what changed from another file, verified as Open verifies it, to the document.
+    virtual void CompareWith() = 0;
 
     // true: go on (closing, or replacing the document); false: the user chose to stay.
     virtual bool QuerySaveChanges() = 0;

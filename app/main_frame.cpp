@@ -85,6 +85,8 @@ void CMainFrame::BindEvents() {
     Bind(EVT_ENGINE_HYPERLINK, &CMainFrame::OnHyperlink, this);
     Bind(wxEVT_MENU, &CMainFrame::OnDocumentCommand, this, WxId(ID_FILE_NEW),
          WxId(ID_FILE_SAVE_AS));
+    Bind(wxEVT_MENU, &CMainFrame::OnDocumentCommand, this, WxId(ID_FILE_CHECK_CONFIGURATION),
+         WxId(ID_FILE_COMPARE_WITH));
     Bind(wxEVT_MENU, &CMainFrame::OnExit, this, WxId(ID_APP_EXIT));
     Bind(wxEVT_MENU, &CMainFrame::OnToggleToolBar, this, WxId(ID_VIEW_TOOLBAR));
     Bind(wxEVT_MENU, &CMainFrame::OnToggleStatusBar, this, WxId(ID_VIEW_STATUS_BAR));
@@ -101,6 +103,9 @@ void CMainFrame::BuildMenuBar() {
     file->Append(MakeItem(file, ID_FILE_OPEN, "&Open...\tCtrl+O", wxITEM_NORMAL, wxART_FILE_OPEN));
     file->Append(MakeItem(file, ID_FILE_SAVE, "&Save\tCtrl+S", wxITEM_NORMAL, wxART_FILE_SAVE));
     file->Append(MakeItem(file, ID_FILE_SAVE_AS, "Save &As..."));
+    file->AppendSeparator();
+    file->Append(MakeItem(file, ID_FILE_CHECK_CONFIGURATION, "Check &Configuration"));
+    file->Append(MakeItem(file, ID_FILE_COMPARE_WITH, "Compare &With..."));
     file->AppendSeparator();
     file->Append(MakeItem(file, ID_APP_EXIT, "E&xit"));
 
@@ -257,6 +262,12 @@ void CMainFrame::OnDocumentCommand(wxCommandEvent& event) {
             break;
         case ID_FILE_SAVE_AS:
             commands_->SaveAs();
+            break;
+        case ID_FILE_CHECK_CONFIGURATION:
+            commands_->CheckConfiguration();
+            break;
+        case ID_FILE_COMPARE_WITH:
+            commands_->CompareWith();
             break;
         default:
             event.Skip();

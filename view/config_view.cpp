@@ -184,13 +184,20 @@ void CHtmlConfigView::NewDocument() {
     RefreshPage();
 }
 
-bool CHtmlConfigView::LoadDocument(const std::wstring& path, const std::wstring& title) {
+std::unique_ptr<CConfigManager> CHtmlConfigView::ReadDocument(const std::wstring& path,
+                                                              const std::wstring& title) {
     OpenProgress progress(*this, title);
     auto loaded = std::make_unique<CConfigManager>();
     loaded->UseDiscoveredAdministratorPublicKey();
     loaded->SetFileName(platform::WideToAnsi(path));
     if (!loaded->LoadFromFile([&](size_t done, size_t total) { progress.Report(done, total); }))
-        return false;
+        return nullptr;
+    return loaded;
+}
+
+bool CHtmlConfigView::LoadDocument(const std::wstring& path, const std::wstring& title) {
+    std::unique_ptr<CConfigManager> loaded = ReadDocument(path, title);
+    if (!loaded) return false;
     if (loaded->IsSignedWithDefaultKey())
         platform::ShowMessage(kSignedWithDefaultKeyMessage, platform::MsgButtons::Ok,
                               platform::MsgIcon::Stop);

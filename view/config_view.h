@@ -60,6 +60,10 @@ public:
     // failure nothing changes: the previous document, its name, flag and page stay. A file signed
     // with the default key while the administrator's is in use is told once, on success.
     bool LoadDocument(const std::wstring& path, const std::wstring& title);
+    // Opens and verifies the file as LoadDocument does, busy cursor and progress included, and
+    // hands it over: null when it does not verify. The view's own document does not change.
+    std::unique_ptr<CConfigManager> ReadDocument(const std::wstring& path,
+                                                 const std::wstring& title);
     // Writes and signs the document to path; name and flag do not change. A failure is told in
     // the writer's message box, before the caller adds its own.
     bool WriteDocument(const std::wstring& path);

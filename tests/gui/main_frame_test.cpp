@@ -38,6 +38,8 @@ public:
     void Open() override { ++calls_["Open"]; }
     void Save() override { ++calls_["Save"]; }
     void SaveAs() override { ++calls_["SaveAs"]; }
+    void CheckConfiguration() override { ++calls_["CheckConfiguration"]; }
+    void CompareWith() override { ++calls_["CompareWith"]; }
     bool QuerySaveChanges() override {
         ++calls_["QuerySaveChanges"];
         return proceed_;
@@ -93,6 +95,10 @@ TEST_F(MainFrameTest, MenusCarryTheConsolesTextsAndPrompts) {
         {ID_FILE_OPEN, "&Open...\tCtrl+O", "Open an existing document"},
         {ID_FILE_SAVE, "&Save\tCtrl+S", "Save the active document"},
         {ID_FILE_SAVE_AS, "Save &As...", "Save the active document with a new name"},
+        {ID_FILE_CHECK_CONFIGURATION, "Check &Configuration",
+         "Check the configuration for mistakes before it goes out"},
+        {ID_FILE_COMPARE_WITH, "Compare &With...",
+         "Show what changed from another configuration file"},
         {ID_APP_EXIT, "E&xit", "Quit the application; prompts to save documents"},
         {ID_VIEW_TOOLBAR, "&Toolbar", "Show or hide the toolbar"},
         {ID_VIEW_STATUS_BAR, "&Status Bar", "Show or hide the status bar"},
@@ -114,9 +120,12 @@ TEST_F(MainFrameTest, MenusCarryTheConsolesTextsAndPrompts) {
         EXPECT_TRUE(item->IsEnabled());
     }
     const wxMenuItemList& file = bar->GetMenu(0)->GetMenuItems();
-    ASSERT_EQ(file.size(), 6u);
+    ASSERT_EQ(file.size(), 9u);
     EXPECT_TRUE(file[4]->IsSeparator());
-    EXPECT_EQ(file[5]->GetId(), WxId(ID_APP_EXIT));
+    EXPECT_EQ(file[5]->GetId(), WxId(ID_FILE_CHECK_CONFIGURATION));
+    EXPECT_EQ(file[6]->GetId(), WxId(ID_FILE_COMPARE_WITH));
+    EXPECT_TRUE(file[7]->IsSeparator());
+    EXPECT_EQ(file[8]->GetId(), WxId(ID_APP_EXIT));
     EXPECT_EQ(frame_->GetTitle(), "Velmora Professional");
     EXPECT_EQ(frame_->GetStatusBar()->GetStatusText(), "Ready");
 }
@@ -168,8 +177,14 @@ TEST_F(MainFrameTest, MenuAndToolbarCommandsReachTheDocumentCommands) {
     Command(ID_FILE_OPEN);
     Command(ID_FILE_SAVE);
     Command(ID_FILE_SAVE_AS);
-    EXPECT_EQ(calls_,
-              (std::map<std::string, int>{{"New", 1}, {"Open", 1}, {"Save", 1}, {"SaveAs", 1}}));
+    Command(ID_FILE_CHECK_CONFIGURATION);
+    Command(ID_FILE_COMPARE_WITH);
+    EXPECT_EQ(calls_, (std::map<std::string, int>{{"New", 1},
+                                                  {"Open", 1},
+                                                  {"Save", 1},
+                                                  {"SaveAs", 1},
+                                                  {"CheckConfiguration", 1},
+                                                  {"CompareWith", 1}}));
 
     // A toolbar click is a tool event from the toolbar, which climbs to the frame.
     for (const CommandId id : {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE}) {
@@ -177,8 +192,12 @@ TEST_F(MainFrameTest, MenuAndToolbarCommandsReachTheDocumentCommands) {
         click.SetEventObject(frame_->GetToolBar());
         frame_->GetToolBar()->ProcessWindowEvent(click);
     }
-    EXPECT_EQ(calls_,
-              (std::map<std::string, int>{{"New", 2}, {"Open", 2}, {"Save", 2}, {"SaveAs", 1}}));
+    EXPECT_EQ(calls_, (std::map<std::string, int>{{"New", 2},
+                                                  {"Open", 2},
+                                                  {"Save", 2},
+                                                  {"SaveAs", 1},
+                                                  {"CheckConfiguration", 1},
+                                                  {"CompareWith", 1}}));
 }
 
 TEST_F(MainFrameTest, AcceleratorsWorkWhileThePageHasTheFocus) {

@@ -1,0 +1,15 @@
+#pragma once
+// The comparison of a file with the document in the window, as a page an administrator reads
+// before signing: the header values that changed, then the applications removed, added and
+// changed, each with its rule, name and command lines. Built from the result of DiffDocuments,
+// so the window shows what velmora-cfg diff reports.
+#include <string>
+#include <string_view>
+
+struct DocumentDiff;
+
+// oldTitle: the file compared with; newTitle: the document in the window. The page is 8-bit
+// text in the documents' character set; every value from a document or a title is inserted with
+// &, <, > and " escaped.
+std::string BuildComparisonPage(const DocumentDiff& diff, std::string_view oldTitle,
+                                std::string_view newTitle);
