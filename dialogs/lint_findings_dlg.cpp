@@ -41,6 +41,35 @@ std::vector<LintFinding> MostSevereFirst(std::vector<LintFinding> findings) {
     return findings;
 }
 
+// The rows are read from the findings as they come into view, so a document with findings on
+// tens of thousands of applications opens its list at once.
+class FindingsList final : public wxListCtrl {
+public:
+    FindingsList(wxWindow* parent, int id, const wxPoint& at, const wxSize& size,
+                 const std::vector<LintFinding>& findings)
+        : wxListCtrl(parent, id, at, size, wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_VIRTUAL),
+          findings_(findings) {}
+
+private:
+    wxString OnGetItemText(long row, long column) const override {
+        const LintFinding& finding = findings_[static_cast<size_t>(row)];
+        switch (column) {
+            case 0:
+                return SeverityWord(finding.severity);
+            case 1:
+                return finding.id;
+            case 2:
+                return finding.app > 0 ? std::to_string(finding.app) : std::string();
+            case 3:
+                return platform::AnsiToDisplayText(finding.name);
+            default:
+                return platform::AnsiToDisplayText(finding.advice);
+        }
+    }
+
+    const std::vector<LintFinding>& findings_;
+};
+
 }  // namespace
 
 CLintFindingsDlg::CLintFindingsDlg(wxWindow* owner, std::vector<LintFinding> findings,
@@ -73,8 +102,7 @@ void CLintFindingsDlg::CreateControls(Purpose purpose) {
     const auto size = [this](int width, int height) { return DialogSize(width, height); };
     // Created in tab order.
     summary_ = new wxStaticText(this, IDC_SUMMARY, "", at(7, 7), size(386, 16));
-    list_ = new wxListCtrl(this, IDC_FINDINGS, at(7, 26), size(386, 112),
-                           wxLC_REPORT | wxLC_SINGLE_SEL);
+    list_ = new FindingsList(this, IDC_FINDINGS, at(7, 26), size(386, 112), findings_);
     const struct {
         const char* heading;
         int width;  // dialog units
@@ -118,15 +146,8 @@ void CLintFindingsDlg::PrepareToOpen() {
 }
 
 void CLintFindingsDlg::FillList() {
-    list_->DeleteAllItems();
-    for (size_t i = 0; i < findings_.size(); ++i) {
-        const LintFinding& finding = findings_[i];
-        const long row = list_->InsertItem(static_cast<long>(i), SeverityWord(finding.severity));
-        list_->SetItem(row, 1, finding.id);
-        list_->SetItem(row, 2, finding.app > 0 ? std::to_string(finding.app) : std::string());
-        list_->SetItem(row, 3, platform::AnsiToDisplayText(finding.name));
-        list_->SetItem(row, 4, platform::AnsiToDisplayText(finding.advice));
-    }
+    list_->SetItemCount(static_cast<long>(findings_.size()));
+    list_->Refresh();
 }
 
 int CLintFindingsDlg::SelectedRow() const {

@@ -1,5 +1,6 @@
 #include "page/comparison_page.h"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -15,6 +16,17 @@ constexpr std::string_view kApplicationHeadings =
 
 // An application without command lines is elevated whatever its command line: say so, rather
 // than leave a cell that reads as missing.
+// The first kComparisonRowsShown items, and a line that tells how many more there are.
+template <class Item, class AppendRow>
+void AppendRows(std::string& page, const std::vector<Item>& items, AppendRow appendRow) {
+    const size_t shown = std::min(items.size(), kComparisonRowsShown);
+    for (size_t i = 0; i < shown; ++i) appendRow(page, items[i]);
+    page += "</table>";
+    if (shown < items.size())
+        page += "<p>" + std::to_string(items.size() - shown) +
+                " more not shown here: <code>velmora-cfg diff</code> lists them all.</p>";
+}
+
 void AppendCommandLines(std::string& page, const std::vector<std::string>& lines) {
     if (lines.empty()) page += "<i>any</i>";
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -46,8 +58,7 @@ void AppendApplications(std::string& page, const char* heading,
     page += "<h4>" + std::string(heading) + " (" + std::to_string(applications.size()) + ")</h4>";
     page += kTableOpen;
     page += kApplicationHeadings;
-    for (const DiffApplication& application : applications) AppendApplicationRow(page, application);
-    page += "</table>";
+    AppendRows(page, applications, AppendApplicationRow);
 }
 
 // "before &rarr; after" when the value changed, else the value once.
@@ -82,8 +93,7 @@ void AppendChanged(std::string& page, const std::vector<ChangedApplication>& cha
     page += "<h4>Changed applications (" + std::to_string(changes.size()) + ")</h4>";
     page += kTableOpen;
     page += kApplicationHeadings;
-    for (const ChangedApplication& change : changes) AppendChangedRow(page, change);
-    page += "</table>";
+    AppendRows(page, changes, AppendChangedRow);
 }
 
 void AppendHeaderValue(std::string& page, const std::optional<std::string>& value) {
@@ -91,6 +101,16 @@ void AppendHeaderValue(std::string& page, const std::optional<std::string>& valu
         AppendHtmlEscaped(page, *value);
     else
         page += "<i>missing</i>";
+}
+
+void AppendHeaderRow(std::string& page, const HeaderChange& change) {
+    page += "<tr valign=top><td>";
+    AppendHtmlEscaped(page, change.key);
+    page += "</td><td>";
+    AppendHeaderValue(page, change.before);
+    page += "</td><td>";
+    AppendHeaderValue(page, change.after);
+    page += "</td></tr>";
 }
 
 void AppendHeader(std::string& page, const std::vector<HeaderChange>& changes,
@@ -103,16 +123,7 @@ void AppendHeader(std::string& page, const std::vector<HeaderChange>& changes,
     page += "</th><th align=left>";
     AppendHtmlEscaped(page, newTitle);
     page += "</th></tr>";
-    for (const HeaderChange& change : changes) {
-        page += "<tr valign=top><td>";
-        AppendHtmlEscaped(page, change.key);
-        page += "</td><td>";
-        AppendHeaderValue(page, change.before);
-        page += "</td><td>";
-        AppendHeaderValue(page, change.after);
-        page += "</td></tr>";
-    }
-    page += "</table>";
+    AppendRows(page, changes, AppendHeaderRow);
 }
 
 }  // namespace

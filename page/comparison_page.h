@@ -3,10 +3,16 @@
 // before signing: the header values that changed, then the applications removed, added and
 // changed, each with its rule, name and command lines. Built from the result of DiffDocuments,
 // so the window shows what velmora-cfg diff reports.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 struct DocumentDiff;
+
+// Rows shown of each list (header values, removed, added, changed applications). A window lays
+// the comparison out whole, and a layout of tens of thousands of rows takes minutes: what is
+// beyond is counted under the list, with velmora-cfg diff named for the whole of it.
+constexpr size_t kComparisonRowsShown = 1000;
 
 // oldTitle: the file compared with; newTitle: the document in the window. The page is 8-bit
 // text in the documents' character set; every value from a document or a title is inserted with

@@ -85,4 +85,18 @@ TEST(ComparisonPage, EveryValueAndTitleIsEscaped) {
     Find(page, escaped + " <b>&rarr;</b> " + escaped + "2");
 }
 
+TEST(ComparisonPage, ALongListShowsItsFirstRowsAndCountsTheRest) {
+    DocumentDiff diff;
+    for (size_t i = 1; i <= kComparisonRowsShown + 2; ++i)
+        diff.added.push_back(Application(static_cast<int32_t>(i), "[" + std::to_string(i) + "]"));
+    diff.removed = {Application(1, "gone.exe")};
+
+    const std::string page = BuildComparisonPage(diff, "a.cfg", "b.cfg");
+    Find(page, "Added applications (" + std::to_string(kComparisonRowsShown + 2) + ")");
+    Find(page, "[" + std::to_string(kComparisonRowsShown) + "]");
+    EXPECT_EQ(page.find("[" + std::to_string(kComparisonRowsShown + 1) + "]"), std::string::npos);
+    Find(page, "</table><p>2 more not shown here: <code>velmora-cfg diff</code> lists them all.");
+    EXPECT_EQ(page.find("more not shown"), page.rfind("more not shown")) << "a short list is whole";
+}
+
 }  // namespace
