@@ -110,11 +110,13 @@ public:
             platform::ShowMessage(kReadError, platform::MsgButtons::Ok, platform::MsgIcon::Stop);
             return;
         }
-        const std::string page = BuildComparisonPage(DiffDocuments(*before, *view_.Document()),
-                                                     platform::WideToAnsi(title.ToStdWstring()),
-                                                     platform::WideToAnsi(view_.FileTitle()));
-        auto* window = new CComparisonWindow(
-            &frame_, "Compare " + title + " with " + wxString(view_.FileTitle()), page);
+        // Both may carry the same name: the document in the window was opened from that file.
+        const wxString windowTitle = wxString(view_.FileTitle()) + " in the window";
+        const std::string page = BuildComparisonPage(
+            DiffDocuments(*before, *view_.Document()), platform::WideToAnsi(title.ToStdWstring()),
+            platform::WideToAnsi(windowTitle.ToStdWstring()));
+        auto* window =
+            new CComparisonWindow(&frame_, "Changes from " + title + " to " + windowTitle, page);
         window->Show();
     }
 

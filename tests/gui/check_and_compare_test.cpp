@@ -260,9 +260,10 @@ TEST_F(CheckAndCompareTest, CompareWithShowsWhatChangedFromTheFileAndChangesNoth
     wxTEST_DIALOG(Commands().CompareWith(), wxExpectModal<wxFileDialog>(Path("deployed.cfg")));
     ASSERT_EQ(ComparisonWindows().size(), 1u);
     const CComparisonWindow& window = *ComparisonWindows()[0];
-    EXPECT_EQ(window.GetTitle(), "Compare deployed.cfg with deployed.cfg");
+    EXPECT_EQ(window.GetTitle(), "Changes from deployed.cfg to deployed.cfg in the window");
     const wxString text = window.Page().ToText();
-    for (const char* shown : {"Added applications (1)", "%ProgramFiles%\\Tool3\\tool.exe",
+    for (const char* shown : {"From deployed.cfg to deployed.cfg in the window",
+                              "Added applications (1)", "%ProgramFiles%\\Tool3\\tool.exe",
                               "Changed applications (1)", "tool.exe /a", "tool.exe <b>"})
         EXPECT_NE(text.Find(shown), wxNOT_FOUND) << shown << " in " << text;
     EXPECT_EQ(text.Find("Removed applications"), wxNOT_FOUND) << text;
