@@ -18,6 +18,7 @@
 #include "config/config_manager.h"
 #include "config/rule.h"
 #include "tests/support/test_support.h"
+#include "ui/help.h"
 #include "view/application_table.h"
 #include "view/config_view.h"
 #include "view/engine_host.h"
@@ -166,6 +167,9 @@ TEST_F(CheckAndCompareTest, CheckOfACleanDocumentSaysNoProblemsFound) {
         EXPECT_TRUE(Rows(dialog).empty());
         EXPECT_FALSE(IsEnabled(dialog, CLintFindingsDlg::IDC_GO_TO));
         EXPECT_FALSE(dialog.FindWindow(CLintFindingsDlg::IDC_CANCEL)) << "nothing to cancel";
+        CapturedUrls urls;
+        EXPECT_TRUE(Click(dialog, CLintFindingsDlg::IDC_HELP));
+        EXPECT_EQ(urls.Urls(), std::vector<std::string>{HelpAddress(kHelpChecking)});
         EXPECT_TRUE(Click(dialog, CLintFindingsDlg::IDC_OK));
         return Result(dialog);
     };
