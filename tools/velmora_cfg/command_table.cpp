@@ -135,6 +135,22 @@ const std::vector<CommandSpec>& Commands() {
          "default key is moved to the administrator's key.\n"
          "\n" VELMORA_CFG_EDIT_HELP,
          RunSign},
+        {"import", "LIST", 1, 1,
+         {{"--to", "FILE"}, {"--yes", nullptr}, kPrivateKey, kPublicKey},
+         "build or extend a configuration from a JSON or CSV list of applications",
+         "Adds the applications of LIST, in order, to FILE: a new configuration when FILE does\n"
+         "not exist, else the applications follow FILE's own (FILE must verify). LIST is JSON\n"
+         "(an array of applications, or what show --json prints) or CSV (a header row naming\n"
+         "the columns; the command lines one per line in their quoted field), in UTF-8; the\n"
+         "members and columns are name, type, path, ownership_check, recursive, executable,\n"
+         "hash, source, command_lines. Each entry passes the checks of add-path and add-hash;\n"
+         "the result must pass lint without errors (warnings are shown). One refusal names the\n"
+         "entry and nothing is written; otherwise FILE is saved once, atomically and signed.\n"
+         "\n"
+         "  --to FILE            the configuration to write; without it LIST's name with .cfg\n"
+         "  --yes                answer Yes to the path check's questions (otherwise No,\n"
+         "                       which refuses the entry)\n",
+         RunImport},
         {"hash", "FILE", 1, 1, {},
          "print a file's hash as a hash rule stores it",
          "Prints the SHA-1 hash of FILE as a hash rule stores it: \"0x\" and 40 lower-case\n"
