@@ -169,7 +169,9 @@ void CMainFrame::BuildClientArea() {
 }
 
 void CMainFrame::ShowKeyStatus() {
-    pane_->SetTitle(CutToUtf16Units(KeyStatusText(keys_.PrivateKeyFound), kMaxPaneTitleUnits));
+    // The fingerprint follows the status line whole, however long a key location cut that line.
+    pane_->SetTitle(CutToUtf16Units(KeyStatusText(keys_.PrivateKeyFound), kMaxPaneTitleUnits) +
+                    SigningKeyFingerprintText());
 }
 
 // The status line alone would leave an administrator wondering why the key they brought was

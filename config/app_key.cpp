@@ -27,6 +27,11 @@ bool SplitAppKey(std::string_view key, AppKeyParts& parts) {
     return true;
 }
 
+bool IsApplicationKey(std::string_view key) {
+    AppKeyParts parts;
+    return SplitAppKey(key, parts) && KeysEqual(parts.prefix, "Application");
+}
+
 bool CommandLineNumber(std::string_view suffix, int32_t& line) {
     constexpr std::string_view kWord = "CommandLine";
     return suffix.size() > kWord.size() && KeysEqual(suffix.substr(0, kWord.size()), kWord) &&

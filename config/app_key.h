@@ -15,6 +15,10 @@ struct AppKeyParts {
 
 bool SplitAppKey(std::string_view key, AppKeyParts& parts);
 
+// Whether key belongs to an application ("Application%d_..." in any case of the letters); the
+// others are the document's header.
+bool IsApplicationKey(std::string_view key);
+
 // The number of a "CommandLine%d" suffix (any case of the letters, the number as keys are
 // built); false for any other suffix, "CommandLines" included.
 bool CommandLineNumber(std::string_view suffix, int32_t& line);

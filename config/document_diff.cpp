@@ -58,11 +58,6 @@ ReadDocument ReadApplications(const CConfigManager& document) {
     return read;
 }
 
-bool IsApplicationKey(std::string_view key) {
-    AppKeyParts parts;
-    return SplitAppKey(key, parts) && KeysEqual(parts.prefix, "Application");
-}
-
 std::vector<HeaderChange> HeaderChanges(const CConfigManager& before, const CConfigManager& after) {
     std::vector<HeaderChange> changes;
     before.Pairs().forEachInInsertionOrder([&](const Pair& pair) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "keys/key_fingerprint.h"
 #include "keys/key_state.h"
 #include "keys/removable_media.h"
 #include "keys/signature.h"
@@ -119,4 +120,14 @@ std::string GetKeyLocation() { return GetKeyState().KeyLocation; }
 std::wstring KeyStatusText(bool privateKeyFound) {
     if (!privateKeyFound) return L" [ WARNING: Private Key not found. Using default key pair ]";
     return L" [ using private key found on " + platform::AnsiToWide(GetKeyLocation()) + L" ]";
+}
+
+std::wstring SigningKeyFingerprintText() {
+    const KeyState& state = GetKeyState();
+    const std::string_view privateKey(reinterpret_cast<const char*>(state.privateKey.data()),
+                                      state.privateKeyLength);
+    const std::string fingerprint = state.privateKeyLength == 0
+                                        ? DefaultKeyFingerprint()
+                                        : KeyFingerprint(privateKey).value_or("?");
+    return L" [ fingerprint " + platform::AnsiToWide(fingerprint) + L" ]";
 }

@@ -4,6 +4,7 @@
 #include <cryptopp/hex.h>
 #include <cryptopp/sha.h>
 
+#include "keys/default_key.h"
 #include "keys/rsa_scheme.h"
 
 namespace {
@@ -52,4 +53,10 @@ std::optional<std::string> KeyFingerprint(std::string_view keyBytes) {
         new CryptoPP::HashFilter(
             sha256, new CryptoPP::HexEncoder(new CryptoPP::StringSink(fingerprint), false)));
     return fingerprint;
+}
+
+std::string DefaultKeyFingerprint() {
+    const std::string_view key(reinterpret_cast<const char*>(DefaultPublicKey),
+                               DefaultPublicKeyLength);
+    return KeyFingerprint(key).value_or("");
 }

@@ -129,6 +129,10 @@ std::string GetKeyLocation();
 
 // The key status line: " [ using private key found on <location> ]" or the warning.
 std::wstring KeyStatusText(bool privateKeyFound);
+// What follows the key status line, so that the administrator can compare the key that signs
+// with the one the workstations hold: " [ fingerprint <hex> ]" of the private key in the key
+// state, or of the default pair when the state holds none (the key that signs a save).
+std::wstring SigningKeyFingerprintText();
 
 // The administrator's public key: "vm-public.key" beside the program, else in
 // the system's folder for it, /etc/velmora/ (an empty file or one of 1024 bytes or more is no key).

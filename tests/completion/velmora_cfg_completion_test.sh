@@ -43,10 +43,10 @@ fixture=$(mktemp -d)
 trap 'rm -rf "$fixture"' EXIT
 cd "$fixture" || exit 1
 mkdir keys
-touch site.cfg OLD.CFG admin.key notes.txt tool.exe
+touch site.cfg OLD.CFG admin.key notes.txt tool.exe list.json apps.csv
 cfg_files="OLD.CFG keys site.cfg"
 key_files="admin.key keys"
-all_files="OLD.CFG admin.key keys notes.txt site.cfg tool.exe"
+all_files="OLD.CFG admin.key apps.csv keys list.json notes.txt site.cfg tool.exe"
 
 # Every command the program has, and every option each command takes.
 commands=$(velmora_cfg_commands)
@@ -78,6 +78,9 @@ expect "velmora-cfg show --pairs " "$cfg_files"
 expect "velmora-cfg add-hash site.cfg --command-line " ""
 expect "velmora-cfg add-hash --command-line backup.exe site.cfg " "$all_files"
 expect "velmora-cfg verify -- " "$cfg_files"
+expect "velmora-cfg import " "$(sorted apps.csv keys list.json)"
+expect "velmora-cfg import --to " "$cfg_files"
+expect "velmora-cfg import --to site.cfg " "$(sorted apps.csv keys list.json)"
 
 echo "$passed passed, $failed failed"
 [[ $failed -eq 0 ]]

@@ -27,7 +27,14 @@
 
 namespace {
 
-const std::wstring kNoKeyWarning = L" [ WARNING: Private Key not found. Using default key pair ]";
+// The fingerprints of the embedded default pair and of the committed administrator's pair, as
+// `velmora-cfg fingerprint` prints them.
+const std::wstring kDefaultKeyFingerprint =
+    L" [ fingerprint b2985530b92900fe1fbc5022f9a53d940625c2be4efc15e3dd512802ecdfda71 ]";
+const std::wstring kAdministratorKeyFingerprint =
+    L" [ fingerprint c2f198b9ea46214aff81e92a34d6e40b11cb7a6a32e6c411e62d1cf6c0c1a44b ]";
+const std::wstring kNoKeyWarning =
+    L" [ WARNING: Private Key not found. Using default key pair ]" + kDefaultKeyFingerprint;
 
 // Counts the document commands the frame routes, and answers the close question.
 class RecordingCommands final : public DocumentCommands {
@@ -394,7 +401,8 @@ protected:
     void OpenWithKeyOn(const std::string& location) {
         Open([this, location](KeyRecord& record) {
             record.PrivateKeyFound = true;
-            keys_.Install("", "", location);
+            keys_.Install(key_fixtures::Read("rsa2048-private.der"),
+                          key_fixtures::Read("rsa2048-public.der"), location);
         });
     }
     testing_support::KeyStateFixture keys_;
@@ -402,15 +410,16 @@ protected:
 
 TEST_F(FoundKeyTest, TheHeaderNamesWhereThePrivateKeyWasFound) {
     OpenWithKeyOn("/media/admin/KEYS/");
-    EXPECT_EQ(Header(), L" [ using private key found on /media/admin/KEYS/ ]");
+    EXPECT_EQ(Header(),
+              L" [ using private key found on /media/admin/KEYS/ ]" + kAdministratorKeyFingerprint);
 }
 
-TEST_F(FoundKeyTest, ALongKeyLocationIsCutAtSeventyNineCharacters) {
+TEST_F(FoundKeyTest, ALongKeyLocationIsCutAtSeventyNineCharactersButNotTheFingerprint) {
     const std::string location = "/media/admin/" + std::string(100, 'k') + "/";
     OpenWithKeyOn(location);
     const std::wstring full =
         L" [ using private key found on " + std::wstring(location.begin(), location.end()) + L" ]";
-    EXPECT_EQ(Header(), full.substr(0, 79));
+    EXPECT_EQ(Header(), full.substr(0, 79) + kAdministratorKeyFingerprint);
 }
 
 TEST_F(MainFrameTest, TheSplashPageIsShownAndItsLinkOpensTheHelpHomePage) {

@@ -52,6 +52,9 @@ protected:
         EXPECT_EQ(length, 0u);
         EXPECT_EQ(KeyStatusText(record.PrivateKeyFound),
                   L" [ WARNING: Private Key not found. Using default key pair ]");
+        EXPECT_EQ(SigningKeyFingerprintText(),
+                  L" [ fingerprint "
+                  L"b2985530b92900fe1fbc5022f9a53d940625c2be4efc15e3dd512802ecdfda71 ]");
     }
 
     void ExpectFoundIn(const std::string& directory) {
@@ -93,6 +96,8 @@ TEST_F(KeyDiscoveryTest, TheProgramsDirectoryWinsOverMedia) {
     EXPECT_EQ(KeyStatusText(record.PrivateKeyFound),
               L" [ using private key found on " + platform::AnsiToWide(system.ProgramDirectory()) +
                   L" ]");
+    EXPECT_EQ(SigningKeyFingerprintText(),
+              L" [ fingerprint c2f198b9ea46214aff81e92a34d6e40b11cb7a6a32e6c411e62d1cf6c0c1a44b ]");
 }
 
 TEST_F(KeyDiscoveryTest, TheFirstMediumInMountPointOrderWins) {

@@ -30,6 +30,9 @@ std::string AdministratorPublicKeyPath();
 // A key's fingerprint as velmora-cfg gives it: SHA-256 of the DER public key, in hexadecimal.
 std::string Sha256Hex(const std::string& bytes);
 std::string AdministratorFingerprint();
+// The fingerprint of the key pair embedded in the console, which signs when no key is found.
+constexpr const char kDefaultKeyFingerprint[] =
+    "b2985530b92900fe1fbc5022f9a53d940625c2be4efc15e3dd512802ecdfda71";
 // "--private-key ... --public-key ..." for the committed pair.
 std::vector<std::string> AdministratorKeys();
 

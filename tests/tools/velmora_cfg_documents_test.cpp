@@ -258,7 +258,8 @@ TEST_F(VelmoraCfgDocuments, SignMovesAFileOffTheDefaultKey) {
     }
     const ToolRun before = RunVerifying({"verify", cfg});
     EXPECT_EQ(before.exitCode, 0) << before.err;
-    EXPECT_EQ(before.out, cfg + ": verified with the default key\n");
+    EXPECT_EQ(before.out, cfg + ": verified with the default key (fingerprint " +
+                              tool_testing::kDefaultKeyFingerprint + ")\n");
     EXPECT_THAT(before.err, HasSubstr("signed with the default key, not with your private key"));
 
     const ToolRun stillDefault = RunVerifying({"sign", cfg});

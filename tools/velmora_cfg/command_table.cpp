@@ -52,20 +52,27 @@ const std::vector<CommandSpec>& Commands() {
          "Prints the SHA-256 of the key's DER RSAPublicKey in hexadecimal; a private key file\n"
          "and its public key file give the same fingerprint.\n",
          RunFingerprint},
-        {"verify", "FILE", 1, 1, {kPublicKey},
+        {"verify", "FILE", 1, 1, {kPublicKey, kJson},
          "check a configuration file as the console opens it",
          "Loads and verifies FILE exactly as the console opens it, and says which key verified\n"
-         "it: the administrator's (with its fingerprint) or the default key. Otherwise exits 1\n"
+         "it: the administrator's or the default key, with its fingerprint. Otherwise exits 1\n"
          "with one line naming the reason: unreadable, empty or over 16 MiB, no signature line,\n"
          "two signature lines, lines after the signature, or a signature that does not verify.\n"
-         "\n",
+         "\n"
+         "  --json               one JSON object: {\"file\", \"verified\", \"key\"\n"
+         "                       (\"administrator\" or \"default\"), \"fingerprint\", \"problem\"}\n",
          RunVerify},
-        {"show", "FILE", 1, 1, {kPublicKey, {"--pairs", nullptr}, {"--html", nullptr}},
+        {"show", "FILE", 1, 1, {kPublicKey, {"--pairs", nullptr}, {"--html", nullptr}, kJson},
          "print a verified file's applications",
-         "Verifies FILE, then prints its applications as a table.\n"
+         "Verifies FILE, then prints its applications as a table, after the key that verified\n"
+         "it and its fingerprint.\n"
          "\n"
          "  --pairs              print the document's pairs as key=value lines, in file order\n"
-         "  --html               print the configuration page exactly as the console builds it\n",
+         "  --html               print the configuration page exactly as the console builds it\n"
+         "  --json               one JSON object: {\"file\", \"key\", \"fingerprint\", \"header\",\n"
+         "                       \"applications\": [{\"application\", \"name\", \"type\",\n"
+         "                       \"value\", \"path\", \"ownership_check\", \"recursive\", \"hash\",\n"
+         "                       \"source\", \"command_lines\"}]} (see the manual page)\n",
          RunShow},
         {"lint", "FILE", 1, 1, {kPublicKey, {"--strict", nullptr}, kJson},
          "check a verified file's rules as a whole before it is signed",
@@ -128,6 +135,22 @@ const std::vector<CommandSpec>& Commands() {
          "default key is moved to the administrator's key.\n"
          "\n" VELMORA_CFG_EDIT_HELP,
          RunSign},
+        {"import", "LIST", 1, 1,
+         {{"--to", "FILE"}, {"--yes", nullptr}, kPrivateKey, kPublicKey},
+         "build or extend a configuration from a JSON or CSV list of applications",
+         "Adds the applications of LIST, in order, to FILE: a new configuration when FILE does\n"
+         "not exist, else the applications follow FILE's own (FILE must verify). LIST is JSON\n"
+         "(an array of applications, or what show --json prints) or CSV (a header row naming\n"
+         "the columns; the command lines one per line in their quoted field), in UTF-8; the\n"
+         "members and columns are name, type, path, ownership_check, recursive, executable,\n"
+         "hash, source, command_lines. Each entry passes the checks of add-path and add-hash;\n"
+         "the result must pass lint without errors (warnings are shown). One refusal names the\n"
+         "entry and nothing is written; otherwise FILE is saved once, atomically and signed.\n"
+         "\n"
+         "  --to FILE            the configuration to write; without it LIST's name with .cfg\n"
+         "  --yes                answer Yes to the path check's questions (otherwise No,\n"
+         "                       which refuses the entry)\n",
+         RunImport},
         {"hash", "FILE", 1, 1, {},
          "print a file's hash as a hash rule stores it",
          "Prints the SHA-1 hash of FILE as a hash rule stores it: \"0x\" and 40 lower-case\n"

@@ -43,5 +43,6 @@ int RunAddHash(const Arguments& arguments);
 int RunAddPath(const Arguments& arguments);
 int RunDelete(const Arguments& arguments);
 int RunSign(const Arguments& arguments);
+int RunImport(const Arguments& arguments);
 
 }  // namespace velmora_cfg

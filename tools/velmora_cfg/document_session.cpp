@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "config/config_manager.h"
+#include "keys/key_fingerprint.h"
 #include "platform/codepage.h"
 #include "tools/velmora_cfg/console_messages.h"
 #include "tools/velmora_cfg/load_diagnosis.h"
@@ -36,13 +37,23 @@ bool LoadVerified(CConfigManager& document, const std::string& path, const KeysI
             Complain(path, platform::WideToAnsi(kSignedWithDefaultKeyMessage));
         return true;
     }
-    Complain(path, EnvelopeProblem(document).value_or(SignatureProblem(keys)) + consequence);
+    Complain(path, RefusalReason(document, keys) + consequence);
     return false;
 }
 
-std::string VerifiedBy(const CConfigManager& document, const KeysInUse& keys) {
+std::string RefusalReason(const CConfigManager& document, const KeysInUse& keys) {
+    return EnvelopeProblem(document).value_or(SignatureProblem(keys));
+}
+
+VerifyingKey KeyThatVerified(const CConfigManager& document, const KeysInUse& keys) {
     if (document.IsSignedWithDefaultKey() || document.IsDefaultPublicKeyInUse())
-        return "the default key";
+        return {true, DefaultKeyFingerprint()};
+    return {false, keys.PublicKeyFingerprint()};
+}
+
+std::string VerifiedBy(const CConfigManager& document, const KeysInUse& keys) {
+    const VerifyingKey key = KeyThatVerified(document, keys);
+    if (key.isDefault) return "the default key (fingerprint " + key.fingerprint + ")";
     return AdministratorsKey(keys);
 }
 

@@ -14,9 +14,19 @@ namespace velmora_cfg {
 bool LoadVerified(CConfigManager& document, const std::string& path, const KeysInUse& keys,
                   const std::string& consequence = "");
 
+// The key that verified a loaded document, for a report a script reads.
+struct VerifyingKey {
+    bool isDefault;           // the default pair's, not the administrator's
+    std::string fingerprint;  // as `velmora-cfg fingerprint` prints it
+};
+VerifyingKey KeyThatVerified(const CConfigManager& document, const KeysInUse& keys);
+
 // Which key verified the loaded document: "the administrator's key (fingerprint ...)" or
-// "the default key".
+// "the default key (fingerprint ...)".
 std::string VerifiedBy(const CConfigManager& document, const KeysInUse& keys);
+
+// Why the last LoadVerified of document refused it, as its message says.
+std::string RefusalReason(const CConfigManager& document, const KeysInUse& keys);
 
 // A document that carries the administrator's signature must not be signed again with the
 // default key: workstations would refuse the file. False after saying so.

@@ -1,27 +1,23 @@
 // Commands that write a configuration file: new, add-hash, add-path, delete, sign.
-#include <algorithm>
 #include <charconv>
-#include <cwctype>
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 #include "config/config_manager.h"
 #include "config/rule.h"
 #include "platform/codepage.h"
-#include "platform/resources.h"
-#include "rules/path_check.h"
 #include "tools/velmora_cfg/commands.h"
 #include "tools/velmora_cfg/console_messages.h"
 #include "tools/velmora_cfg/document_session.h"
 #include "tools/velmora_cfg/keys_in_use.h"
 #include "tools/velmora_cfg/new_file.h"
+#include "tools/velmora_cfg/rule_input.h"
 
 namespace velmora_cfg {
 
 namespace {
 constexpr char kNotChanged[] = "; the file was not changed";
-constexpr unsigned kCommandLineTooLong = 62409;  // string table
-constexpr size_t kMaxCommandLineLength = 512;    // UTF-16 units, as the console counts
 
 // Loads and verifies the file, applies edit, and saves it signed. The file is written only
 // when every step before succeeded; edit says why when it refuses.
@@ -36,30 +32,19 @@ int EditFile(const Arguments& arguments, const std::function<bool(CConfigManager
     return SaveSigned(document, path, keys) ? kDone : kRefused;
 }
 
-bool LessIgnoringCase(const std::wstring& a, const std::wstring& b) {
-    return std::lexicographical_compare(
-        a.begin(), a.end(), b.begin(), b.end(), [](wchar_t x, wchar_t y) {
-            return std::towlower(static_cast<wint_t>(x)) < std::towlower(static_cast<wint_t>(y));
-        });
-}
-
 // The allowed command lines, held as the console's list holds them: at most 512 characters
 // each, sorted ignoring case, equal ones in the order given.
 int TakeCommandLines(const char* command, const Arguments& arguments, CRule& rule) {
     std::vector<std::wstring> lines;
     for (const std::string& text : arguments.Values("--command-line")) {
         if (text.empty()) return UsageError(command, "--command-line needs a text");
-        std::wstring line = platform::AnsiToWide(text);
-        if (platform::Utf16Length(line) > kMaxCommandLineLength) {
-            Complain(
-                arguments.Operand(0),
-                platform::WideToAnsi(platform::LoadStringRes(kCommandLineTooLong)) + kNotChanged);
-            return kRefused;
-        }
-        lines.push_back(std::move(line));
+        lines.push_back(platform::AnsiToWide(text));
     }
-    std::stable_sort(lines.begin(), lines.end(), LessIgnoringCase);
-    for (std::wstring& line : lines) rule.AddCommandLine(std::move(line));
+    if (const std::optional<std::string> problem = CommandLinesProblem(lines)) {
+        Complain(arguments.Operand(0), *problem + kNotChanged);
+        return kRefused;
+    }
+    AddSortedCommandLines(std::move(lines), rule);
     return kDone;
 }
 
@@ -116,20 +101,12 @@ int RunAddPath(const Arguments& arguments) {
     rule.SetRuleType(RULE_TYPE_PATH);
     if (const int taken = TakeCommandLines("add-path", arguments, rule); taken != kDone)
         return taken;
-    std::wstring path = platform::AnsiToWide(arguments.Operand(1));
-    bool ownershipCheck = arguments.Has("--ownership-check");
-    Messages().SetSubject(arguments.Operand(0));
-    Messages().AnswerYes(arguments.Has("--yes"));
-    const bool accepted = CheckPathRule(path, ownershipCheck);
-    Messages().AnswerYes(false);
-    if (!accepted) {
+    if (!TakeCheckedPath(platform::AnsiToWide(arguments.Operand(1)),
+                         arguments.Has("--ownership-check"), arguments.Has("--recursive"),
+                         arguments.Has("--yes"), arguments.Operand(0), rule)) {
         Complain(arguments.Operand(0), "the path rule was refused; the file was not changed");
         return kRefused;
     }
-    rule.SetPath(path);
-    rule.SetOwnershipCheck(ownershipCheck);
-    rule.SetRecursive(arguments.Has("--recursive"));
-    rule.EncodePath();
     return AppendRule(arguments, rule);
 }
 

@@ -9,6 +9,7 @@
 #include "tools/velmora_cfg/document_session.h"
 #include "tools/velmora_cfg/json_text.h"
 #include "tools/velmora_cfg/keys_in_use.h"
+#include "tools/velmora_cfg/lint_report.h"
 #include "tools/velmora_cfg/terminal_text.h"
 
 namespace velmora_cfg {
@@ -28,13 +29,7 @@ struct Tally {
 // "FILE: application 3 (name): error [duplicate-hash]: advice"
 std::string FindingsText(const std::string& path, const std::vector<LintFinding>& findings) {
     std::string text;
-    for (const LintFinding& finding : findings) {
-        text += path + ": ";
-        if (finding.app > 0)
-            text += "application " + std::to_string(finding.app) + " (" + finding.name + "): ";
-        text += std::string(SeverityWord(finding.severity)) + " [" + finding.id +
-                "]: " + finding.advice + "\n";
-    }
+    for (const LintFinding& finding : findings) text += FindingLine(path, finding) + "\n";
     const Tally tally(findings);
     text += path + ": " + std::to_string(tally.errors) + " error(s), " +
             std::to_string(tally.warnings) + " warning(s), " + std::to_string(tally.notes) +

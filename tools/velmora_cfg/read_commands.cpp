@@ -1,6 +1,7 @@
 // Commands that read and never write: verify, show, hash.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "config/config_manager.h"
 #include "config/rule.h"
@@ -9,6 +10,7 @@
 #include "tools/velmora_cfg/application_table.h"
 #include "tools/velmora_cfg/commands.h"
 #include "tools/velmora_cfg/console_messages.h"
+#include "tools/velmora_cfg/document_json.h"
 #include "tools/velmora_cfg/document_session.h"
 #include "tools/velmora_cfg/keys_in_use.h"
 #include "tools/velmora_cfg/terminal_text.h"
@@ -17,12 +19,19 @@ namespace velmora_cfg {
 
 int RunVerify(const Arguments& arguments) {
     const std::string& path = arguments.Operand(0);
+    const bool json = arguments.Has("--json");
     KeysInUse keys;
     if (!FindPublicKey(arguments, keys)) return kRefused;
     CConfigManager document;
-    if (!LoadVerified(document, path, keys)) return kRefused;
-    std::printf("%s: verified with %s\n", path.c_str(), VerifiedBy(document, keys).c_str());
-    return kDone;
+    if (!LoadVerified(document, path, keys)) {
+        if (json) WriteOutput(RefusedJson(path, RefusalReason(document, keys)));
+        return kRefused;
+    }
+    if (json)
+        WriteOutput(VerifiedJson(path, KeyThatVerified(document, keys)));
+    else
+        std::printf("%s: verified with %s\n", path.c_str(), VerifiedBy(document, keys).c_str());
+    return std::fflush(stdout) == 0 ? kDone : kRefused;
 }
 
 namespace {
@@ -36,8 +45,12 @@ void PrintPairs(const CConfigManager& document) {
 }  // namespace
 
 int RunShow(const Arguments& arguments) {
-    if (arguments.Has("--pairs") && arguments.Has("--html"))
-        return UsageError("show", "--pairs and --html exclude each other");
+    // One form of output at a time; a new form joins this list.
+    std::vector<std::string> forms;
+    for (const char* form : {"--pairs", "--html", "--json"})
+        if (arguments.Has(form)) forms.push_back(form);
+    if (forms.size() > 1)
+        return UsageError("show", forms[0] + " and " + forms[1] + " exclude each other");
     const std::string& path = arguments.Operand(0);
     KeysInUse keys;
     if (!FindPublicKey(arguments, keys)) return kRefused;
@@ -48,6 +61,8 @@ int RunShow(const Arguments& arguments) {
         PrintPairs(document);
     } else if (arguments.Has("--html")) {
         WriteOutput(BuildConfigPage(document));
+    } else if (arguments.Has("--json")) {
+        WriteOutput(DocumentJson(path, document, KeyThatVerified(document, keys)));
     } else {
         // The table already shows C0 controls as "?"; a terminal also obeys C1 controls.
         WriteOutput(path + ": verified with " + VerifiedBy(document, keys) + "\n" +

@@ -1,0 +1,71 @@
+#include "tools/velmora_cfg/utf8_text.h"
+
+namespace velmora_cfg {
+
+namespace {
+void AppendWide(std::wstring& out, uint32_t code) {
+    if constexpr (sizeof(wchar_t) == 2) {
+        if (code >= 0x10000) {
+            out += static_cast<wchar_t>(0xd800 + ((code - 0x10000) >> 10));
+            out += static_cast<wchar_t>(0xdc00 + ((code - 0x10000) & 0x3ff));
+            return;
+        }
+    }
+    out += static_cast<wchar_t>(code);
+}
+
+}  // namespace
+
+size_t DecodeUtf8(std::string_view text, size_t at, uint32_t& code) {
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned lead = byte(at);
+    size_t length = 0;
+    uint32_t minimum = 0;
+    if (lead < 0x80) {
+        code = lead;
+        return 1;
+    } else if ((lead & 0xe0) == 0xc0) {
+        length = 2, code = lead & 0x1f, minimum = 0x80;
+    } else if ((lead & 0xf0) == 0xe0) {
+        length = 3, code = lead & 0x0f, minimum = 0x800;
+    } else if ((lead & 0xf8) == 0xf0) {
+        length = 4, code = lead & 0x07, minimum = 0x10000;
+    } else {
+        return 0;
+    }
+    if (text.size() - at < length) return 0;
+    for (size_t i = 1; i < length; ++i) {
+        if ((byte(at + i) & 0xc0) != 0x80) return 0;
+        code = (code << 6) | (byte(at + i) & 0x3f);
+    }
+    if (code < minimum || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff)) return 0;
+    return length;
+}
+
+size_t FirstNonUtf8(std::string_view text) {
+    for (size_t at = 0; at < text.size();) {
+        uint32_t code = 0;
+        const size_t length = DecodeUtf8(text, at, code);
+        if (length == 0) return at;
+        at += length;
+    }
+    return text.size();
+}
+
+std::wstring WideFromUtf8(std::string_view text) {
+    std::wstring wide;
+    for (size_t at = 0; at < text.size();) {
+        uint32_t code = 0;
+        const size_t length = DecodeUtf8(text, at, code);
+        if (length == 0) {
+            AppendWide(wide, 0xfffd);
+            ++at;
+            continue;
+        }
+        AppendWide(wide, code);
+        at += length;
+    }
+    return wide;
+}
+
+}  // namespace velmora_cfg
