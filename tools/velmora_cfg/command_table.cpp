@@ -60,12 +60,16 @@ const std::vector<CommandSpec>& Commands() {
          "two signature lines, lines after the signature, or a signature that does not verify.\n"
          "\n",
          RunVerify},
-        {"show", "FILE", 1, 1, {kPublicKey, {"--pairs", nullptr}, {"--html", nullptr}},
+        {"show", "FILE", 1, 1,
+         {kPublicKey, {"--pairs", nullptr}, {"--html", nullptr}, {"--find", "TEXT"}},
          "print a verified file's applications",
          "Verifies FILE, then prints its applications as a table.\n"
          "\n"
          "  --pairs              print the document's pairs as key=value lines, in file order\n"
-         "  --html               print the configuration page exactly as the console builds it\n",
+         "  --html               print the configuration page exactly as the console builds it\n"
+         "  --find TEXT          print only the applications whose name, rule value (as stored\n"
+         "                       or as shown, e.g. %ProgramFiles%) or a command line contains\n"
+         "                       TEXT, ignoring case; exits 1 when none does, as grep does\n",
          RunShow},
         {"lint", "FILE", 1, 1, {kPublicKey, {"--strict", nullptr}, kJson},
          "check a verified file's rules as a whole before it is signed",

@@ -4,7 +4,9 @@
 
 #include "config/config_manager.h"
 #include "config/rule.h"
+#include "page/application_search.h"
 #include "page/config_page.h"
+#include "page/page_plan.h"
 #include "platform/codepage.h"
 #include "tools/velmora_cfg/application_table.h"
 #include "tools/velmora_cfg/commands.h"
@@ -38,6 +40,8 @@ void PrintPairs(const CConfigManager& document) {
 int RunShow(const Arguments& arguments) {
     if (arguments.Has("--pairs") && arguments.Has("--html"))
         return UsageError("show", "--pairs and --html exclude each other");
+    if (arguments.Has("--find") && (arguments.Has("--pairs") || arguments.Has("--html")))
+        return UsageError("show", "--find prints the table: it excludes --pairs and --html");
     const std::string& path = arguments.Operand(0);
     KeysInUse keys;
     if (!FindPublicKey(arguments, keys)) return kRefused;
@@ -48,6 +52,16 @@ int RunShow(const Arguments& arguments) {
         PrintPairs(document);
     } else if (arguments.Has("--html")) {
         WriteOutput(BuildConfigPage(document));
+    } else if (const auto text = arguments.Value("--find")) {
+        // As grep: exit 1 when nothing matches, so scripts can test for an application.
+        const std::vector<int32_t> found =
+            FindApplications(document, PagePlan(document), platform::AnsiToWide(*text));
+        WriteOutput(path + ": verified with " + VerifiedBy(document, keys) + "\n" +
+                    ApplicationTable(document, found));
+        if (found.empty()) {
+            std::fflush(stdout);
+            return kRefused;
+        }
     } else {
         // The table already shows C0 controls as "?"; a terminal also obeys C1 controls.
         WriteOutput(path + ": verified with " + VerifiedBy(document, keys) + "\n" +
