@@ -2,6 +2,8 @@
 // The File menu's document commands and the question that guards closing the window. The
 // main frame routes New, Open, Save and Save As here (menu, toolbar and keyboard alike), and
 // asks QuerySaveChanges() before it closes, whatever way the close was asked for.
+#include <wx/string.h>
+
 #include <memory>
 
 class CMainFrame;
@@ -19,6 +21,10 @@ public:
     // true: go on (closing, or replacing the document); false: the user chose to stay.
     virtual bool QuerySaveChanges() = 0;
 };
+
+// The window caption for view's document: "Velmora Professional : " and the document's title,
+// marked with a "*" while it has changes that are not saved.
+wxString DocumentCaption(const CHtmlConfigView& view);
 
 // The commands the frame starts with, acting on view (the frame's page view).
 std::unique_ptr<DocumentCommands> MakeDocumentCommands(CMainFrame& frame, CHtmlConfigView& view);
