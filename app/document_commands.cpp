@@ -184,15 +184,18 @@ private:
                    platform::MsgButtons::YesNo) == platform::MsgAnswer::Yes;
     }
 
-    void UpdateCaption() {
-        frame_.SetTitle(wxString("Velmora Professional : ") + view_.FileTitle());
-    }
+    void UpdateCaption() { frame_.SetTitle(DocumentCaption(view_)); }
 
     CMainFrame& frame_;
     CHtmlConfigView& view_;
 };
 
 }  // namespace
+
+wxString DocumentCaption(const CHtmlConfigView& view) {
+    return wxString("Velmora Professional : ") + (view.IsModified() ? "*" : "") +
+           wxString(view.FileTitle());
+}
 
 std::unique_ptr<DocumentCommands> MakeDocumentCommands(CMainFrame& frame, CHtmlConfigView& view) {
     return std::make_unique<ConsoleDocumentCommands>(frame, view);

@@ -4,6 +4,8 @@
 // toolbar and keyboard alike), and asks QuerySaveChanges() before it closes, whatever way the
 // close was asked for. Every save is checked first: an error or a warning is shown before
 // anything is written, and the administrator saves anyway or goes back.
+#include <wx/string.h>
+
 #include <memory>
 
 class CMainFrame;
@@ -25,6 +27,10 @@ public:
     // true: go on (closing, or replacing the document); false: the user chose to stay.
     virtual bool QuerySaveChanges() = 0;
 };
+
+// The window caption for view's document: "Velmora Professional : " and the document's title,
+// marked with a "*" while it has changes that are not saved.
+wxString DocumentCaption(const CHtmlConfigView& view);
 
 // The commands the frame starts with, acting on view (the frame's page view).
 std::unique_ptr<DocumentCommands> MakeDocumentCommands(CMainFrame& frame, CHtmlConfigView& view);

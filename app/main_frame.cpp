@@ -13,6 +13,8 @@
 #include "app/about_dlg.h"
 #include "app/command_ids.h"
 #include "app/command_texts.h"
+#include "app/document_commands.h"
+#include "app/find_bar.h"
 #include "app/main_view.h"
 #include "app/pane_container.h"
 #include "app/shell_pages.h"
@@ -95,6 +97,11 @@ void CMainFrame::BindEvents() {
     Bind(wxEVT_MENU, &CMainFrame::OnAbout, this, WxId(ID_APP_ABOUT));
     Bind(wxEVT_MENU, &CMainFrame::OnOnlineHelp, this, WxId(ID_HELP_ONLINE));
     Bind(wxEVT_HELP, &CMainFrame::OnHelp, this);
+    for (const CommandId id :
+         {ID_EDIT_UNDO, ID_EDIT_REDO, ID_EDIT_FIND, ID_EDIT_FIND_NEXT, ID_EDIT_FIND_PREVIOUS}) {
+        Bind(wxEVT_MENU, &CMainFrame::OnEditCommand, this, WxId(id));
+        Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateEditItem, this, WxId(id));
+    }
 }
 
 void CMainFrame::BuildMenuBar() {
@@ -109,6 +116,15 @@ void CMainFrame::BuildMenuBar() {
     file->AppendSeparator();
     file->Append(MakeItem(file, ID_APP_EXIT, "E&xit"));
 
+    // Undo and Redo name the change they take back or do again (OnUpdateEditItem).
+    auto* edit = new wxMenu;
+    edit->Append(MakeItem(edit, ID_EDIT_UNDO, "&Undo\tCtrl+Z", wxITEM_NORMAL, wxART_UNDO));
+    edit->Append(MakeItem(edit, ID_EDIT_REDO, "&Redo\tCtrl+Y", wxITEM_NORMAL, wxART_REDO));
+    edit->AppendSeparator();
+    edit->Append(MakeItem(edit, ID_EDIT_FIND, "&Find...\tCtrl+F", wxITEM_NORMAL, wxART_FIND));
+    edit->Append(MakeItem(edit, ID_EDIT_FIND_NEXT, "Find &Next\tF3"));
+    edit->Append(MakeItem(edit, ID_EDIT_FIND_PREVIOUS, "Find &Previous\tShift+F3"));
+
     auto* view = new wxMenu;
     view->Append(MakeItem(view, ID_VIEW_TOOLBAR, "&Toolbar", wxITEM_CHECK));
     view->Append(MakeItem(view, ID_VIEW_STATUS_BAR, "&Status Bar", wxITEM_CHECK));
@@ -120,6 +136,7 @@ void CMainFrame::BuildMenuBar() {
 
     auto* bar = new wxMenuBar;
     bar->Append(file, "&File");
+    bar->Append(edit, "&Edit");
     bar->Append(view, "&View");
     bar->Append(help, "&Help");
     SetMenuBar(bar);
@@ -132,6 +149,11 @@ void CMainFrame::BuildMenuBar() {
         {wxACCEL_CTRL, 'O', WxId(ID_FILE_OPEN)},
         {wxACCEL_CTRL, 'S', WxId(ID_FILE_SAVE)},
         {wxACCEL_NORMAL, WXK_F1, WxId(ID_HELP_ONLINE)},
+        {wxACCEL_CTRL, 'Z', WxId(ID_EDIT_UNDO)},
+        {wxACCEL_CTRL, 'Y', WxId(ID_EDIT_REDO)},
+        {wxACCEL_CTRL, 'F', WxId(ID_EDIT_FIND)},
+        {wxACCEL_NORMAL, WXK_F3, WxId(ID_EDIT_FIND_NEXT)},
+        {wxACCEL_SHIFT, WXK_F3, WxId(ID_EDIT_FIND_PREVIOUS)},
     };
     SetAcceleratorTable(wxAcceleratorTable(std::size(keys), keys));
 }
@@ -148,6 +170,9 @@ void CMainFrame::BuildToolBar() {
     add(ID_FILE_OPEN, wxART_FILE_OPEN);
     add(ID_FILE_SAVE, wxART_FILE_SAVE);
     bar->AddSeparator();
+    add(ID_EDIT_UNDO, wxART_UNDO);
+    add(ID_EDIT_REDO, wxART_REDO);
+    bar->AddSeparator();
     add(ID_APP_ABOUT, wxART_INFORMATION);
     bar->Realize();
 }
@@ -163,6 +188,11 @@ void CMainFrame::BuildClientArea() {
     pane_ = new PaneContainer(splitter_, LoadString(IDS_CONFIGURATION_FILE));
     view_ = CreateMainView(pane_);
     pane_->SetClient(view_);
+    findBar_ = new FindBar(pane_, *view_, [this](const wxString& text) {
+        SetStatusText(text.empty() ? LoadString(IDS_READY) : text);
+    });
+    pane_->SetBottomBar(findBar_);
+    view_->SetModifiedObserver([this] { ShowCaption(); });
     emptyPane_ = new wxWindow(splitter_, wxID_ANY);
     emptyPane_->Hide();
     splitter_->Initialize(pane_);
@@ -305,3 +335,63 @@ void CMainFrame::OnUpdateViewItem(wxUpdateUIEvent& event) {
 void CMainFrame::OnOnlineHelp(wxCommandEvent&) { OpenHelpPage(kHelpGettingStarted); }
 
 void CMainFrame::OnHelp(wxHelpEvent&) { OpenHelpPage(kHelpGettingStarted); }
+
+// ---- the Edit menu ----
+
+void CMainFrame::OnEditCommand(wxCommandEvent& event) {
+    switch (CommandOf(event.GetId())) {
+        case ID_EDIT_UNDO:
+            view_->Undo();
+            break;
+        case ID_EDIT_REDO:
+            view_->Redo();
+            break;
+        case ID_EDIT_FIND:
+            findBar_->Open();
+            break;
+        // With the bar closed, they open it: its text is searched again from the top.
+        case ID_EDIT_FIND_NEXT:
+            if (findBar_->IsShown())
+                findBar_->FindNext();
+            else
+                findBar_->Open();
+            break;
+        case ID_EDIT_FIND_PREVIOUS:
+            if (findBar_->IsShown())
+                findBar_->FindPrevious();
+            else
+                findBar_->Open();
+            break;
+        default:
+            event.Skip();
+    }
+}
+
+void CMainFrame::OnUpdateEditItem(wxUpdateUIEvent& event) {
+    const EditHistory& history = view_->History();
+    auto named = [](const char* verb, EditAction action, const char* key) {
+        static const char* const kNames[] = {"Add", "Edit", "Delete"};
+        return wxString::Format("&%s %s\t%s", verb, kNames[static_cast<int>(action)], key);
+    };
+    switch (CommandOf(event.GetId())) {
+        case ID_EDIT_UNDO:
+            event.Enable(view_->Document() && history.CanUndo());
+            // The menu says what would be undone; the toolbar keeps its short tip.
+            if (event.GetEventObject() != GetToolBar())
+                event.SetText(history.CanUndo() ? named("Undo", history.UndoAction(), "Ctrl+Z")
+                                                : wxString("&Undo\tCtrl+Z"));
+            break;
+        case ID_EDIT_REDO:
+            event.Enable(view_->Document() && history.CanRedo());
+            if (event.GetEventObject() != GetToolBar())
+                event.SetText(history.CanRedo() ? named("Redo", history.RedoAction(), "Ctrl+Y")
+                                                : wxString("&Redo\tCtrl+Y"));
+            break;
+        default:  // finding needs a document
+            event.Enable(view_->Document() != nullptr);
+    }
+}
+
+void CMainFrame::ShowCaption() {
+    if (view_->Document()) SetTitle(DocumentCaption(*view_));
+}

@@ -11,6 +11,7 @@
 
 class CHtmlConfigView;
 class EngineHyperlinkEvent;
+class FindBar;
 class PaneContainer;
 class wxHelpEvent;
 class wxSplitterWindow;
@@ -28,6 +29,7 @@ public:
     PaneContainer& Pane() const { return *pane_; }
     wxSplitterWindow& Splitter() const { return *splitter_; }
     const KeyRecord& Keys() const { return keys_; }
+    FindBar& Finder() const { return *findBar_; }
 
     // Replaces the File commands (and the close question); returns the previous ones.
     std::unique_ptr<DocumentCommands> SetDocumentCommands(
@@ -61,11 +63,15 @@ private:
     void OnUpdateViewItem(wxUpdateUIEvent& event);
     void OnOnlineHelp(wxCommandEvent& event);
     void OnHelp(wxHelpEvent& event);
+    void OnEditCommand(wxCommandEvent& event);
+    void OnUpdateEditItem(wxUpdateUIEvent& event);
+    void ShowCaption();
 
     wxSplitterWindow* splitter_ = nullptr;
     PaneContainer* pane_ = nullptr;
     wxWindow* emptyPane_ = nullptr;  // the splitter's lower pane
     CHtmlConfigView* view_ = nullptr;
+    FindBar* findBar_ = nullptr;
     KeyRecord keys_;
     bool toolBarVisible_ = true;
     std::unique_ptr<DocumentCommands> commands_;

@@ -33,6 +33,11 @@ void PaneContainer::SetClient(wxWindow* client) {
     wxSizer* sizer = GetSizer();
     if (client_) sizer->Detach(client_);
     client_ = client;
-    if (client_) sizer->Add(client_, 1, wxEXPAND);
+    if (client_) sizer->Insert(1, client_, 1, wxEXPAND);
+    Layout();
+}
+
+void PaneContainer::SetBottomBar(wxWindow* bar) {
+    GetSizer()->Add(bar, 0, wxEXPAND);
     Layout();
 }

@@ -15,6 +15,8 @@ public:
     void SetClient(wxWindow* client);
     wxWindow* GetClient() const { return client_; }
     wxWindow* GetHeader() const { return header_; }
+    // bar, a child of this pane, stands under the client when shown (the find bar).
+    void SetBottomBar(wxWindow* bar);
 
 private:
     wxPanel* header_;

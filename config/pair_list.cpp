@@ -116,6 +116,20 @@ void PairList::addPair(std::string_view key, std::string_view value, uint64_t ha
     if (Pair* pair = appendPair(key, value)) index_.Insert(pair, hash, found.freeSlot);
 }
 
+bool PairList::insertPairBefore(Pair* before, std::string_view key, std::string_view value) {
+    if (findPair(key)) return false;
+    addPair(key, value);
+    Pair* pair = newest_;
+    if (!pair || pair->key() != key) return false;  // no memory: addPair traced it
+    if (!before || before == pair) return true;
+    unlink(pair);
+    pair->newer_ = before;
+    pair->older_ = before->older_;
+    (before->older_ ? before->older_->newer_ : oldest_) = pair;
+    before->older_ = pair;
+    return true;
+}
+
 Pair* PairList::appendPair(std::string_view key, std::string_view value) {
     ++keyChanges_;
     if (!FitsLength(key) || !FitsLength(value)) {

@@ -65,6 +65,10 @@ public:
     // inserts a new pair as the newest. The list keeps copies of both texts.
     void addPair(std::string_view key, std::string_view value);
     Pair* findPair(std::string_view key) const;
+    // Inserts a pair just before before in insertion order (as the newest when before is null),
+    // so that a removed pair can come back to its place. False, and nothing changed, when a pair
+    // with this key is there already (ignoring case) or there is no memory.
+    bool insertPairBefore(Pair* before, std::string_view key, std::string_view value);
     // Gives pair, which must be in the list, a new key; it keeps its place and its value. False,
     // and nothing changed, when another pair has that key (ignoring case) or there is no memory.
     bool renamePair(Pair* pair, std::string_view key);

@@ -22,6 +22,11 @@ const wxColour kDarkBorder(0x62, 0x61, 0x62);
 const wxColour kHeaderBackground(0xEE, 0xF2, 0xF7);  // name and button rows
 const wxColour kDetailBackground(0xF5, 0xF9, 0xFD);  // the rows between
 constexpr int kFirstColumnPercent = 25;
+// The find bar's match: its rows in the light yellow of a text marker, its block framed in a
+// darker one, so it stands out while the rows keep their own text colours.
+const wxColour kMarkedHeaderBackground(0xFF, 0xE8, 0x80);
+const wxColour kMarkedDetailBackground(0xFF, 0xF4, 0xBF);
+const wxColour kMarkedFrame(0xC8, 0x96, 0x00);
 
 // Drawing libraries lose precision at coordinates in the millions, where the rows of a large page
 // stand. While it lives, the cell draws with coordinates shift lines smaller, and the device
@@ -348,11 +353,17 @@ void ApplicationTableCell::Draw(wxDC& dc, int x, int y, int viewTop, int viewBot
 void ApplicationTableCell::PaintCells(RowPainter& painter, const ShownRow& shown, int shift) const {
     const PageRowKind kind = shown.row.kind;
     const bool header = kind == PageRowKind::Name || kind == PageRowKind::Buttons;
+    const bool marked = shown.app == marked_;
     for (wxRect cell : {shown.labelRect, shown.valueRect}) {
         cell.y -= shift;
-        if (kind != PageRowKind::Spacer)
+        if (kind != PageRowKind::Spacer && marked)
+            painter.Fill(cell, header ? kMarkedHeaderBackground : kMarkedDetailBackground);
+        else if (kind != PageRowKind::Spacer)
             painter.Fill(cell, header ? kHeaderBackground : kDetailBackground);
-        painter.Border(cell, kDarkBorder, kLightBorder);
+        if (marked && kind != PageRowKind::Spacer)
+            painter.Border(cell, kMarkedFrame, kMarkedFrame);
+        else
+            painter.Border(cell, kDarkBorder, kLightBorder);
     }
 }
 
@@ -363,7 +374,8 @@ void ApplicationTableCell::DrawContent(wxDC& dc, const ShownRow& shown, int shif
             const wxRect onPage = RowButtonRect(shown.app, button);
             host_.DrawButtonOn(dc, wxRect(onPage.x, onPage.y - shift, onPage.width, onPage.height),
                                wxString(std::string(RowButtonCaption(button))),
-                               host_.PageButtonFlags(onPage, true), kHeaderBackground);
+                               host_.PageButtonFlags(onPage, true),
+                               shown.app == marked_ ? kMarkedHeaderBackground : kHeaderBackground);
         }
         return;
     }

@@ -52,6 +52,9 @@ public:
     std::optional<wxString> ShortenedValueAt(const wxPoint& point) const;
     // The rectangle of application app's block, page coordinates.
     wxRect BlockRect(int32_t app) const;
+    // The block drawn marked (the find bar's match); 0 for none.
+    void SetMarkedApplication(int32_t app) { marked_ = app; }
+    int32_t MarkedApplication() const { return marked_; }
 
 private:
     struct Geometry;
@@ -81,4 +84,5 @@ private:
     wxFont font_;
     wxFont boldFont_;
     int textHeight_ = 0;
+    int32_t marked_ = 0;
 };

@@ -61,6 +61,7 @@ void CHtmlConfigView::ShowPage(bool keepPlace) {
     AppendPageIntro(text, plan_.ApplicationCount());
     AppendPageEnd(text);
     table_ = plan_.HasTable() ? new ApplicationTableCell(*this, *document_, plan_) : nullptr;
+    if (table_) table_->SetMarkedApplication(marked_);
     LoadHtmlWithTail(text, table_);
     if (keepPlace) Scroll(place);
 }
@@ -120,47 +121,66 @@ int32_t CHtmlConfigView::RowUnderMouse() const {
 
 bool CHtmlConfigView::AppendRule(const CRule& rule) {
     std::wstring refusal;
-    if (document_->AddApplication(rule, &refusal)) return true;
+    if (history_.AddApplication(*document_, rule, &refusal)) return true;
     platform::ShowMessage(refusal, platform::MsgButtons::Ok, platform::MsgIcon::Stop);
     return false;
 }
 
 void CHtmlConfigView::OnAddApplication() {
     if (!document_ || !IsOver(GetDlgItemByName("btnAdd"), wxGetMousePosition())) return;
-    CRule rule;
-    if (ruleEditor_(rule) != wxID_OK || !AppendRule(rule)) return;
-    modified_ = true;
-    const int32_t added = document_->GetApplicationCount();
-    scrollTo_ = added;
-    PostRefreshPage(added);
+    AddApplication();
 }
 
 void CHtmlConfigView::OnEditApplication() {
     const int32_t app = document_ ? RowUnderMouse() : 0;
-    if (app == 0) return;
-    CRule rule;
-    if (!LoadRuleForEdit(rule, app) || ruleEditor_(rule) != wxID_OK) return;
-    // The edited application moves to the end. It is appended before the old one goes, so a
-    // record the document refuses loses nothing.
-    if (!AppendRule(rule)) return;
-    document_->DeleteApplication(app);
-    modified_ = true;
-    PostRefreshPage(app);
+    if (app > 0) EditApplication(app);
 }
 
 void CHtmlConfigView::OnDeleteApplication() {
     const int32_t app = document_ ? RowUnderMouse() : 0;
-    if (app == 0) return;
+    if (app > 0) DeleteApplication(app);
+}
+
+bool CHtmlConfigView::AddApplication() {
+    if (!document_) return false;
+    CRule rule;
+    if (ruleEditor_(rule) != wxID_OK || !AppendRule(rule)) return false;
+    DocumentChanged();
+    const int32_t added = document_->GetApplicationCount();
+    scrollTo_ = added;
+    PostRefreshPage(added);
+    return true;
+}
+
+bool CHtmlConfigView::EditApplication(int32_t app) {
+    if (!document_ || app < 1 || app > document_->GetApplicationCount()) return false;
+    CRule rule;
+    if (!LoadRuleForEdit(rule, app) || ruleEditor_(rule) != wxID_OK) return false;
+    // The edited application moves to the end. It is appended before the old one goes, so a
+    // record the document refuses loses nothing; both are one step to undo.
+    history_.BeginStep(EditAction::Edit);
+    const bool appended = AppendRule(rule);
+    if (appended) history_.DeleteApplication(*document_, app);
+    history_.EndStep();
+    if (!appended) return false;
+    DocumentChanged();
+    PostRefreshPage(app);
+    return true;
+}
+
+bool CHtmlConfigView::DeleteApplication(int32_t app) {
+    if (!document_ || app < 1 || app > document_->GetApplicationCount()) return false;
     std::string name;
     const std::string question = document_->GetAppName(app, name) && !name.empty()
                                      ? "Do you really want to delete " + name + " ?"
                                      : std::string("Confirm delete?");
     if (platform::ShowMessage(platform::AnsiToDisplayText(question), platform::MsgButtons::YesNo,
                               platform::MsgIcon::Exclamation) != platform::MsgAnswer::Yes)
-        return;
-    document_->DeleteApplication(app);
-    modified_ = true;
+        return false;
+    if (!history_.DeleteApplication(*document_, app)) return false;
+    DocumentChanged();
     PostRefreshPage(app);
+    return true;
 }
 
 bool CHtmlConfigView::LoadRuleForEdit(CRule& rule, int32_t app) {
@@ -170,17 +190,97 @@ bool CHtmlConfigView::LoadRuleForEdit(CRule& rule, int32_t app) {
     return false;
 }
 
+void CHtmlConfigView::DocumentChanged() {
+    SetModifiedFlag(!history_.AtSavedPoint());
+    // What was found was found in the document as it was.
+    finder_.Forget();
+    marked_ = 0;
+}
+
+void CHtmlConfigView::SetModifiedFlag(bool modified) {
+    modified_ = modified;
+    if (modifiedObserver_) modifiedObserver_();
+}
+
+// ---- undo and redo ----
+
+bool CHtmlConfigView::Undo() {
+    if (!document_ || !history_.CanUndo()) return false;
+    ShowReplayed(history_.Undo(*document_));
+    return true;
+}
+
+bool CHtmlConfigView::Redo() {
+    if (!document_ || !history_.CanRedo()) return false;
+    ShowReplayed(history_.Redo(*document_));
+    return true;
+}
+
+void CHtmlConfigView::ShowReplayed(const std::optional<EditHistory::Replayed>& replayed) {
+    if (!replayed) return;
+    DocumentChanged();
+    if (replayed->show > 0) scrollTo_ = replayed->show;
+    PostRefreshPage(replayed->firstChanged);
+}
+
+// ---- finding ----
+
+ApplicationFinder::Found CHtmlConfigView::Find(const std::wstring& text) {
+    if (!document_) return {};
+    // A change still waiting to be shown: the plan searched must be the document's.
+    if (refreshFrom_ > 0) RefreshChangedBlocks();
+    return ShowFound(finder_.Search(*document_, plan_, text));
+}
+
+ApplicationFinder::Found CHtmlConfigView::FindNext() {
+    if (!document_) return {};
+    if (finder_.Current() == 0 && !finder_.Text().empty()) return Find(finder_.Text());
+    return ShowFound(finder_.Next());
+}
+
+ApplicationFinder::Found CHtmlConfigView::FindPrevious() {
+    if (!document_) return {};
+    if (finder_.Current() == 0 && !finder_.Text().empty()) {
+        Find(finder_.Text());
+        if (finder_.Current() == 0) return {};
+    }
+    return ShowFound(finder_.Previous());
+}
+
+void CHtmlConfigView::ClearFind() {
+    finder_.Forget();
+    if (marked_ == 0) return;
+    marked_ = 0;
+    if (table_) table_->SetMarkedApplication(0);
+    Refresh();
+}
+
+ApplicationFinder::Found CHtmlConfigView::ShowFound(const ApplicationFinder::Found& found) {
+    marked_ = found.app;
+    if (table_) table_->SetMarkedApplication(marked_);
+    if (found.app > 0) ScrollToApplication(found.app);
+    Refresh();
+    return found;
+}
+
 // ---- the document ----
+
+void CHtmlConfigView::SetModified(bool modified) {
+    if (!modified) history_.MarkSaved();
+    SetModifiedFlag(modified);
+}
 
 void CHtmlConfigView::SetDocumentName(const std::wstring& path, const std::wstring& title) {
     filePath_ = path;
     fileTitle_ = title;
-    modified_ = false;
+    SetModified(false);
 }
 
 void CHtmlConfigView::NewDocument() {
     document_ = std::make_unique<CConfigManager>();
     document_->InitNewDocument();
+    history_.Clear();
+    DocumentChanged();
     RefreshPage();
 }
 
@@ -204,8 +304,10 @@ bool CHtmlConfigView::LoadDocument(const std::wstring& path, const std::wstring&
 
     document_ = std::move(loaded);
     SetDocumentName(path, title);
-    // A file signed with the default key is signed with the administrator's at the next save.
-    modified_ = document_->IsSignedWithDefaultKey();
+    // A file signed with the default key is signed with the administrator's at the next save:
+    // no undo brings back a state that needs no saving.
+    history_.Clear(!document_->IsSignedWithDefaultKey());
+    DocumentChanged();
     RefreshPage();
     return true;
 }

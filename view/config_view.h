@@ -11,8 +11,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "config/edit_history.h"
+#include "page/application_search.h"
 #include "page/page_plan.h"
 #include "view/engine_host.h"
 
@@ -45,10 +48,39 @@ public:
     void OnEditApplication();
     void OnDeleteApplication();
     bool LoadRuleForEdit(CRule& rule, int32_t app);
+    // What the buttons do once their application is known (also for the keyboard and tests):
+    // the rule editor, then the change as one step of the undo history; Delete asks first.
+    // True when the document changed.
+    bool AddApplication();
+    bool EditApplication(int32_t app);
+    bool DeleteApplication(int32_t app);
 
-    // The document and its name, for the File commands.
+    // The document and its name, for the File commands. Clearing the flag marks the document
+    // as saved: undo and redo find that state again.
     bool IsModified() const { return modified_; }
-    void SetModified(bool modified) { modified_ = modified; }
+    void SetModified(bool modified);
+    // Told whenever the modified flag may have changed (the caption shows it).
+    void SetModifiedObserver(std::function<void()> observer) {
+        modifiedObserver_ = std::move(observer);
+    }
+
+    // Undo and redo of Add, Edit and Delete, back to the last New or Open. Each shows the page
+    // again from the first application the step changed, where the view was, and brings the
+    // application it changed into view.
+    const EditHistory& History() const { return history_; }
+    bool Undo();
+    bool Redo();
+
+    // Finding applications (page/application_search.h). Find searches for text from the match
+    // in view on; FindNext and FindPrevious move through the matches with wrap-around. The
+    // match found is marked on the page and scrolled into view; a change of the document or
+    // ClearFind takes the mark away.
+    ApplicationFinder::Found Find(const std::wstring& text);
+    ApplicationFinder::Found FindNext();
+    ApplicationFinder::Found FindPrevious();
+    void ClearFind();
+    // The application marked as found; 0 for none.
+    int32_t MarkedApplication() const { return marked_; }
     const std::wstring& FilePath() const { return filePath_; }
     const std::wstring& FileTitle() const { return fileTitle_; }
     void SetDocumentName(const std::wstring& path, const std::wstring& title);
@@ -76,6 +108,11 @@ public:
 private:
     // Appends rule to the document; a refusal is shown, and false returned.
     bool AppendRule(const CRule& rule);
+    // After every change of the document: the flag, the caption, the find marks.
+    void DocumentChanged();
+    void ShowReplayed(const std::optional<EditHistory::Replayed>& replayed);
+    ApplicationFinder::Found ShowFound(const ApplicationFinder::Found& found);
+    void SetModifiedFlag(bool modified);
     void RefreshChangedBlocks();
     void ShowPage(bool keepPlace);
     void OnPageButtonReleased(wxCommandEvent& event);
@@ -93,4 +130,8 @@ private:
     std::wstring fileTitle_;
     bool modified_ = false;
     RuleEditor ruleEditor_;
+    EditHistory history_;
+    std::function<void()> modifiedObserver_;
+    ApplicationFinder finder_;
+    int32_t marked_ = 0;
 };

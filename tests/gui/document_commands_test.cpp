@@ -243,5 +243,5 @@ TEST_F(DocumentCommandsTest, FailedWriteTellsAndKeepsTheFlag) {
                                 wxID_YES),
                   ExpectMessage("Could not save file."), ExpectMessage("Error writing file!\n"));
     EXPECT_TRUE(View().IsModified());
-    EXPECT_EQ(frame_->GetTitle(), wxString(kCaption) + "<untitled>");
+    EXPECT_EQ(frame_->GetTitle(), wxString(kCaption) + "*<untitled>");  // still to be saved
 }

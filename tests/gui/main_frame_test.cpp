@@ -94,6 +94,7 @@ struct MenuEntry {
     CommandId id;
     const char* text;
     const char* prompt;
+    bool needsDocument = false;  // disabled before the first New or Open
 };
 
 TEST_F(MainFrameTest, MenusCarryTheConsolesTextsAndPrompts) {
@@ -107,6 +108,13 @@ TEST_F(MainFrameTest, MenusCarryTheConsolesTextsAndPrompts) {
         {ID_FILE_COMPARE_WITH, "Compare &With...",
          "Show what changed from another configuration file"},
         {ID_APP_EXIT, "E&xit", "Quit the application; prompts to save documents"},
+        {ID_EDIT_UNDO, "&Undo\tCtrl+Z", "Undo the last change of the applications", true},
+        {ID_EDIT_REDO, "&Redo\tCtrl+Y", "Redo the change last undone", true},
+        {ID_EDIT_FIND, "&Find...\tCtrl+F",
+         "Find an application by its name, rule value or command lines", true},
+        {ID_EDIT_FIND_NEXT, "Find &Next\tF3", "Find the next application that matches", true},
+        {ID_EDIT_FIND_PREVIOUS, "Find &Previous\tShift+F3",
+         "Find the previous application that matches", true},
         {ID_VIEW_TOOLBAR, "&Toolbar", "Show or hide the toolbar"},
         {ID_VIEW_STATUS_BAR, "&Status Bar", "Show or hide the status bar"},
         {ID_HELP_ONLINE, "Online Help (F1)  ...", "Open the browser and show the user guide."},
@@ -114,17 +122,19 @@ TEST_F(MainFrameTest, MenusCarryTheConsolesTextsAndPrompts) {
          "Display program information, version number and copyright"},
     };
     wxMenuBar* bar = frame_->GetMenuBar();
-    ASSERT_EQ(bar->GetMenuCount(), 3u);
+    ASSERT_EQ(bar->GetMenuCount(), 4u);
     EXPECT_EQ(bar->GetMenuLabel(0), "&File");
-    EXPECT_EQ(bar->GetMenuLabel(1), "&View");
-    EXPECT_EQ(bar->GetMenuLabel(2), "&Help");
+    EXPECT_EQ(bar->GetMenuLabel(1), "&Edit");
+    EXPECT_EQ(bar->GetMenuLabel(2), "&View");
+    EXPECT_EQ(bar->GetMenuLabel(3), "&Help");
+    bar->UpdateMenus();
     for (const MenuEntry& entry : entries) {
         SCOPED_TRACE(entry.text);
         wxMenuItem* item = bar->FindItem(WxId(entry.id));
         ASSERT_NE(item, nullptr);
         EXPECT_EQ(item->GetItemLabel(), entry.text);
         EXPECT_EQ(item->GetHelp(), entry.prompt);
-        EXPECT_TRUE(item->IsEnabled());
+        EXPECT_EQ(item->IsEnabled(), !entry.needsDocument);
     }
     const wxMenuItemList& file = bar->GetMenu(0)->GetMenuItems();
     ASSERT_EQ(file.size(), 9u);
@@ -137,10 +147,10 @@ TEST_F(MainFrameTest, MenusCarryTheConsolesTextsAndPrompts) {
     EXPECT_EQ(frame_->GetStatusBar()->GetStatusText(), "Ready");
 }
 
-TEST_F(MainFrameTest, ToolbarHoldsNewOpenSaveAndAboutWithTipsAndPrompts) {
+TEST_F(MainFrameTest, ToolbarHoldsNewOpenSaveUndoRedoAndAboutWithTipsAndPrompts) {
     wxToolBar* bar = frame_->GetToolBar();
     ASSERT_NE(bar, nullptr);
-    ASSERT_EQ(bar->GetToolsCount(), 5u);
+    ASSERT_EQ(bar->GetToolsCount(), 8u);
     const struct {
         int id;
         const char* tip;
@@ -150,6 +160,9 @@ TEST_F(MainFrameTest, ToolbarHoldsNewOpenSaveAndAboutWithTipsAndPrompts) {
         {WxId(ID_FILE_NEW), "New", "Create a new document", wxART_NEW},
         {WxId(ID_FILE_OPEN), "Open", "Open an existing document", wxART_FILE_OPEN},
         {WxId(ID_FILE_SAVE), "Save", "Save the active document", wxART_FILE_SAVE},
+        {wxID_SEPARATOR, "", "", ""},
+        {WxId(ID_EDIT_UNDO), "Undo", "Undo the last change of the applications", wxART_UNDO},
+        {WxId(ID_EDIT_REDO), "Redo", "Redo the change last undone", wxART_REDO},
         {wxID_SEPARATOR, "", "", ""},
         {WxId(ID_APP_ABOUT), "About", "Display program information, version number and copyright",
          wxART_INFORMATION},

@@ -1,6 +1,7 @@
 #include "tools/velmora_cfg/application_table.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "config/config_manager.h"
 #include "config/rule.h"
@@ -92,9 +93,9 @@ void AppendApplication(std::string& table, const CConfigManager& document, const
             AppendDetail(table, columns, "command line:", commandLine);
     }
 }
-}  // namespace
 
-std::string ApplicationTable(CConfigManager& document) {
+// The table of every application, or of only those numbered in only.
+std::string BuildTable(CConfigManager& document, const std::optional<std::vector<int32_t>>& only) {
     const int32_t count = document.GetApplicationCount();
     std::string table = HeaderValue(document, "ProductName") + " " +
                         HeaderValue(document, "version") + ", generated on " +
@@ -107,9 +108,24 @@ std::string ApplicationTable(CConfigManager& document) {
     // The blocks and command-line rows of the console's page: a count in the file says more
     // than it holds only as far as the document has pairs to show.
     const PagePlan plan(document);
+    if (only) {
+        for (const int32_t app : *only)
+            if (app >= 1 && app <= plan.BlockCount())
+                AppendApplication(table, document, columns, app, plan.CommandLineRows(app));
+        return table;
+    }
     for (int32_t app = 1; app <= plan.BlockCount(); ++app)
         AppendApplication(table, document, columns, app, plan.CommandLineRows(app));
     return table;
+}
+}  // namespace
+
+std::string ApplicationTable(CConfigManager& document) {
+    return BuildTable(document, std::nullopt);
+}
+
+std::string ApplicationTable(CConfigManager& document, const std::vector<int32_t>& only) {
+    return BuildTable(document, only);
 }
 
 }  // namespace velmora_cfg

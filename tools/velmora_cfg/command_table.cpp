@@ -62,7 +62,8 @@ const std::vector<CommandSpec>& Commands() {
          "  --json               one JSON object: {\"file\", \"verified\", \"key\"\n"
          "                       (\"administrator\" or \"default\"), \"fingerprint\", \"problem\"}\n",
          RunVerify},
-        {"show", "FILE", 1, 1, {kPublicKey, {"--pairs", nullptr}, {"--html", nullptr}, kJson},
+        {"show", "FILE", 1, 1,
+         {kPublicKey, {"--pairs", nullptr}, {"--html", nullptr}, kJson, {"--find", "TEXT"}},
          "print a verified file's applications",
          "Verifies FILE, then prints its applications as a table, after the key that verified\n"
          "it and its fingerprint.\n"
@@ -72,7 +73,10 @@ const std::vector<CommandSpec>& Commands() {
          "  --json               one JSON object: {\"file\", \"key\", \"fingerprint\", \"header\",\n"
          "                       \"applications\": [{\"application\", \"name\", \"type\",\n"
          "                       \"value\", \"path\", \"ownership_check\", \"recursive\", \"hash\",\n"
-         "                       \"source\", \"command_lines\"}]} (see the manual page)\n",
+         "                       \"source\", \"command_lines\"}]} (see the manual page)\n"
+         "  --find TEXT          print only the applications whose name, rule value (as stored\n"
+         "                       or as shown, e.g. %ProgramFiles%) or a command line contains\n"
+         "                       TEXT, ignoring case; exits 1 when none does, as grep does\n",
          RunShow},
         {"lint", "FILE", 1, 1, {kPublicKey, {"--strict", nullptr}, kJson},
          "check a verified file's rules as a whole before it is signed",

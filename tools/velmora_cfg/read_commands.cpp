@@ -5,7 +5,9 @@
 
 #include "config/config_manager.h"
 #include "config/rule.h"
+#include "page/application_search.h"
 #include "page/config_page.h"
+#include "page/page_plan.h"
 #include "platform/codepage.h"
 #include "tools/velmora_cfg/application_table.h"
 #include "tools/velmora_cfg/commands.h"
@@ -47,7 +49,7 @@ void PrintPairs(const CConfigManager& document) {
 int RunShow(const Arguments& arguments) {
     // One form of output at a time; a new form joins this list.
     std::vector<std::string> forms;
-    for (const char* form : {"--pairs", "--html", "--json"})
+    for (const char* form : {"--pairs", "--html", "--json", "--find"})
         if (arguments.Has(form)) forms.push_back(form);
     if (forms.size() > 1)
         return UsageError("show", forms[0] + " and " + forms[1] + " exclude each other");
@@ -63,6 +65,16 @@ int RunShow(const Arguments& arguments) {
         WriteOutput(BuildConfigPage(document));
     } else if (arguments.Has("--json")) {
         WriteOutput(DocumentJson(path, document, KeyThatVerified(document, keys)));
+    } else if (const auto text = arguments.Value("--find")) {
+        // As grep: exit 1 when nothing matches, so scripts can test for an application.
+        const std::vector<int32_t> found =
+            FindApplications(document, PagePlan(document), platform::AnsiToWide(*text));
+        WriteOutput(path + ": verified with " + VerifiedBy(document, keys) + "\n" +
+                    ApplicationTable(document, found));
+        if (found.empty()) {
+            std::fflush(stdout);
+            return kRefused;
+        }
     } else {
         // The table already shows C0 controls as "?"; a terminal also obeys C1 controls.
         WriteOutput(path + ": verified with " + VerifiedBy(document, keys) + "\n" +

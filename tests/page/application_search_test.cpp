@@ -1,0 +1,118 @@
+// Finding applications: which fields match, ignoring case; only what the page shows is read; the
+// finder moves through the matches with wrap-around and narrows as the text grows.
+#include "page/application_search.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "config/config_manager.h"
+#include "config/rule.h"
+#include "page/page_plan.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+class ApplicationSearchTest : public testing::Test {
+protected:
+    void SetUp() override {
+        doc.InitNewDocument(testing_support::FixedCreationTime(), "host\\admin");
+    }
+
+    void AddPath(const std::wstring& path, std::vector<std::wstring> commandLines = {}) {
+        CRule rule;
+        rule.SetRuleType(RULE_TYPE_PATH);
+        rule.SetPath(path);
+        ASSERT_TRUE(rule.EncodePath());
+        for (auto& line : commandLines) rule.AddCommandLine(std::move(line));
+        ASSERT_TRUE(doc.AddApplication(rule));
+    }
+    void AddHash(const std::wstring& source) {
+        CRule rule;
+        rule.SetRuleType(RULE_TYPE_HASH);
+        rule.SetSource(source);
+        rule.SetHashText("0x00112233445566778899aabbccddeeff00112233");
+        ASSERT_TRUE(doc.AddApplication(rule));
+    }
+    std::vector<int32_t> Find(const std::wstring& text) {
+        const PagePlan plan(doc);
+        return FindApplications(doc, plan, text);
+    }
+
+    CConfigManager doc;
+};
+
+}  // namespace
+
+TEST_F(ApplicationSearchTest, MatchesNameStoredAndShownRuleValueAndCommandLinesIgnoringCase) {
+    AddPath(L"%ProgramFiles%\\Editor\\edit.exe");           // 1: stored as *p\Editor\edit.exe
+    AddHash(L"C:\\Tools\\Setup.exe");                       // 2
+    AddPath(L"C:\\Apps\\*", {L"backup.exe /FULL /Quiet"});  // 3
+    AddPath(L"D:\\Caf\u00C9\\menu.exe");                    // 4: É, Latin-1
+    struct Case {
+        const wchar_t* text;
+        std::vector<int32_t> matches;
+    } cases[] = {
+        {L"%programfiles%", {1}},  // the path as shown
+        {L"*P\\EDITOR", {1}},      // the path as stored
+        {L"setup", {2}},           // a hash rule's name
+        {L"AABBCC", {2}},          // a hash rule's value
+        {L"/full /quiet", {3}},    // a command line
+        {L"caf\u00E9", {4}},       // é finds É
+        {L".EXE", {1, 2, 3, 4}},   // 3 by its command line
+        {L"backup.EXE", {3}},     {L"nowhere", {}}, {L"", {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Find(c.text), c.matches) << std::wstring(c.text).size() << " chars";
+}
+
+TEST(FoldCaseForSearch, FoldsAsciiLatinGreekAndCyrillicCapitalsOnly) {
+    EXPECT_EQ(FoldCaseForSearch(L"ABC xyz 09_\u00D7\u00DF"), L"abc xyz 09_\u00D7\u00DF");
+    EXPECT_EQ(FoldCaseForSearch(L"\u00C0\u00DE\u0160\u0152\u017D\u0178\u0141"),
+              L"\u00E0\u00FE\u0161\u0153\u017E\u00FF\u0142");
+    EXPECT_EQ(FoldCaseForSearch(L"\u03A3\u0416\u0401"), L"\u03C3\u0436\u0451");
+}
+
+TEST_F(ApplicationSearchTest, ReadsOnlyTheCommandLinesAndBlocksThePageShows) {
+    AddPath(L"C:\\One\\one.exe", {L"one.exe /a"});
+    // A count says ten command lines; the document holds one, and a stray eleventh the page
+    // does not show. An application count beyond the pairs adds no block to search.
+    doc.Pairs().addPair("Application1_CommandLines", "10");
+    doc.Pairs().addPair("Application1_CommandLine11", "hidden.exe");
+    doc.SetApplicationCount(2000000000);
+    EXPECT_EQ(Find(L"one.exe /a"), (std::vector<int32_t>{1}));
+    EXPECT_TRUE(Find(L"hidden").empty());
+}
+
+TEST_F(ApplicationSearchTest, FinderMovesBothWaysWithWrapAroundAndNarrowsAsTextGrows) {
+    for (int app = 1; app <= 9; ++app)
+        AddPath(L"C:\\" + std::wstring(app % 3 == 0 ? L"Tool" : L"Game") + std::to_wstring(app) +
+                L"\\x.exe");
+    const PagePlan plan(doc);
+    ApplicationFinder finder;
+    using Found = ApplicationFinder::Found;
+    auto same = [](const Found& f, int32_t app, size_t ordinal, bool wrapped) {
+        return f.app == app && f.ordinal == ordinal && f.matches == 3 && f.wrapped == wrapped;
+    };
+    EXPECT_TRUE(same(finder.Search(doc, plan, L"tool"), 3, 1, false));
+    EXPECT_TRUE(same(finder.Next(), 6, 2, false));
+    EXPECT_TRUE(same(finder.Next(), 9, 3, false));
+    EXPECT_TRUE(same(finder.Next(), 3, 1, true));
+    EXPECT_TRUE(same(finder.Previous(), 9, 3, true));
+    EXPECT_TRUE(same(finder.Previous(), 6, 2, false));
+
+    // Typing on keeps the current match while it matches, and moves to the next one otherwise.
+    const Found six = finder.Search(doc, plan, L"TOOL6");
+    EXPECT_EQ(six.app, 6);
+    EXPECT_EQ(six.matches, 1u);
+    EXPECT_EQ(finder.Search(doc, plan, L"tool6x").app, 0);
+    EXPECT_EQ(finder.Current(), 0);
+    EXPECT_EQ(finder.Search(doc, plan, L"game").matches, 6u);
+
+    // After the document changes, the finder searches it whole again.
+    AddPath(L"C:\\Tool10\\x.exe");
+    finder.Forget();
+    const PagePlan changed(doc);
+    EXPECT_EQ(finder.Search(doc, changed, L"tool").matches, 4u);
+}
