@@ -3,6 +3,7 @@
 // main frame routes New, Open, Save and Save As here (menu, toolbar and keyboard alike), and
 // asks QuerySaveChanges() before it closes, whatever way the close was asked for.
 #include <memory>
+#include <string>
 
 class CMainFrame;
 class CHtmlConfigView;
@@ -13,6 +14,8 @@ public:
 
     virtual void New() = 0;
     virtual void Open() = 0;
+    // Opens path as Open does once the file is chosen (a file dropped on the window).
+    virtual void OpenFile(const std::wstring& path) = 0;
     virtual void Save() = 0;
     virtual void SaveAs() = 0;
 

@@ -11,8 +11,10 @@
 #include <algorithm>
 
 #include "app/about_dlg.h"
+#include "app/add_from_folder.h"
 #include "app/command_ids.h"
 #include "app/command_texts.h"
+#include "app/file_drop.h"
 #include "app/main_view.h"
 #include "app/pane_container.h"
 #include "app/shell_pages.h"
@@ -93,6 +95,8 @@ void CMainFrame::BindEvents() {
     Bind(wxEVT_MENU, &CMainFrame::OnAbout, this, WxId(ID_APP_ABOUT));
     Bind(wxEVT_MENU, &CMainFrame::OnOnlineHelp, this, WxId(ID_HELP_ONLINE));
     Bind(wxEVT_HELP, &CMainFrame::OnHelp, this);
+    Bind(wxEVT_MENU, &CMainFrame::OnAddFromFolder, this, WxId(ID_EDIT_ADD_FROM_FOLDER));
+    Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateAddFromFolder, this, WxId(ID_EDIT_ADD_FROM_FOLDER));
 }
 
 void CMainFrame::BuildMenuBar() {
@@ -103,6 +107,9 @@ void CMainFrame::BuildMenuBar() {
     file->Append(MakeItem(file, ID_FILE_SAVE_AS, "Save &As..."));
     file->AppendSeparator();
     file->Append(MakeItem(file, ID_APP_EXIT, "E&xit"));
+
+    auto* edit = new wxMenu;
+    edit->Append(MakeItem(edit, ID_EDIT_ADD_FROM_FOLDER, "Add from &Folder..."));
 
     auto* view = new wxMenu;
     view->Append(MakeItem(view, ID_VIEW_TOOLBAR, "&Toolbar", wxITEM_CHECK));
@@ -115,6 +122,7 @@ void CMainFrame::BuildMenuBar() {
 
     auto* bar = new wxMenuBar;
     bar->Append(file, "&File");
+    bar->Append(edit, "&Edit");
     bar->Append(view, "&View");
     bar->Append(help, "&Help");
     SetMenuBar(bar);
@@ -158,6 +166,7 @@ void CMainFrame::BuildClientArea() {
     pane_ = new PaneContainer(splitter_, LoadString(IDS_CONFIGURATION_FILE));
     view_ = CreateMainView(pane_);
     pane_->SetClient(view_);
+    view_->SetDropTarget(new ConsoleFileDrop(*this));
     emptyPane_ = new wxWindow(splitter_, wxID_ANY);
     emptyPane_->Hide();
     splitter_->Initialize(pane_);
@@ -292,3 +301,9 @@ void CMainFrame::OnUpdateViewItem(wxUpdateUIEvent& event) {
 void CMainFrame::OnOnlineHelp(wxCommandEvent&) { OpenHelpPage(kHelpGettingStarted); }
 
 void CMainFrame::OnHelp(wxHelpEvent&) { OpenHelpPage(kHelpGettingStarted); }
+
+void CMainFrame::OnAddFromFolder(wxCommandEvent&) { AddFromFolder(*this); }
+
+void CMainFrame::OnUpdateAddFromFolder(wxUpdateUIEvent& event) {
+    event.Enable(view_->Document() != nullptr);
+}

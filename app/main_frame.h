@@ -61,6 +61,8 @@ private:
     void OnUpdateViewItem(wxUpdateUIEvent& event);
     void OnOnlineHelp(wxCommandEvent& event);
     void OnHelp(wxHelpEvent& event);
+    void OnAddFromFolder(wxCommandEvent& event);
+    void OnUpdateAddFromFolder(wxUpdateUIEvent& event);
 
     wxSplitterWindow* splitter_ = nullptr;
     PaneContainer* pane_ = nullptr;

@@ -12,7 +12,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "config/hash_rule_batch.h"
 #include "page/page_plan.h"
 #include "view/engine_host.h"
 
@@ -45,6 +47,9 @@ public:
     void OnEditApplication();
     void OnDeleteApplication();
     bool LoadRuleForEdit(CRule& rule, int32_t app);
+    // Adds a hash rule for each hashed file whose hash is new (AddHashRules, one step for the
+    // whole batch), then shows the page once, the first new application scrolled into view.
+    HashRuleBatch AddHashRules(const std::vector<FileHashOutcome>& hashed);
 
     // The document and its name, for the File commands.
     bool IsModified() const { return modified_; }

@@ -36,6 +36,7 @@ public:
         : calls_(calls), proceed_(proceed) {}
     void New() override { ++calls_["New"]; }
     void Open() override { ++calls_["Open"]; }
+    void OpenFile(const std::wstring&) override { ++calls_["OpenFile"]; }
     void Save() override { ++calls_["Save"]; }
     void SaveAs() override { ++calls_["SaveAs"]; }
     bool QuerySaveChanges() override {
