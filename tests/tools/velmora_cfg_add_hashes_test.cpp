@@ -59,7 +59,7 @@ protected:
         return rules;
     }
 
-    std::string At(const std::string& name) const { return (dir / name).string(); }
+    std::string At(const std::string& name) const { return (dir / name).make_preferred().string(); }
 
     TempDir dir;
     const std::string cfg = (dir / "site.cfg").string();
@@ -75,15 +75,15 @@ TEST_F(VelmoraCfgAddHashes, AddsEachNewHashOnceAndSavesOnce) {
     ASSERT_EQ(added.exitCode, 0) << added.err;
     EXPECT_EQ(added.err, "");
     EXPECT_EQ(added.out.substr(0, added.out.find(cfg + ": done.")),
-              At("abc.exe") + ": added as application 2\n" +              //
+              At("abc.exe") + ": added as application 2\n" +  //
                   At("vendor/bin/empty.exe") + ": skipped: the same hash is application 1\n" +
                   At("vendor/setup.EXE") + ": skipped: the same hash is application 2\n" +
                   At("vendor/tool.com") + ": added as application 3\n");
     EXPECT_THAT(added.out, HasSubstr(cfg + ": signed with the administrator's key"));
-    EXPECT_EQ(Applications(), (std::vector<std::string>{
-                                  kSha1OfEmpty + " " + At("vendor/bin/empty.exe"),
-                                  kSha1OfAbc + " " + At("abc.exe"),
-                                  kSha1OfMz + " " + At("vendor/tool.com")}));
+    EXPECT_EQ(Applications(),
+              (std::vector<std::string>{kSha1OfEmpty + " " + At("vendor/bin/empty.exe"),
+                                        kSha1OfAbc + " " + At("abc.exe"),
+                                        kSha1OfMz + " " + At("vendor/tool.com")}));
 
     // The same command again finds nothing new, and leaves the file as it is.
     const std::string before = ReadFileBytes(cfg);

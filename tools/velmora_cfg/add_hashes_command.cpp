@@ -1,4 +1,6 @@
 // add-hash with several executables or a folder: one hash rule per new hash, one signed save.
+#include "tools/velmora_cfg/add_hashes_command.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -8,7 +10,6 @@
 #include "platform/codepage.h"
 #include "rules/batch_hash.h"
 #include "rules/executable_listing.h"
-#include "tools/velmora_cfg/add_hashes_command.h"
 #include "tools/velmora_cfg/commands.h"
 #include "tools/velmora_cfg/console_messages.h"
 #include "tools/velmora_cfg/document_session.h"
@@ -50,8 +51,8 @@ void SayOutcome(const HashRuleAddition& file) {
                         file.application);
             break;
         case HashRuleAddition::Unreadable:
-            Complain(path, "could not calculate the file hash: the file cannot be read: " +
-                               file.problem);
+            Complain(path,
+                     "could not calculate the file hash: the file cannot be read: " + file.problem);
             break;
         case HashRuleAddition::Refused: {
             std::wstring refusal = file.refusal;

@@ -109,7 +109,7 @@ const std::vector<CommandSpec>& Commands() {
          "per file says \"added as application N\", \"skipped: the same hash is application M\"\n"
          "or why it failed. FILE is saved once, and only when every file could be read and\n"
          "added and at least one was new: after a failure nothing is written, so mend it and\n"
-         "run the same command again.\n"
+         "run the same command again. --command-line goes with a single EXE only.\n"
          "\n" VELMORA_CFG_EDIT_HELP
          "  --recursive DIR      also every executable in DIR and its subfolders (links to\n"
          "                       folders are not followed); repeat for more folders\n"
