@@ -16,9 +16,10 @@ const wchar_t kNoDocument[] =
     L"applications to it.";
 
 wxString Summary(const HashRuleBatch& batch) {
-    wxString text = wxString::Format("%zu application(s) added, %zu skipped (their hash is "
-                                     "already in the configuration)",
-                                     batch.added, batch.skipped);
+    wxString text = wxString::Format(
+        "%zu application(s) added, %zu skipped (their hash is "
+        "already in the configuration)",
+        batch.added, batch.skipped);
     if (batch.failed > 0) text += wxString::Format(", %zu could not be added", batch.failed);
     return text + ".";
 }

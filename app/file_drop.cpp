@@ -12,9 +12,8 @@
 namespace {
 bool IsConfigurationFile(const wxString& path) {
     const std::wstring name = path.ToStdWstring();
-    return name.size() > 4 &&
-           platform::EqualsIgnoringAsciiCase(std::wstring_view(name).substr(name.size() - 4),
-                                             L".cfg");
+    return name.size() > 4 && platform::EqualsIgnoringAsciiCase(
+                                  std::wstring_view(name).substr(name.size() - 4), L".cfg");
 }
 }  // namespace
 

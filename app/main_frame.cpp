@@ -96,7 +96,6 @@ void CMainFrame::BindEvents() {
     Bind(wxEVT_MENU, &CMainFrame::OnOnlineHelp, this, WxId(ID_HELP_ONLINE));
     Bind(wxEVT_HELP, &CMainFrame::OnHelp, this);
     Bind(wxEVT_MENU, &CMainFrame::OnAddFromFolder, this, WxId(ID_EDIT_ADD_FROM_FOLDER));
-    Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateAddFromFolder, this, WxId(ID_EDIT_ADD_FROM_FOLDER));
 }
 
 void CMainFrame::BuildMenuBar() {
@@ -303,7 +302,3 @@ void CMainFrame::OnOnlineHelp(wxCommandEvent&) { OpenHelpPage(kHelpGettingStarte
 void CMainFrame::OnHelp(wxHelpEvent&) { OpenHelpPage(kHelpGettingStarted); }
 
 void CMainFrame::OnAddFromFolder(wxCommandEvent&) { AddFromFolder(*this); }
-
-void CMainFrame::OnUpdateAddFromFolder(wxUpdateUIEvent& event) {
-    event.Enable(view_->Document() != nullptr);
-}

@@ -62,7 +62,6 @@ private:
     void OnOnlineHelp(wxCommandEvent& event);
     void OnHelp(wxHelpEvent& event);
     void OnAddFromFolder(wxCommandEvent& event);
-    void OnUpdateAddFromFolder(wxUpdateUIEvent& event);
 
     wxSplitterWindow* splitter_ = nullptr;
     PaneContainer* pane_ = nullptr;

@@ -46,8 +46,8 @@ void CAddFromFolderDlg::CreateControls() {
     list_->EnableCheckBoxes();
     list_->AppendColumn("File", wxLIST_FORMAT_LEFT, DialogSize(250, 0).x);
     list_->AppendColumn("Rule for this path", wxLIST_FORMAT_LEFT, DialogSize(80, 0).x);
-    problemsText_ = new wxStaticText(this, IDC_LIST_PROBLEMS, "", at(7, 204), size(346, 8),
-                                     wxST_ELLIPSIZE_END);
+    problemsText_ =
+        new wxStaticText(this, IDC_LIST_PROBLEMS, "", at(7, 204), size(346, 8), wxST_ELLIPSIZE_END);
     AddStandardButton(IDC_OK, 241, 219);
     AddStandardButton(IDC_CANCEL, 303, 219);
     AddStandardButton(IDC_HELP, 7, 219);
@@ -71,7 +71,8 @@ void CAddFromFolderDlg::PrepareToOpen() {
 // Listing only reads names, so it runs here, at each change of the endings: the list follows
 // the field as it is typed.
 void CAddFromFolderDlg::ListFiles() {
-    const ExtensionList extensions = ParseExtensionList(extensionsField_->GetValue().ToStdWstring());
+    const ExtensionList extensions =
+        ParseExtensionList(extensionsField_->GetValue().ToStdWstring());
     listed_ = files_;
     size_t problems = 0;
     std::wstring firstProblem;
@@ -83,10 +84,10 @@ void CAddFromFolderDlg::ListFiles() {
                            wxString(listing.problems.front().reason).ToStdWstring();
         problems += listing.problems.size();
     }
-    problemsText_->SetLabel(
-        problems == 0 ? wxString()
-                      : wxString::Format("%zu entries could not be read, such as %s", problems,
-                                         wxString(firstProblem)));
+    problemsText_->SetLabel(problems == 0
+                                ? wxString()
+                                : wxString::Format("%zu entries could not be read, such as %s",
+                                                   problems, wxString(firstProblem)));
     FillList();
 }
 

@@ -29,7 +29,8 @@ public:
     // folders: listed with the endings of the field (".exe" at first); files: listed as given.
     // knownSources: the document's hash rules by source path (HashRulesBySource).
     CAddFromFolderDlg(wxWindow* owner, std::vector<std::wstring> folders,
-                      std::vector<std::wstring> files, std::map<std::wstring, int32_t> knownSources);
+                      std::vector<std::wstring> files,
+                      std::map<std::wstring, int32_t> knownSources);
     ~CAddFromFolderDlg() override;
 
     // The files listed now, in the list's order.

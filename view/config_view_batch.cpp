@@ -9,7 +9,8 @@ HashRuleBatch CHtmlConfigView::AddHashRules(const std::vector<FileHashOutcome>& 
     modified_ = true;
     int32_t firstAdded = 0;
     for (const HashRuleAddition& file : batch.files)
-        if (file.result == HashRuleAddition::Added && firstAdded == 0) firstAdded = file.application;
+        if (file.result == HashRuleAddition::Added && firstAdded == 0)
+            firstAdded = file.application;
     scrollTo_ = firstAdded;
     PostRefreshPage(firstAdded);
     return batch;

@@ -96,7 +96,7 @@ protected:
     }
 
     CHtmlConfigView& View() { return frame_->View(); }
-    std::wstring Path(const std::string& name) { return (dir_ / name).wstring(); }
+    std::wstring Path(const std::string& name) { return (dir_ / name).make_preferred().wstring(); }
     std::wstring Row(const std::string& name, const std::wstring& rule, bool on = true) {
         return Path(name) + L" | " + rule + (on ? L" | on" : L" | off");
     }
@@ -113,7 +113,7 @@ protected:
         }
         return rules;
     }
-    std::string Source(const std::string& name) { return (dir_ / name).string(); }
+    std::string Source(const std::string& name) { return (dir_ / name).make_preferred().string(); }
 
     wxString StatusText() { return frame_->GetStatusBar()->GetStatusText(); }
 
@@ -128,9 +128,9 @@ protected:
 
 TEST_F(AddFromFolderTest, AddsTheFolderInOneStepAndSkipsTheSameHash) {
     const FolderScript script = [&](CAddFromFolderDlg& dialog) {
-        EXPECT_EQ(Rows(dialog), (std::vector<std::wstring>{Row("tools/a.exe", L""),
-                                                           Row("tools/b.EXE", L""),
-                                                           Row("tools/sub/c.exe", L"")}));
+        EXPECT_EQ(Rows(dialog),
+                  (std::vector<std::wstring>{Row("tools/a.exe", L""), Row("tools/b.EXE", L""),
+                                             Row("tools/sub/c.exe", L"")}));
         EXPECT_TRUE(Click(dialog, CAddFromFolderDlg::IDC_OK));
         return Result(dialog);
     };
@@ -161,10 +161,8 @@ TEST_F(AddFromFolderTest, RelistsForTheEndingsAndAddsOnlyTheCheckedFiles) {
         ClearText(dialog, CAddFromFolderDlg::IDC_EXTENSIONS);
         TypeText(dialog, CAddFromFolderDlg::IDC_EXTENSIONS, ".txt, .EXE");
         EXPECT_EQ(Rows(dialog), (std::vector<std::wstring>{
-                                    Row("tools/a.exe", L""),
-                                    Row("tools/b.EXE", L"application 1"),
-                                    Row("tools/readme.txt", L""),
-                                    Row("tools/sub/c.exe", L"")}));
+                                    Row("tools/a.exe", L""), Row("tools/b.EXE", L"application 1"),
+                                    Row("tools/readme.txt", L""), Row("tools/sub/c.exe", L"")}));
         KeepChecked(dialog, {L"b.EXE", L"readme.txt"});
         Click(dialog, CAddFromFolderDlg::IDC_OK);
         return Result(dialog);
@@ -180,8 +178,9 @@ TEST_F(AddFromFolderTest, RelistsForTheEndingsAndAddsOnlyTheCheckedFiles) {
 }
 
 TEST_F(AddFromFolderTest, CancelAddsNothing) {
-    wxTEST_DIALOG(AddExecutables(*frame_, {Path("tools")}, {}),
-                  wxExpectModal<CAddFromFolderDlg>(Press<CAddFromFolderDlg>(wxID_CANCEL)));
+    wxTEST_DIALOG(
+        AddExecutables(*frame_, {Path("tools")}, {}),
+        wxExpectModal<CAddFromFolderDlg>(Press<CAddFromFolderDlg>(CAddFromFolderDlg::IDC_CANCEL)));
     PumpEvents();
     EXPECT_TRUE(Applications().empty());
     EXPECT_FALSE(View().IsModified());
@@ -193,24 +192,23 @@ TEST_F(AddFromFolderTest, ADropOfFilesAndFoldersListsThem) {
     std::filesystem::create_directories(dir_ / "more");
     WriteFileBytes(dir_ / "more/d.exe", "MZ");
     const FolderScript script = [&](CAddFromFolderDlg& dialog) {
-        EXPECT_EQ(Rows(dialog), (std::vector<std::wstring>{Row("tools/readme.txt", L""),
-                                                           Row("missing.exe", L""),
-                                                           Row("more/d.exe", L"")}));
+        EXPECT_EQ(Rows(dialog),
+                  (std::vector<std::wstring>{Row("tools/readme.txt", L""), Row("missing.exe", L""),
+                                             Row("more/d.exe", L"")}));
         Click(dialog, CAddFromFolderDlg::IDC_OK);
         return Result(dialog);
     };
     wxArrayString dropped;
-    for (const char* name : {"tools/readme.txt", "more", "missing.exe"})
-        dropped.Add(Path(name));
+    for (const char* name : {"tools/readme.txt", "more", "missing.exe"}) dropped.Add(Path(name));
     wxTEST_DIALOG(
         {
             EXPECT_TRUE(DropTarget().OnDropFiles(0, 0, dropped));
             PumpEvents();
         },
         wxExpectModal<CAddFromFolderDlg>(script),
-        ExpectMessage("These files could not be added:\n\n" + Path("missing.exe") +
-                      ": could not calculate the file hash: " +
-                      testing_support::MissingFileReason()));
+        ExpectMessage(
+            "These files could not be added:\n\n" + Path("missing.exe") +
+            ": could not calculate the file hash: " + testing_support::MissingFileReason()));
     EXPECT_EQ(Applications(),
               (std::vector<std::string>{kSha1OfText + " " + Source("tools/readme.txt"),
                                         kSha1OfMz + " " + Source("more/d.exe")}));
@@ -218,14 +216,17 @@ TEST_F(AddFromFolderTest, ADropOfFilesAndFoldersListsThem) {
 
 // One configuration file dropped opens as File > Open does, after the question to save changes.
 TEST_F(AddFromFolderTest, ADropOfAConfigurationFileOpensItAfterTheQuestion) {
-    wxTEST_DIALOG(AddExecutables(*frame_, {Path("tools")}, {}),
-                  wxExpectModal<CAddFromFolderDlg>(Press<CAddFromFolderDlg>(wxID_OK)));
+    wxTEST_DIALOG(
+        AddExecutables(*frame_, {Path("tools")}, {}),
+        wxExpectModal<CAddFromFolderDlg>(Press<CAddFromFolderDlg>(CAddFromFolderDlg::IDC_OK)));
     PumpEvents();
     const std::wstring saved = Path("site.CFG");
     ASSERT_TRUE(View().WriteDocument(saved));
+    View().SetModified(false);  // as after a Save As
     frame_->Commands().New();
-    wxTEST_DIALOG(AddExecutables(*frame_, {Path("tools")}, {}),
-                  wxExpectModal<CAddFromFolderDlg>(Press<CAddFromFolderDlg>(wxID_OK)));
+    wxTEST_DIALOG(
+        AddExecutables(*frame_, {Path("tools")}, {}),
+        wxExpectModal<CAddFromFolderDlg>(Press<CAddFromFolderDlg>(CAddFromFolderDlg::IDC_OK)));
     PumpEvents();
     ASSERT_TRUE(View().IsModified());
 
@@ -240,4 +241,27 @@ TEST_F(AddFromFolderTest, ADropOfAConfigurationFileOpensItAfterTheQuestion) {
     EXPECT_EQ(View().FilePath(), saved);
     EXPECT_FALSE(View().IsModified());
     EXPECT_EQ(Applications().size(), 2u);
+}
+
+// Before any New or Open there is no document to add to: the menu and a drop say so.
+TEST(AddFromFolderWithoutDocument, SaysToCreateOrOpenOneFirst) {
+    wxWeakRef<CMainFrame> frame = new CMainFrame([](KeyRecord&) {});
+    frame->Show();
+    PumpEvents();
+    const wxString advice =
+        "Create a new configuration (File > New) or open one (File > Open) before adding "
+        "applications to it.";
+    wxTEST_DIALOG(AddFromFolder(*frame), ExpectMessage(advice));
+    wxArrayString dropped;
+    dropped.Add("/nowhere/tool.exe");
+    wxTEST_DIALOG(
+        {
+            EXPECT_TRUE(dynamic_cast<wxFileDropTarget*>(frame->View().GetDropTarget())
+                            ->OnDropFiles(0, 0, dropped));
+            PumpEvents();
+        },
+        ExpectMessage(advice));
+    EXPECT_EQ(frame->View().Document(), nullptr);
+    frame->Destroy();
+    PumpEvents();
 }

@@ -19,6 +19,7 @@ const struct {
     {kHelpGettingStarted, "/docs/adminguide.htm#Getting_Started_"},
     {kHelpPathRule, "/docs/adminguide.htm#Creating_a_Path_Rule"},
     {kHelpCommandLines, "/docs/adminguide.htm#Command_Lines"},
+    {kHelpAddingMany, "/docs/adminguide.htm#Adding_Many_Applications"},
 };
 
 std::string ReadText(const std::string& path) {

@@ -95,6 +95,8 @@ TEST_F(MainFrameTest, MenusCarryTheConsolesTextsAndPrompts) {
         {ID_FILE_SAVE, "&Save\tCtrl+S", "Save the active document"},
         {ID_FILE_SAVE_AS, "Save &As...", "Save the active document with a new name"},
         {ID_APP_EXIT, "E&xit", "Quit the application; prompts to save documents"},
+        {ID_EDIT_ADD_FROM_FOLDER, "Add from &Folder...",
+         "Add a hash rule for each executable in a folder"},
         {ID_VIEW_TOOLBAR, "&Toolbar", "Show or hide the toolbar"},
         {ID_VIEW_STATUS_BAR, "&Status Bar", "Show or hide the status bar"},
         {ID_HELP_ONLINE, "Online Help (F1)  ...", "Open the browser and show the user guide."},
@@ -102,10 +104,11 @@ TEST_F(MainFrameTest, MenusCarryTheConsolesTextsAndPrompts) {
          "Display program information, version number and copyright"},
     };
     wxMenuBar* bar = frame_->GetMenuBar();
-    ASSERT_EQ(bar->GetMenuCount(), 3u);
+    ASSERT_EQ(bar->GetMenuCount(), 4u);
     EXPECT_EQ(bar->GetMenuLabel(0), "&File");
-    EXPECT_EQ(bar->GetMenuLabel(1), "&View");
-    EXPECT_EQ(bar->GetMenuLabel(2), "&Help");
+    EXPECT_EQ(bar->GetMenuLabel(1), "&Edit");
+    EXPECT_EQ(bar->GetMenuLabel(2), "&View");
+    EXPECT_EQ(bar->GetMenuLabel(3), "&Help");
     for (const MenuEntry& entry : entries) {
         SCOPED_TRACE(entry.text);
         wxMenuItem* item = bar->FindItem(WxId(entry.id));
