@@ -1,16 +1,28 @@
 #include "app/command_texts.h"
 
+#include "app/command_ids.h"
 #include "platform/codepage.h"
 #include "platform/resources.h"
 
 namespace {
 constexpr size_t kMaxTipUnits = 79;
+
+// Commands of this console that the string table does not hold: prompt, line feed, tool tip.
+const wchar_t* OwnCommandTexts(unsigned id) {
+    switch (id) {
+        case ID_EDIT_ADD_FROM_FOLDER:
+            return L"Add a hash rule for each executable in a folder\nAdd from Folder";
+        default:
+            return nullptr;
+    }
 }
+}  // namespace
 
 wxString LoadString(unsigned id) { return wxString(platform::LoadStringRes(id)); }
 
 CommandTexts LoadCommandTexts(unsigned id) {
-    const std::wstring text = platform::LoadStringRes(id);
+    const wchar_t* own = OwnCommandTexts(id);
+    const std::wstring text = own ? std::wstring(own) : platform::LoadStringRes(id);
     const size_t feed = text.find(L'\n');
     if (feed == std::wstring::npos) return {wxString(text), wxString()};
     return {wxString(text.substr(0, feed)),

@@ -45,7 +45,14 @@ public:
         wxFileDialog dialog(&frame_, "Open", "", "", kFilter, wxFD_OPEN | wxFD_FILE_MUST_EXIST);
         if (dialog.ShowModal() != wxID_OK) return;
         const wxString path = ChosenPath(dialog);
-        if (path.empty()) return;
+        if (!path.empty()) OpenChosen(path);
+    }
+
+    void OpenFile(const std::wstring& path) override {
+        if (QuerySaveChanges()) OpenChosen(path);
+    }
+
+    void OpenChosen(const wxString& path) {
         // A file that does not open changes nothing: the document, its name, its page and the
         // caption stay as they were.
         if (!view_.LoadDocument(path.ToStdWstring(),

@@ -7,6 +7,7 @@
 #include <wx/string.h>
 
 #include <memory>
+#include <string>
 
 class CMainFrame;
 class CHtmlConfigView;
@@ -17,6 +18,8 @@ public:
 
     virtual void New() = 0;
     virtual void Open() = 0;
+    // Opens path as Open does once the file is chosen (a file dropped on the window).
+    virtual void OpenFile(const std::wstring& path) = 0;
     virtual void Save() = 0;
     virtual void SaveAs() = 0;
     // Lists what a check of the document finds; a finding chosen there is shown on the page.

@@ -11,10 +11,12 @@
 #include <algorithm>
 
 #include "app/about_dlg.h"
+#include "app/add_from_folder.h"
 #include "app/command_ids.h"
 #include "app/command_texts.h"
 #include "app/document_commands.h"
 #include "app/find_bar.h"
+#include "app/file_drop.h"
 #include "app/main_view.h"
 #include "app/pane_container.h"
 #include "app/shell_pages.h"
@@ -102,6 +104,7 @@ void CMainFrame::BindEvents() {
         Bind(wxEVT_MENU, &CMainFrame::OnEditCommand, this, WxId(id));
         Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateEditItem, this, WxId(id));
     }
+    Bind(wxEVT_MENU, &CMainFrame::OnAddFromFolder, this, WxId(ID_EDIT_ADD_FROM_FOLDER));
 }
 
 void CMainFrame::BuildMenuBar() {
@@ -124,6 +127,8 @@ void CMainFrame::BuildMenuBar() {
     edit->Append(MakeItem(edit, ID_EDIT_FIND, "&Find...\tCtrl+F", wxITEM_NORMAL, wxART_FIND));
     edit->Append(MakeItem(edit, ID_EDIT_FIND_NEXT, "Find &Next\tF3"));
     edit->Append(MakeItem(edit, ID_EDIT_FIND_PREVIOUS, "Find &Previous\tShift+F3"));
+    edit->AppendSeparator();
+    edit->Append(MakeItem(edit, ID_EDIT_ADD_FROM_FOLDER, "Add from &Folder..."));
 
     auto* view = new wxMenu;
     view->Append(MakeItem(view, ID_VIEW_TOOLBAR, "&Toolbar", wxITEM_CHECK));
@@ -193,6 +198,7 @@ void CMainFrame::BuildClientArea() {
     });
     pane_->SetBottomBar(findBar_);
     view_->SetModifiedObserver([this] { ShowCaption(); });
+    view_->SetDropTarget(new ConsoleFileDrop(*this));
     emptyPane_ = new wxWindow(splitter_, wxID_ANY);
     emptyPane_->Hide();
     splitter_->Initialize(pane_);
@@ -395,3 +401,5 @@ void CMainFrame::OnUpdateEditItem(wxUpdateUIEvent& event) {
 void CMainFrame::ShowCaption() {
     if (view_->Document()) SetTitle(DocumentCaption(*view_));
 }
+
+void CMainFrame::OnAddFromFolder(wxCommandEvent&) { AddFromFolder(*this); }

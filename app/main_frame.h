@@ -66,6 +66,7 @@ private:
     void OnEditCommand(wxCommandEvent& event);
     void OnUpdateEditItem(wxUpdateUIEvent& event);
     void ShowCaption();
+    void OnAddFromFolder(wxCommandEvent& event);
 
     wxSplitterWindow* splitter_ = nullptr;
     PaneContainer* pane_ = nullptr;

@@ -7,6 +7,7 @@ constexpr char kHelpGettingStarted[] = "#Getting_Started_";
 constexpr char kHelpPathRule[] = "#Creating_a_Path_Rule";
 constexpr char kHelpCommandLines[] = "#Command_Lines";
 constexpr char kHelpChecking[] = "#Checking_in_the_Console";
+constexpr char kHelpAddingMany[] = "#Adding_Many_Applications";
 
 // The help site's address (a file URL to the installed guide), without a trailing '/'.
 std::string HelpSite();

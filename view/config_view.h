@@ -13,9 +13,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "config/edit_history.h"
 #include "page/application_search.h"
+#include "config/hash_rule_batch.h"
 #include "page/page_plan.h"
 #include "view/engine_host.h"
 
@@ -54,6 +56,9 @@ public:
     bool AddApplication();
     bool EditApplication(int32_t app);
     bool DeleteApplication(int32_t app);
+    // Adds a hash rule for each hashed file whose hash is new (AddHashRules, one step for the
+    // whole batch), then shows the page once, the first new application scrolled into view.
+    HashRuleBatch AddHashRules(const std::vector<FileHashOutcome>& hashed);
 
     // The document and its name, for the File commands. Clearing the flag marks the document
     // as saved: undo and redo find that state again.

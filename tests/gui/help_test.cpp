@@ -20,6 +20,7 @@ const struct {
     {kHelpPathRule, "/docs/adminguide.htm#Creating_a_Path_Rule"},
     {kHelpCommandLines, "/docs/adminguide.htm#Command_Lines"},
     {kHelpChecking, "/docs/adminguide.htm#Checking_in_the_Console"},
+    {kHelpAddingMany, "/docs/adminguide.htm#Adding_Many_Applications"},
 };
 
 std::string ReadText(const std::string& path) {

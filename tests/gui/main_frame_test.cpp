@@ -43,6 +43,7 @@ public:
         : calls_(calls), proceed_(proceed) {}
     void New() override { ++calls_["New"]; }
     void Open() override { ++calls_["Open"]; }
+    void OpenFile(const std::wstring&) override { ++calls_["OpenFile"]; }
     void Save() override { ++calls_["Save"]; }
     void SaveAs() override { ++calls_["SaveAs"]; }
     void CheckConfiguration() override { ++calls_["CheckConfiguration"]; }
@@ -115,6 +116,8 @@ TEST_F(MainFrameTest, MenusCarryTheConsolesTextsAndPrompts) {
         {ID_EDIT_FIND_NEXT, "Find &Next\tF3", "Find the next application that matches", true},
         {ID_EDIT_FIND_PREVIOUS, "Find &Previous\tShift+F3",
          "Find the previous application that matches", true},
+        {ID_EDIT_ADD_FROM_FOLDER, "Add from &Folder...",
+         "Add a hash rule for each executable in a folder"},
         {ID_VIEW_TOOLBAR, "&Toolbar", "Show or hide the toolbar"},
         {ID_VIEW_STATUS_BAR, "&Status Bar", "Show or hide the status bar"},
         {ID_HELP_ONLINE, "Online Help (F1)  ...", "Open the browser and show the user guide."},

@@ -1,5 +1,6 @@
 // What velmora-cfg offers, and the help that describes it.
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 #include "tools/velmora_cfg/commands.h"
@@ -108,11 +109,23 @@ const std::vector<CommandSpec>& Commands() {
          "\n"
          "  --force              replace FILE when it exists\n",
          RunNew},
-        {"add-hash", "FILE EXE", 2, 2, {kCommandLine, kPrivateKey, kPublicKey},
-         "add a hash rule for an executable",
+        {"add-hash", "FILE EXE...", 1, SIZE_MAX,
+         {kCommandLine, {"--recursive", "DIR", true}, {"--ext", "LIST"}, kPrivateKey, kPublicKey},
+         "add hash rules for executables",
          "Appends an application identified by the SHA-1 hash of EXE (its full path is stored\n"
          "as the rule's source and name), then saves and signs FILE.\n"
-         "\n" VELMORA_CFG_EDIT_HELP,
+         "\n"
+         "With several EXEs, or --recursive, each file is hashed (on every processor) and added\n"
+         "unless its hash is already an application of FILE or of a file before it; one line\n"
+         "per file says \"added as application N\", \"skipped: the same hash is application M\"\n"
+         "or why it failed. FILE is saved once, and only when every file could be read and\n"
+         "added and at least one was new: after a failure nothing is written, so mend it and\n"
+         "run the same command again. --command-line goes with a single EXE only.\n"
+         "\n" VELMORA_CFG_EDIT_HELP
+         "  --recursive DIR      also every executable in DIR and its subfolders (links to\n"
+         "                       folders are not followed); repeat for more folders\n"
+         "  --ext LIST           the endings --recursive takes, such as '.exe,.com' (default\n"
+         "                       .exe; letters in any case)\n",
          RunAddHash},
         {"add-path", "FILE PATH", 2, 2,
          {{"--ownership-check", nullptr}, {"--recursive", nullptr}, kCommandLine,

@@ -7,6 +7,9 @@
 #include "config/config_manager.h"
 #include "config/rule.h"
 #include "platform/codepage.h"
+#include "platform/resources.h"
+#include "rules/path_check.h"
+#include "tools/velmora_cfg/add_hashes_command.h"
 #include "tools/velmora_cfg/commands.h"
 #include "tools/velmora_cfg/console_messages.h"
 #include "tools/velmora_cfg/document_session.h"
@@ -80,6 +83,7 @@ int RunNew(const Arguments& arguments) {
 }
 
 int RunAddHash(const Arguments& arguments) {
+    if (IsAddHashBatch(arguments)) return RunAddHashes(arguments);
     const std::string& file = arguments.Operand(0);
     // The rule names its executable by full path, as the console's file dialog gives it.
     const std::string executable = std::filesystem::absolute(arguments.Operand(1)).string();

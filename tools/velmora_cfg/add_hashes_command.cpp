@@ -1,0 +1,111 @@
+// add-hash with several executables or a folder: one hash rule per new hash, one signed save.
+#include "tools/velmora_cfg/add_hashes_command.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+
+#include "config/config_manager.h"
+#include "config/hash_rule_batch.h"
+#include "platform/codepage.h"
+#include "rules/batch_hash.h"
+#include "rules/executable_listing.h"
+#include "tools/velmora_cfg/commands.h"
+#include "tools/velmora_cfg/console_messages.h"
+#include "tools/velmora_cfg/document_session.h"
+
+namespace velmora_cfg {
+
+namespace {
+std::string Narrow(const std::wstring& text) { return platform::WideToAnsi(text); }
+
+// The executables named, then those found under each folder, as full paths: the rule stores the
+// path as the console's file dialog gives it. Entries that could not be listed are said here.
+std::vector<std::wstring> ChosenExecutables(const Arguments& arguments, size_t& unlisted) {
+    std::vector<std::wstring> files;
+    const std::vector<std::string>& operands = arguments.Operands();
+    for (size_t i = 1; i < operands.size(); ++i)
+        files.push_back(platform::AnsiToWide(std::filesystem::absolute(operands[i]).string()));
+    const std::optional<std::string> extText = arguments.Value("--ext");
+    const ExtensionList extensions = extText ? ParseExtensionList(platform::AnsiToWide(*extText))
+                                             : DefaultExecutableExtensions();
+    for (const std::string& folder : arguments.Values("--recursive")) {
+        const std::string full = std::filesystem::absolute(folder).string();
+        ExecutableListing listing = ListExecutables(platform::AnsiToWide(full), extensions);
+        for (const ExecutableListing::Problem& problem : listing.problems)
+            Complain(Narrow(problem.path), "cannot be listed: " + problem.reason);
+        unlisted += listing.problems.size();
+        files.insert(files.end(), listing.files.begin(), listing.files.end());
+    }
+    return files;
+}
+
+void SayOutcome(const HashRuleAddition& file) {
+    const std::string path = Narrow(file.path);
+    switch (file.result) {
+        case HashRuleAddition::Added:
+            std::printf("%s: added as application %d\n", path.c_str(), file.application);
+            break;
+        case HashRuleAddition::Skipped:
+            std::printf("%s: skipped: the same hash is application %d\n", path.c_str(),
+                        file.application);
+            break;
+        case HashRuleAddition::Unreadable:
+            Complain(path,
+                     "could not calculate the file hash: the file cannot be read: " + file.problem);
+            break;
+        case HashRuleAddition::Refused: {
+            std::wstring refusal = file.refusal;
+            if (refusal.ends_with(L'.')) refusal.pop_back();
+            Complain(path, Narrow(refusal));
+            break;
+        }
+        case HashRuleAddition::Cancelled:
+            break;
+    }
+}
+}  // namespace
+
+bool IsAddHashBatch(const Arguments& arguments) {
+    return arguments.Operands().size() != 2 || arguments.Has("--recursive") ||
+           arguments.Has("--ext");
+}
+
+// All or nothing, as every edit of the tool: a file that could not be read or added leaves the
+// configuration unchanged, so that the administrator mends it and runs the same command again
+// (what was added before is then skipped). Nothing new to add writes nothing either.
+int RunAddHashes(const Arguments& arguments) {
+    if (arguments.Operands().size() < 2 && !arguments.Has("--recursive"))
+        return UsageError("add-hash", "expects FILE EXE... or --recursive DIR");
+    if (arguments.Has("--ext") && !arguments.Has("--recursive"))
+        return UsageError("add-hash", "--ext chooses the files of --recursive DIR");
+    if (arguments.Has("--command-line"))
+        return UsageError("add-hash", "--command-line is for a single EXE");
+
+    const std::string& path = arguments.Operand(0);
+    KeysInUse keys;
+    if (!FindSigningKeys(arguments, keys)) return kRefused;
+    CConfigManager document;
+    if (!LoadVerified(document, path, keys, "; the file was not changed")) return kRefused;
+    if (!MaySignAgain(document, path, keys)) return kRefused;
+
+    size_t unlisted = 0;
+    const std::vector<std::wstring> files = ChosenExecutables(arguments, unlisted);
+    BatchHashProgress progress;
+    const HashRuleBatch batch = AddHashRules(document, HashFiles(files, progress));
+    for (const HashRuleAddition& file : batch.files) SayOutcome(file);
+
+    const size_t failed = batch.failed + unlisted;
+    if (failed > 0) {
+        Complain(path, std::to_string(failed) + " of the files could not be added (" +
+                           std::to_string(batch.added) + " could); the file was not changed");
+        return kRefused;
+    }
+    if (batch.added == 0) {
+        std::printf("%s: nothing new to add; the file was not changed\n", path.c_str());
+        return kDone;
+    }
+    return SaveSigned(document, path, keys) ? kDone : kRefused;
+}
+
+}  // namespace velmora_cfg
