@@ -15,6 +15,7 @@
 #include "tools/velmora_cfg/document_session.h"
 #include "tools/velmora_cfg/keys_in_use.h"
 #include "tools/velmora_cfg/new_file.h"
+#include "tools/velmora_cfg/rule_path_operand.h"
 
 namespace velmora_cfg {
 
@@ -116,7 +117,8 @@ int RunAddPath(const Arguments& arguments) {
     rule.SetRuleType(RULE_TYPE_PATH);
     if (const int taken = TakeCommandLines("add-path", arguments, rule); taken != kDone)
         return taken;
-    std::wstring path = platform::AnsiToWide(arguments.Operand(1));
+    std::wstring path;
+    if (const int taken = TakeRulePath(arguments, path); taken != kDone) return taken;
     bool ownershipCheck = arguments.Has("--ownership-check");
     Messages().SetSubject(arguments.Operand(0));
     Messages().AnswerYes(arguments.Has("--yes"));
