@@ -78,6 +78,10 @@ expect "velmora-cfg show --pairs " "$cfg_files"
 expect "velmora-cfg add-hash site.cfg --command-line " ""
 expect "velmora-cfg add-hash --command-line backup.exe site.cfg " "$all_files"
 expect "velmora-cfg verify -- " "$cfg_files"
+expect "velmora-cfg add-path site.cfg --from-file " "$all_files"
+expect "velmora-cfg add-path site.cfg --from-file tool.exe --drive d" "D:"
+expect "velmora-cfg add-path --drive E: " "$cfg_files"
+expect "velmora-cfg add-path --from-file tool.exe site.cfg " ""
 
 echo "$passed passed, $failed failed"
 [[ $failed -eq 0 ]]
