@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 
 #include "config/rule.h"
 #include "dialogs/proc_dlg.h"
@@ -23,6 +24,9 @@
 #include "ui/help.h"
 #include "ui/shown_text.h"
 #include "ui/sorted_list_box.h"
+#ifndef _WIN32
+#include "dialogs/windows_path_browse.h"
+#endif
 
 namespace {
 
@@ -258,8 +262,8 @@ void CRuleDlg::OnBrowse(wxCommandEvent&) {
     SaveControls();
     if (m_ruleTypeIndex == 0) {
         HashChosenFile(path);
-    } else if (m_ruleTypeIndex == 1) {
-        m_valueText = path;
+    } else if (m_ruleTypeIndex == 1 && !TakeChosenPath(path)) {
+        return;  // as after a cancelled Browse: the user may type the path or pick another file
     }
     LoadControls();
     // The type is fixed once a file was chosen, also when its hash failed.
@@ -267,6 +271,20 @@ void CRuleDlg::OnBrowse(wxCommandEvent&) {
     EnableControls(
         {IDC_COMMAND_LINES, IDC_ADD_COMMAND_LINE, IDC_EDIT_COMMAND_LINE, IDC_DELETE_COMMAND_LINE},
         true);
+}
+
+// A path rule names the file as the Windows workstations do. The file dialog gives such a path
+// on Windows; on Linux the file must lie on a mounted Windows volume.
+bool CRuleDlg::TakeChosenPath(const std::wstring& path) {
+#ifdef _WIN32
+    m_valueText = path;
+    return true;
+#else
+    const std::optional<std::wstring> windowsPath =
+        WindowsPathOfChosenFile(this, path, volumeRoots_);
+    if (windowsPath) m_valueText = *windowsPath;
+    return windowsPath.has_value();
+#endif
 }
 
 void CRuleDlg::HashChosenFile(const std::wstring& path) {

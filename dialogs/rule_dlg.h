@@ -10,6 +10,9 @@
 #include "config/rule.h"
 #include "ui/dialog_resize.h"
 #include "ui/standard_dialog.h"
+#ifndef _WIN32
+#include "rules/windows_volume_path.h"
+#endif
 
 class CRule;
 class wxButton;
@@ -52,6 +55,10 @@ public:
     // and an observer told of each step that can stop the hash as the window's Cancel does.
     void SetLargeFileThreshold(uint64_t bytes) { largeFileBytes_ = bytes; }
     void SetHashProgressObserver(HashProgress observer) { progressObserver_ = std::move(observer); }
+#ifndef _WIN32
+    // Test seam: where Browse for a path rule reads the mounted volumes.
+    void SetWindowsVolumeRoots(WindowsVolumeRoots roots) { volumeRoots_ = std::move(roots); }
+#endif
 
 private:
     void CreateControls();
@@ -71,6 +78,7 @@ private:
 
     void UpdateRuleControls();
     void HashChosenFile(const std::wstring& path);
+    bool TakeChosenPath(const std::wstring& path);
     bool HashWithProgressWindow(const std::wstring& path);
     bool AcceptPathRule();
     bool AcceptHashRule();
@@ -106,4 +114,7 @@ private:
     DialogResizer resizer_;
     uint64_t largeFileBytes_ = kLargeFileBytes;
     HashProgress progressObserver_;
+#ifndef _WIN32
+    WindowsVolumeRoots volumeRoots_;
+#endif
 };

@@ -52,6 +52,8 @@ bool ParseMountInfoLine(std::string_view line, MountInfoEntry& entry) {
     const auto separator = std::find(fields.begin() + kFieldsBeforeOptional, fields.end(), "-");
     if (fields.end() - separator < static_cast<std::ptrdiff_t>(1 + kFieldsAfterSeparator))
         return false;
+    entry.device = std::string(fields[2]);
+    entry.root = Unescape(fields[3]);
     entry.mountPoint = Unescape(fields[4]);
     entry.type = Unescape(separator[1]);
     entry.source = Unescape(separator[2]);

@@ -9,6 +9,9 @@
 namespace platform {
 
 struct MountInfoEntry {
+    std::string device;        // major:minor of the mounted device, "8:17"
+    std::string root;          // unescaped; the folder of the file system mounted here: "/"
+                               // unless a bind mount shows only part of it
     std::string mountPoint;    // unescaped
     std::string type;          // "ext4", "vfat", "proc"...
     std::string source;        // unescaped; "" when the mount was given an empty source

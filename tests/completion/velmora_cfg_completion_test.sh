@@ -84,6 +84,10 @@ expect "velmora-cfg verify -- " "$cfg_files"
 expect "velmora-cfg import " "$(sorted apps.csv keys list.json)"
 expect "velmora-cfg import --to " "$cfg_files"
 expect "velmora-cfg import --to site.cfg " "$(sorted apps.csv keys list.json)"
+expect "velmora-cfg add-path site.cfg --from-file " "$all_files"
+expect "velmora-cfg add-path site.cfg --from-file tool.exe --drive d" "D:"
+expect "velmora-cfg add-path --drive E: " "$cfg_files"
+expect "velmora-cfg add-path --from-file tool.exe site.cfg " ""
 
 echo "$passed passed, $failed failed"
 [[ $failed -eq 0 ]]

@@ -502,6 +502,9 @@ TEST_F(RuleEditor, AFailedOrCancelledHashStillFixesTheType) {
     }
 }
 
+#ifdef _WIN32
+// The file dialog gives Windows paths here; on Linux Browse names the file on a mounted Windows
+// volume (windows_path_browse_test.cpp).
 TEST_F(RuleEditor, BrowseForAPathRulePutsTheFilesPathInTheBox) {
     CRuleDlg editor(rule_);
     wxTEST_DIALOG(
@@ -516,6 +519,7 @@ TEST_F(RuleEditor, BrowseForAPathRulePutsTheFilesPathInTheBox) {
         wxExpectModal<wxFileDialog>(AppPath()));
     EXPECT_EQ(result_, wxID_CANCEL);
 }
+#endif
 
 TEST_F(RuleEditor, CancellingTheFileDialogChangesNothing) {
     CRuleDlg editor(rule_);

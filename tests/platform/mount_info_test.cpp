@@ -53,3 +53,20 @@ TEST(MountInfo, RefusesLinesWithoutThatShape) {
         EXPECT_FALSE(platform::ParseMountInfoLine(line, entry)) << line;
     }
 }
+
+TEST(MountInfo, ReadsTheDeviceAndTheFolderABindMountShows) {
+    const struct {
+        const char* line;
+        const char* device;
+        const char* root;
+    } cases[] = {
+        {"36 22 8:17 / /mnt/win rw - ntfs3 /dev/sdb1 rw", "8:17", "/"},
+        {"37 22 8:17 /Program\\040Files /opt/pf rw - ntfs3 /dev/sdb1 rw", "8:17", "/Program Files"},
+    };
+    for (const auto& c : cases) {
+        platform::MountInfoEntry entry;
+        ASSERT_TRUE(platform::ParseMountInfoLine(c.line, entry)) << c.line;
+        EXPECT_EQ(entry.device, c.device) << c.line;
+        EXPECT_EQ(entry.root, c.root) << c.line;
+    }
+}

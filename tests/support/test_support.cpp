@@ -90,6 +90,11 @@ void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes)
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+void WriteFileAndFolders(const std::filesystem::path& path, const std::string& bytes) {
+    std::filesystem::create_directories(path.parent_path());
+    WriteFileBytes(path, bytes);
+}
+
 std::vector<std::string> PairLines(const PairList& pairs) {
     std::vector<std::string> lines;
     pairs.forEachInInsertionOrder([&](const Pair& pair) {

@@ -78,6 +78,8 @@ std::string PathNobodyMayWrite(const TempDir& dir);
 
 std::string ReadFileBytes(const std::filesystem::path& path);
 void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes);
+// The same, making the folders above the file first (a fake system tree).
+void WriteFileAndFolders(const std::filesystem::path& path, const std::string& bytes);
 
 // The pairs as "key=value" lines, in file order: a whole document compared in one assertion.
 std::vector<std::string> PairLines(const PairList& pairs);

@@ -127,9 +127,10 @@ const std::vector<CommandSpec>& Commands() {
          "  --ext LIST           the endings --recursive takes, such as '.exe,.com' (default\n"
          "                       .exe; letters in any case)\n",
          RunAddHash},
-        {"add-path", "FILE PATH", 2, 2,
+        {"add-path", "FILE PATH", 1, 2,
          {{"--ownership-check", nullptr}, {"--recursive", nullptr}, kCommandLine,
-          {"--yes", nullptr}, kPrivateKey, kPublicKey},
+          {"--yes", nullptr}, {"--from-file", "LOCAL-FILE"}, {"--drive", "X:"}, kPrivateKey,
+          kPublicKey},
          "add a path rule",
          "Appends an application identified by its path on the workstations (for example\n"
          "'%ProgramFiles%\\Vendor\\tool.exe'), after the console's path check, then saves and\n"
@@ -138,7 +139,16 @@ const std::vector<CommandSpec>& Commands() {
          "  --ownership-check    check the owner of the file on the workstation\n"
          "  --recursive          the rule also covers the folder's subfolders\n"
          "  --yes                answer Yes to the path check's questions (otherwise No,\n"
-         "                       which refuses the rule)\n",
+         "                       which refuses the rule)\n"
+         "  --from-file LOCAL-FILE\n"
+         "                       instead of PATH: the Windows path of LOCAL-FILE, a file on a\n"
+         "                       Windows volume mounted here (NTFS, FAT, exFAT or a Windows\n"
+         "                       share), as the Rule Editor's Browse gives it. The volume's root\n"
+         "                       is a drive: --drive, else the one its label names (C or C:),\n"
+         "                       else C:. On the system drive C: the path begins with\n"
+         "                       %ProgramFiles%, %SystemRoot% or %SystemDrive%. A file on a\n"
+         "                       Linux file system is refused with the reason\n"
+         "  --drive X:           with --from-file: the volume's drive on the workstations\n",
          RunAddPath},
         {"delete", "FILE N", 2, 2, {kPrivateKey, kPublicKey},
          "delete application N",

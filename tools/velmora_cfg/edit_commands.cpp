@@ -16,6 +16,7 @@
 #include "tools/velmora_cfg/keys_in_use.h"
 #include "tools/velmora_cfg/new_file.h"
 #include "tools/velmora_cfg/rule_input.h"
+#include "tools/velmora_cfg/rule_path_operand.h"
 
 namespace velmora_cfg {
 
@@ -105,8 +106,9 @@ int RunAddPath(const Arguments& arguments) {
     rule.SetRuleType(RULE_TYPE_PATH);
     if (const int taken = TakeCommandLines("add-path", arguments, rule); taken != kDone)
         return taken;
-    if (!TakeCheckedPath(platform::AnsiToWide(arguments.Operand(1)),
-                         arguments.Has("--ownership-check"), arguments.Has("--recursive"),
+    std::wstring path;
+    if (const int taken = TakeRulePath(arguments, path); taken != kDone) return taken;
+    if (!TakeCheckedPath(path, arguments.Has("--ownership-check"), arguments.Has("--recursive"),
                          arguments.Has("--yes"), arguments.Operand(0), rule)) {
         Complain(arguments.Operand(0), "the path rule was refused; the file was not changed");
         return kRefused;

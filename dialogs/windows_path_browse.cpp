@@ -1,0 +1,51 @@
+#include "dialogs/windows_path_browse.h"
+
+#include <wx/arrstr.h>
+#include <wx/choicdlg.h>
+
+#include "platform/codepage.h"
+#include "platform/messages.h"
+
+namespace {
+
+// Asks which drive the volume is on the workstations: C: to Z:, C: first. 0 when cancelled.
+char AskDriveLetter(wxWindow* owner, const WindowsVolume& volume) {
+    wxArrayString drives;
+    for (char letter = 'C'; letter <= 'Z'; ++letter) drives.Add(wxString(letter) + ":");
+    const wxString question = wxString::Format(
+        "Which drive is the volume mounted on %s (%s) on the Windows "
+        "workstations?\nThe path rule names the file on that drive.",
+        platform::AnsiToWide(volume.mountPoint), platform::AnsiToWide(volume.source));
+    wxSingleChoiceDialog dialog(owner, question, "Drive Letter", drives);
+    dialog.SetSelection(0);
+    if (dialog.ShowModal() != wxID_OK || dialog.GetSelection() < 0) return 0;
+    return static_cast<char>('C' + dialog.GetSelection());
+}
+
+char DriveLetterOf(wxWindow* owner, const WindowsVolume& volume) {
+    if (volume.namedDrive) return volume.namedDrive;
+    if (const char remembered = RememberedDriveLetters().Find(volume)) return remembered;
+    const char chosen = AskDriveLetter(owner, volume);
+    if (chosen) RememberedDriveLetters().Remember(volume, chosen);
+    return chosen;
+}
+
+}  // namespace
+
+std::optional<std::wstring> WindowsPathOfChosenFile(wxWindow* owner, const std::wstring& chosen,
+                                                    const WindowsVolumeRoots& roots) {
+    const VolumeLocation location = LocateOnWindowsVolume(platform::WideToAnsi(chosen), roots);
+    if (!location.found) {
+        platform::ShowMessage(chosen + L" " + platform::AnsiToWide(location.reason),
+                              platform::MsgButtons::Ok, platform::MsgIcon::Stop);
+        return std::nullopt;
+    }
+    const char drive = DriveLetterOf(owner, location.volume);
+    if (!drive) return std::nullopt;
+    return WindowsPathOnDrive(location.pathInVolume, drive);
+}
+
+DriveLetterChoices& RememberedDriveLetters() {
+    static DriveLetterChoices choices;
+    return choices;
+}
