@@ -1,7 +1,9 @@
 // Finding a token's key, and making a new pair on a token, through PKCS #11.
 #include <cryptopp/osrng.h>
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 
 #include "keys/pkcs11_module.h"
 #include "keys/pkcs11_session.h"

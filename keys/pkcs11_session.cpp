@@ -4,6 +4,9 @@
 #include <cryptopp/filters.h>
 #include <cryptopp/rsa.h>
 
+#include <algorithm>
+#include <utility>
+
 #include "keys/pkcs11_texts.h"
 #include "keys/rsa_scheme.h"
 #include "platform/trace.h"

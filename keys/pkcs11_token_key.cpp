@@ -3,6 +3,7 @@
 #include <cryptopp/cryptlib.h>
 #include <cryptopp/sha.h>
 
+#include <algorithm>
 #include <array>
 
 #include "keys/pkcs11_texts.h"
