@@ -6,6 +6,7 @@
 constexpr char kHelpGettingStarted[] = "#Getting_Started_";
 constexpr char kHelpPathRule[] = "#Creating_a_Path_Rule";
 constexpr char kHelpCommandLines[] = "#Command_Lines";
+constexpr char kHelpTokenPin[] = "#Keys_on_Tokens";
 
 // The help site's address (a file URL to the installed guide), without a trailing '/'.
 std::string HelpSite();
