@@ -8,6 +8,7 @@
 
 #include "app/close_request.h"
 #include "app/main_frame.h"
+#include "dialogs/pin_dlg.h"
 #include "platform/messages.h"
 #include "platform/trace.h"
 #include "ui/wx_messages.h"
@@ -25,6 +26,7 @@ public:
     bool OnInit() override {
         wxInitAllImageHandlers();
         platform::SetMessagePresenter(&presenter_);
+        SetPinPrompt(&pinPrompt_);
         auto* frame = new CMainFrame();
         SetTopWindow(frame);
         frame->Show();
@@ -42,11 +44,13 @@ public:
 
     int OnExit() override {
         platform::SetMessagePresenter(nullptr);
+        SetPinPrompt(nullptr);
         return wxApp::OnExit();
     }
 
 private:
     WxMessagePresenter presenter_;
+    PinDialogPrompt pinPrompt_;  // a token's PIN, asked when a save first needs it
 };
 
 }  // namespace

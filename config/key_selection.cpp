@@ -10,7 +10,9 @@ void CConfigManager::SelectSigningKey() {
     const uint8_t* key = nullptr;
     uint32_t length = 0;
     GetLoadedPrivateKey(key, length);
-    if (length == 0) {
+    if (length == 0 && SigningTokenKey() != nullptr) {
+        // The token's key signs: no key bytes in memory, and not the default key.
+    } else if (length == 0) {
         Trace("Info: using default private key");
         signingKey_ = {DefaultPrivateKey, DefaultPrivateKeyLength};
         defaultPrivateKeyInUse_ = true;

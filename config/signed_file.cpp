@@ -6,13 +6,14 @@
 #include "config/config_text.h"
 #include "config/envelope.h"
 #include "keys/default_key.h"
+#include "keys/key_state.h"
+#include "keys/private_key_source.h"
 #include "keys/signature.h"
 #include "platform/codepage.h"
 #include "platform/file_io.h"
 #include "platform/trace.h"
 
 namespace {
-constexpr size_t kSignatureCapacity = 1024;
 constexpr size_t kProgressStep = 256 * 1024;  // bytes parsed between two progress reports
 
 // The number, from 1, of the line whose first character is at or after offset in a
@@ -52,14 +53,19 @@ bool CConfigManager::BuildSignedText(std::string& signedText, std::string* probl
     RemoveSignatureLines(text);
     AppendSeparator(text);
 
-    uint8_t signature[kSignatureCapacity];
-    size_t length = sizeof signature;
-    if (!SignMessage(signature, length, reinterpret_cast<const uint8_t*>(text.data()), text.size(),
-                     signingKey_.data(), signingKey_.size())) {
-        if (problem) *problem = "signature creation failed";
+    FileKeySource fileKey(signingKey_);
+    PrivateKeySource* const tokenKey = signingKey_.empty() ? SigningTokenKey() : nullptr;
+    PrivateKeySource& key = tokenKey != nullptr ? *tokenKey : fileKey;
+    const SignOutcome signature =
+        key.Sign(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    if (!signature.ok()) {
+        if (problem) *problem = signature.problem;
         return false;
     }
-    std::string whole = std::move(text) + FormatSignatureLine(signature, length);
+    std::string whole =
+        std::move(text) +
+        FormatSignatureLine(reinterpret_cast<const uint8_t*>(signature.signature.data()),
+                            signature.signature.size());
     // A file the console would refuse to open must not replace one it opens.
     if (whole.size() > kMaxConfigFileSize) {
         if (problem)

@@ -6,6 +6,7 @@
 #include "keys/key_state.h"
 #include "keys/removable_media.h"
 #include "keys/signature.h"
+#include "keys/token_key.h"
 #include "platform/codepage.h"
 #include "platform/program_dir.h"
 #include "platform/trace.h"
@@ -50,7 +51,41 @@ bool AcceptPrivateKeyFrom(const std::string& directory, KeyState& state, KeyReco
     return false;
 }
 
+// The key of a token in the module list that pairs with the key state's public key.
+bool AcceptTokenKey(const std::string& moduleList, KeyState& state, KeyRecord& record) {
+    if (!TokensSupported() || state.publicKeyLength == 0) return false;
+    std::string problem;
+    TokenQuery query;
+    query.modules = ReadTokenModuleList(moduleList, problem);
+    if (!problem.empty()) record.tokenProblems.push_back(problem);
+    if (query.modules.empty()) return false;
+    query.publicKey.assign(reinterpret_cast<const char*>(state.publicKey.data()),
+                           state.publicKeyLength);
+    Trace("Checking for keys on the tokens of %s\n", moduleList.c_str());
+    TokenSearch search = FindTokenKey(query);
+    if (!search.key) {
+        for (const std::string& why : search.problems) Trace("  %s\n", why.c_str());
+        record.tokenProblems.insert(record.tokenProblems.end(), search.problems.begin(),
+                                    search.problems.end());
+        return false;
+    }
+    state.tokenKey = std::move(search.key);
+    return true;
+}
+
 }  // namespace
+
+bool InstallTokenKey(std::shared_ptr<PrivateKeySource> key, std::string_view publicKey) {
+    KeyState& state = GetKeyState();
+    if (publicKey.size() > state.publicKey.size()) return false;
+    ForgetKeys();
+    std::copy(publicKey.begin(), publicKey.end(), state.publicKey.begin());
+    state.publicKeyLength = static_cast<uint32_t>(publicKey.size());
+    state.tokenKey = std::move(key);
+    return true;
+}
+
+PrivateKeySource* SigningTokenKey() { return GetKeyState().tokenKey.get(); }
 
 bool InstallKeys(std::string_view privateKey, std::string_view publicKey,
                  const std::string& location) {
@@ -71,6 +106,7 @@ void ForgetPrivateKey() {
     KeyState& state = GetKeyState();
     CryptoPP::SecureWipeBuffer(state.privateKey.data(), state.privateKey.size());
     state.privateKeyLength = 0;
+    state.tokenKey.reset();
 }
 
 void ForgetKeys() {
@@ -99,6 +135,7 @@ void LoadKeys(KeyRecord& record, const KeyDiscoveryRoots& roots) {
     KeyState& state = GetKeyState();
     ForgetKeys();
     record.unusableKeys.clear();
+    record.tokenProblems.clear();
     TakePublicKey(record, state);
     for (const std::string& candidate : KeyCandidateDirectories(roots)) {
         Trace("Checking for keys in %s", candidate.c_str());
@@ -108,6 +145,7 @@ void LoadKeys(KeyRecord& record, const KeyDiscoveryRoots& roots) {
             return;
         }
     }
+    if (AcceptTokenKey(roots.tokenModuleList, state, record)) record.PrivateKeyFound = true;
 }
 
 void GetLoadedPrivateKey(const uint8_t*& key, uint32_t& length) {
@@ -119,6 +157,8 @@ std::string GetKeyLocation() { return GetKeyState().KeyLocation; }
 
 std::wstring KeyStatusText(bool privateKeyFound) {
     if (!privateKeyFound) return L" [ WARNING: Private Key not found. Using default key pair ]";
+    if (const PrivateKeySource* token = SigningTokenKey())
+        return L" [ using private key on " + platform::AnsiToWide(token->Description()) + L" ]";
     return L" [ using private key found on " + platform::AnsiToWide(GetKeyLocation()) + L" ]";
 }
 

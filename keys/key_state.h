@@ -3,10 +3,12 @@
 // removable or optical media, checked against the administrator's public key.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "keys/private_key_source.h"
 #include "keys/signature.h"
 #include "platform/program_dir.h"
 
@@ -28,6 +30,9 @@ struct KeyRecord {
     std::vector<UnusableKeyFile> unusableKeys;
     // out: public key files that are there but could not be read, with the reason.
     std::vector<UnusableKeyFile> unreadablePublicKeys;
+    // out: why the tokens of the PKCS #11 module list gave no key (a module that does not load,
+    // a token without the key), when the list names any module and no key file was taken.
+    std::vector<std::string> tokenProblems;
 };
 
 // One per process; written by LoadKeys, read afterwards.
@@ -44,6 +49,9 @@ struct KeyState {
     std::array<uint8_t, PRIVATE_KEY_CAPACITY> privateKey{};
     uint32_t privateKeyLength = 0;  // 0: the default private key is used
     std::string KeyLocation;        // directory of the accepted key, with its trailing '/'
+    // A key on a hardware token that pairs with the public key: it signs instead of privateKey,
+    // which then stays empty.
+    std::shared_ptr<PrivateKeySource> tokenKey;
 };
 
 KeyState& GetKeyState();
@@ -55,6 +63,9 @@ struct KeyDiscoveryRoots {
     std::string mountInfo = "/proc/self/mountinfo";
     std::string sysBlock = "/sys/class/block";
     std::string devRoot;  // prefix in front of mount points ("" on a real system)
+    // The PKCS #11 modules whose tokens are searched after the directories (token_key.h says
+    // its format); absent: no token is searched.
+    std::string tokenModuleList = platform::SystemKeyDirectory() + "pkcs11.conf";
 };
 
 // Candidate directories in search order, each with its trailing '/': the program's directory,
@@ -62,7 +73,8 @@ struct KeyDiscoveryRoots {
 std::vector<std::string> KeyCandidateDirectories(const KeyDiscoveryRoots& roots = {});
 
 // Starts the key state afresh from record's public key, then accepts the first private key of
-// the candidates that pairs with it. Sets record.PrivateKeyFound then; never clears it. Lists
+// the candidates that pairs with it, else a token's key of that public key (the PIN is asked when
+// it first signs). Sets record.PrivateKeyFound then; never clears it. Lists
 // in record.unusableKeys the files of this search that hold no usable private key.
 void LoadKeys(KeyRecord& record, const KeyDiscoveryRoots& roots = {});
 
@@ -117,6 +129,11 @@ void GetLoadedPrivateKey(const uint8_t*& key, uint32_t& length);
 // when either does not fit its buffer.
 bool InstallKeys(std::string_view privateKey, std::string_view publicKey,
                  const std::string& location = "");
+// Puts a token's key into the key state in place of a private key file, with the public key it
+// pairs with; false, state unchanged, when the public key does not fit its buffer.
+bool InstallTokenKey(std::shared_ptr<PrivateKeySource> key, std::string_view publicKey);
+// The token's key of the key state, or null when none signs.
+PrivateKeySource* SigningTokenKey();
 // Wipes the private key from the key state: from then on the default private key signs.
 void ForgetPrivateKey();
 // Empties the key state (the private key wiped, the public key and location gone): from then on
@@ -127,7 +144,8 @@ void ForgetKeys();
 bool KeysPair(std::string_view privateKey, std::string_view publicKey);
 std::string GetKeyLocation();
 
-// The key status line: " [ using private key found on <location> ]" or the warning.
+// The key status line: " [ using private key found on <location> ]",
+// " [ using private key on token "LABEL" ]", or the warning.
 std::wstring KeyStatusText(bool privateKeyFound);
 // What follows the key status line, so that the administrator can compare the key that signs
 // with the one the workstations hold: " [ fingerprint <hex> ]" of the private key in the key

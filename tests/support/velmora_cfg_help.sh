@@ -9,5 +9,5 @@ velmora_cfg_commands() {
 
 # The options of COMMAND, one a line, as its usage line shows them (besides --help).
 velmora_cfg_command_options() {
-    "$VELMORA_CFG" "$1" --help | sed '/^$/q' | grep -o -- '--[a-z][a-z-]*' | sort -u
+    "$VELMORA_CFG" "$1" --help | sed '/^$/q' | grep -o -- '--[a-z][a-z0-9-]*' | sort -u
 }

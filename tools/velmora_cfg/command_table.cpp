@@ -28,6 +28,39 @@ constexpr const char kCommandLineHelp[] =
     "                       keeps them (sorted, ignoring case)\n";
 }  // namespace
 
+// Keys on hardware tokens: every command that signs takes the token options, and so do keygen
+// (which then makes the pair on the token) and fingerprint (whose KEYFILE they replace).
+namespace {
+const OptionSpec kPkcs11Module{"--pkcs11-module", "PATH"};
+const OptionSpec kToken{"--token", "LABEL"};
+const OptionSpec kPinFile{"--pin-file", "FILE"};
+
+constexpr const char kTokenOptionsHelp[] =
+    "  --pkcs11-module PATH the token's PKCS #11 module (a smart card or USB token through\n"
+    "                       OpenSC, an HSM's own module); without it the modules listed in\n"
+    "                       /etc/velmora/pkcs11.conf, else those registered with p11-kit\n"
+    "  --token LABEL        the token of this label (any token without it)\n"
+    "  --pin-file FILE      read the token's PIN from FILE (its first line); without it the\n"
+    "                       PIN is asked on the terminal, never on the command line\n";
+
+std::vector<CommandSpec> WithTokenOptions(std::vector<CommandSpec> commands) {
+    for (CommandSpec& command : commands) {
+        const std::string name = command.name;
+        const bool signs =
+            std::any_of(command.options.begin(), command.options.end(),
+                        [](const OptionSpec& o) { return o.name == kPrivateKey.name; });
+        if (!signs && name != "keygen" && name != "fingerprint") continue;
+        command.options.insert(command.options.end(), {kPkcs11Module, kToken});
+        if (name != "fingerprint") command.options.push_back(kPinFile);
+        if (name == "fingerprint") {
+            command.operands = "[KEYFILE]";
+            command.minOperands = 0;
+        }
+    }
+    return commands;
+}
+}  // namespace
+
 // Shared by the commands that change a file; a macro so that it joins their literal texts.
 #define VELMORA_CFG_EDIT_HELP                                                                 \
     "The file is loaded and verified first; a file that does not verify is never changed.\n"  \
@@ -38,7 +71,7 @@ constexpr const char kCommandLineHelp[] =
 // One entry per command: name, operands (fewest, most), options, summary, help, handler.
 // clang-format off
 const std::vector<CommandSpec>& Commands() {
-    static const std::vector<CommandSpec> commands = {
+    static const std::vector<CommandSpec> commands = WithTokenOptions({
         {"keygen", "DIR", 1, 1, {kForce},
          "create a key pair: DIR/vm-private.key and DIR/vm-public.key",
          "Writes a new 2048-bit RSA key pair (public exponent 17) into DIR, as raw DER PKCS #1\n"
@@ -183,7 +216,7 @@ const std::vector<CommandSpec>& Commands() {
          "Prints the SHA-1 hash of FILE as a hash rule stores it: \"0x\" and 40 lower-case\n"
          "hexadecimal digits.\n",
          RunHash},
-    };
+    });
     return commands;
 }
 // clang-format on
@@ -240,6 +273,8 @@ std::string ProgramHelp() {
         "beside the program, then on removable and optical media, the first that pairs with the\n"
         "public key. Without them the default key pair is used, with a warning.\n"
         "--public-key PATH and --private-key PATH name them instead.\n"
+        "--pkcs11-module PATH, --token LABEL and --pin-file FILE sign with a key on a hardware\n"
+        "token; the console's search ends with the tokens of /etc/velmora/pkcs11.conf.\n"
         "\n"
         "  --help               show this help, or a command's help after the command\n"
         "  --version            show the version\n"
@@ -267,6 +302,7 @@ std::string CommandHelp(const CommandSpec& command) {
     if (Takes(command, kCommandLine)) help += kCommandLineHelp;
     if (Takes(command, kPrivateKey)) help += kSigningKeyOptionsHelp;
     if (Takes(command, kPublicKey)) help += kKeyOptionsHelp;
+    if (Takes(command, kToken)) help += kTokenOptionsHelp;
     help += "\n";
     help += ExitCodesOf(command);
     return help;

@@ -44,5 +44,8 @@ int RunAddPath(const Arguments& arguments);
 int RunDelete(const Arguments& arguments);
 int RunSign(const Arguments& arguments);
 int RunImport(const Arguments& arguments);
+// keygen and fingerprint when the command line names a token.
+int RunKeygenOnToken(const Arguments& arguments);
+int RunFingerprintOnToken(const Arguments& arguments);
 
 }  // namespace velmora_cfg

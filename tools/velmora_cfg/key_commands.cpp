@@ -12,10 +12,12 @@
 #include "tools/velmora_cfg/console_messages.h"
 #include "tools/velmora_cfg/key_pair_files.h"
 #include "tools/velmora_cfg/keys_in_use.h"
+#include "tools/velmora_cfg/token_options.h"
 
 namespace velmora_cfg {
 
 int RunKeygen(const Arguments& arguments) {
+    if (NamesToken(arguments)) return RunKeygenOnToken(arguments);
     const KeyPairPaths paths = KeyPairPathsIn(arguments.Operand(0));
     NewKeyPair pair;
     if (!pair.Generate()) {
@@ -39,6 +41,9 @@ int RunKeygen(const Arguments& arguments) {
 }
 
 int RunFingerprint(const Arguments& arguments) {
+    if (NamesToken(arguments) != arguments.Operands().empty())
+        return UsageError("fingerprint", "give either KEYFILE or a token");
+    if (NamesToken(arguments)) return RunFingerprintOnToken(arguments);
     const std::string& path = arguments.Operand(0);
     std::string bytes;
     if (!ReadKeyFile(path, "key", PRIVATE_KEY_CAPACITY, bytes)) return kRefused;

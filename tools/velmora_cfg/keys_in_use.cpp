@@ -9,6 +9,7 @@
 #include "keys/signature.h"
 #include "platform/file_io.h"
 #include "tools/velmora_cfg/console_messages.h"
+#include "tools/velmora_cfg/token_options.h"
 
 namespace velmora_cfg {
 
@@ -52,6 +53,28 @@ bool UseNamedPrivateKey(const std::string& path, KeysInUse& keys) {
     }
     keys.privateKeyFound = true;
     keys.privateKeySource = path;
+    return true;
+}
+
+// The key of the token the command line names; the pair check runs with its first signature.
+bool UseTokenKey(const Arguments& arguments, KeysInUse& keys) {
+    TokenQuery query;
+    if (!TokenQueryOf(arguments, query)) return false;
+    if (keys.publicKey.empty()) {
+        Complain("velmora-cfg",
+                 "no administrator's public key to find the token's key by: give --public-key, "
+                 "or install vm-public.key beside the program or in /etc/velmora/");
+        return false;
+    }
+    query.publicKey = std::string(AsText(keys.publicKey));
+    TokenSearch search = FindTokenKey(query);
+    if (!search.key) {
+        for (const std::string& problem : search.problems) Complain("velmora-cfg", problem);
+        return false;
+    }
+    keys.privateKeySource = "on " + search.key->Description();
+    InstallTokenKey(std::move(search.key), AsText(keys.publicKey));
+    keys.privateKeyFound = true;
     return true;
 }
 }  // namespace
@@ -107,8 +130,14 @@ bool FindPublicKey(const Arguments& arguments, KeysInUse& keys) {
 
 bool FindSigningKeys(const Arguments& arguments, KeysInUse& keys) {
     if (!FindPublicKey(arguments, keys)) return false;
+    UsePinSourceOf(arguments);
+    if (arguments.Has(kPrivateKeyOption) && NamesToken(arguments)) {
+        Complain("velmora-cfg", "give either --private-key or a token, not both");
+        return false;
+    }
     if (const std::optional<std::string> path = arguments.Value(kPrivateKeyOption))
         return UseNamedPrivateKey(*path, keys);
+    if (NamesToken(arguments)) return UseTokenKey(arguments, keys);
 
     KeyRecord record;
     record.PublicKeyPresent = !keys.publicKey.empty();
@@ -117,8 +146,13 @@ bool FindSigningKeys(const Arguments& arguments, KeysInUse& keys) {
     // The console goes on without such a file too; the administrator should still hear of it.
     for (const UnusableKeyFile& file : record.unusableKeys)
         Complain(file.path, file.reason + "; it was not used");
+    if (!record.PrivateKeyFound)
+        for (const std::string& problem : record.tokenProblems) Complain("velmora-cfg", problem);
     keys.privateKeyFound = record.PrivateKeyFound;
-    if (keys.privateKeyFound) keys.privateKeySource = GetKeyLocation() + "vm-private.key";
+    if (const PrivateKeySource* token = SigningTokenKey())
+        keys.privateKeySource = "on " + token->Description();
+    else if (keys.privateKeyFound)
+        keys.privateKeySource = GetKeyLocation() + "vm-private.key";
     return true;
 }
 

@@ -1,0 +1,13 @@
+#pragma once
+// Reading a PIN from the controlling terminal with the echo off.
+#include <string>
+
+#include "keys/pin_prompt.h"
+
+namespace velmora_cfg {
+
+// Shows prompt on the terminal and reads one line into pin. False after a message when there is
+// no terminal (give --pin-file then) or nothing was entered.
+bool ReadPinFromTerminal(const std::string& prompt, PinBuffer& pin);
+
+}  // namespace velmora_cfg

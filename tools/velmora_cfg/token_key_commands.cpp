@@ -1,0 +1,64 @@
+// keygen and fingerprint of a key on a hardware token.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "keys/key_fingerprint.h"
+#include "keys/token_key.h"
+#include "platform/file_io.h"
+#include "tools/velmora_cfg/commands.h"
+#include "tools/velmora_cfg/console_messages.h"
+#include "tools/velmora_cfg/key_pair_files.h"
+#include "tools/velmora_cfg/token_options.h"
+
+namespace velmora_cfg {
+
+int RunKeygenOnToken(const Arguments& arguments) {
+    const std::string publicKeyPath = KeyPairPathsIn(arguments.Operand(0)).publicKey;
+    if (!arguments.Has(kTokenOption)) {
+        Complain(publicKeyPath, "give --token LABEL: the token to make the key pair on");
+        return kRefused;
+    }
+    std::error_code error;
+    // Checked before the token makes a key that no public key file would then name.
+    if (!arguments.Has("--force") && std::filesystem::exists(publicKeyPath, error)) {
+        Complain(publicKeyPath, "exists already; it is never replaced without --force");
+        return kRefused;
+    }
+    TokenQuery query;
+    if (!TokenQueryOf(arguments, query)) return kRefused;
+    UsePinSourceOf(arguments);
+    const TokenKeyGeneration generated = GenerateTokenKeyPair(query);
+    if (generated.publicKey.empty()) {
+        Complain(publicKeyPath, generated.problem + "; nothing was written");
+        return kRefused;
+    }
+    const platform::WriteResult written =
+        platform::WriteFileAtomically(publicKeyPath, generated.publicKey);
+    if (!written.ok()) {
+        Complain(publicKeyPath, "cannot write the key file: " + written.reason +
+                                    " (the key pair stays on the token)");
+        return kRefused;
+    }
+    const std::string fingerprint = KeyFingerprint(generated.publicKey).value_or("?");
+    std::printf("token \"%s\": private key made on the token; it cannot leave it\n",
+                query.label.c_str());
+    std::printf("%s: public key written, fingerprint %s\n", publicKeyPath.c_str(),
+                fingerprint.c_str());
+    return kDone;
+}
+
+int RunFingerprintOnToken(const Arguments& arguments) {
+    TokenQuery query;
+    if (!TokenQueryOf(arguments, query)) return kRefused;
+    const TokenSearch search = FindTokenKey(query);
+    if (!search.key) {
+        for (const std::string& problem : search.problems) Complain("velmora-cfg", problem);
+        return kRefused;
+    }
+    std::printf("%s\n", KeyFingerprint(search.key->PublicKey()).value_or("?").c_str());
+    return kDone;
+}
+
+}  // namespace velmora_cfg

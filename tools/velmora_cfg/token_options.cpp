@@ -1,0 +1,91 @@
+#include "tools/velmora_cfg/token_options.h"
+
+#include <cryptopp/misc.h>
+
+#include <cstdio>
+#include <optional>
+
+#include "keys/pin_prompt.h"
+#include "platform/file_io.h"
+#include "platform/program_dir.h"
+#include "tools/velmora_cfg/console_messages.h"
+#include "tools/velmora_cfg/pin_entry.h"
+
+namespace velmora_cfg {
+
+const char kPkcs11ModuleOption[] = "--pkcs11-module";
+const char kTokenOption[] = "--token";
+const char kPinFileOption[] = "--pin-file";
+
+namespace {
+// A PIN file holds one PIN and perhaps a line end.
+constexpr size_t kMaxPinFileSize = PinBuffer::kCapacity + 2;
+
+void Wipe(std::string& secret) {
+    CryptoPP::SecureWipeBuffer(reinterpret_cast<CryptoPP::byte*>(secret.data()), secret.size());
+    secret.clear();
+}
+
+bool ReadPinFile(const std::string& path, PinBuffer& pin) {
+    std::string text;
+    const platform::ReadResult read = platform::ReadRegularFile(path, kMaxPinFileSize, text);
+    if (!read.ok()) {
+        Complain(path, read.status == platform::ReadStatus::Empty ? "the PIN file is empty"
+                       : read.status == platform::ReadStatus::TooLarge
+                           ? "too large for a PIN file"
+                           : "the PIN file cannot be read: " + read.reason);
+        return false;
+    }
+    size_t length = text.size();
+    if (length > 0 && text[length - 1] == '\n') --length;
+    if (length > 0 && text[length - 1] == '\r') --length;
+    const bool taken = pin.Assign(std::string_view(text).substr(0, length));
+    Wipe(text);
+    if (!taken) Complain(path, "too large for a PIN file");
+    return taken;
+}
+
+// One try per run: after a wrong PIN the command stops and says so, rather than spend the
+// token's tries on a PIN file that will not change.
+class CommandLinePin final : public PinPrompt {
+public:
+    explicit CommandLinePin(std::optional<std::string> pinFile) : pinFile_(std::move(pinFile)) {}
+    bool AskPin(const PinRequest& request, PinBuffer& pin) override {
+        if (!request.previousFailure.empty()) return false;
+        if (pinFile_) return ReadPinFile(*pinFile_, pin);
+        return ReadPinFromTerminal("PIN for the token \"" + request.tokenLabel + "\": ", pin);
+    }
+
+private:
+    std::optional<std::string> pinFile_;
+};
+}  // namespace
+
+bool NamesToken(const Arguments& arguments) {
+    return arguments.Has(kPkcs11ModuleOption) || arguments.Has(kTokenOption);
+}
+
+bool TokenQueryOf(const Arguments& arguments, TokenQuery& query) {
+    query.label = arguments.Value(kTokenOption).value_or("");
+    if (const std::optional<std::string> module = arguments.Value(kPkcs11ModuleOption)) {
+        query.modules = {*module};
+        return true;
+    }
+    const std::string list = platform::SystemKeyDirectory() + "pkcs11.conf";
+    std::string problem;
+    query.modules = ReadTokenModuleList(list, problem);
+    if (!problem.empty()) {
+        Complain(list, problem);
+        return false;
+    }
+    if (query.modules.empty()) query.modules = {kRegisteredModules};
+    return true;
+}
+
+void UsePinSourceOf(const Arguments& arguments) {
+    static std::optional<CommandLinePin> prompt;
+    prompt.emplace(arguments.Value(kPinFileOption));
+    SetPinPrompt(&*prompt);
+}
+
+}  // namespace velmora_cfg
