@@ -197,7 +197,7 @@ const std::vector<CommandSpec>& Commands() {
          RunSign},
         {"import", "LIST", 1, 1,
          {{"--to", "FILE"}, {"--yes", nullptr}, kPrivateKey, kPublicKey},
-         "build or extend a configuration from a JSON or CSV list of applications",
+         "build or extend a configuration from a JSON or CSV list",
          "Adds the applications of LIST, in order, to FILE: a new configuration when FILE does\n"
          "not exist, else the applications follow FILE's own (FILE must verify). LIST is JSON\n"
          "(an array of applications, or what show --json prints) or CSV (a header row naming\n"
