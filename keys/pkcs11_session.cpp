@@ -81,6 +81,11 @@ SignOutcome Pkcs11Session::LogIn() {
     if (loggedIn_) return {SignOutcome::Signed, "", ""};
     if (const std::string problem = Open(false); !problem.empty())
         return {SignOutcome::Failed, "", problem};
+    // A token that signs without a login (some HSM partitions) is not asked for a PIN.
+    if (!(TokenFlags() & CKF_LOGIN_REQUIRED)) {
+        loggedIn_ = true;
+        return {SignOutcome::Signed, "", ""};
+    }
     std::string failure;
     for (;;) {
         if (TokenFlags() & CKF_USER_PIN_LOCKED)
