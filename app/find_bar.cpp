@@ -56,6 +56,7 @@ void FindBar::Open() {
 void FindBar::Close() {
     if (!IsShown()) return;
     view_.ClearFind();
+    status_(wxString());
     Hide();
     GetParent()->Layout();
     view_.SetFocus();

@@ -7,6 +7,7 @@
 #include "config/rule_from_document.h"
 #include "page/page_plan.h"
 #include "platform/codepage.h"
+#include "rules/path_codec.h"
 
 namespace {
 
@@ -33,30 +34,99 @@ wchar_t FoldChar(wchar_t c) {
     return c;
 }
 
-bool Holds(std::wstring text, std::wstring_view foldedNeedle) {
-    for (wchar_t& c : text) c = FoldChar(c);
-    return text.find(foldedNeedle) != std::wstring::npos;
-}
+// The text searched for, folded, and as bytes when it is plain ASCII: the common case, searched
+// in the stored bytes themselves. In the locale's character set (ASCII-compatible: UTF-8, or a
+// Windows code page) an ASCII character stands only for itself, and no folded letter beyond
+// ASCII folds into ASCII, so the bytes hold an ASCII text exactly when the text shown does.
+class Needle {
+public:
+    explicit Needle(std::wstring_view text) : folded_(FoldCaseForSearch(text)) {
+        ascii_ = std::all_of(folded_.begin(), folded_.end(), [](wchar_t c) { return c < 0x80; });
+        if (ascii_) bytes_.assign(folded_.begin(), folded_.end());
+        // A match in a shown path that is not in its stored form takes in part of a spelled-out
+        // placeholder: all of it, or one of its ends (each a "%"), or lies inside it.
+        spansPlaceholder_ = folded_.find(L'%') != std::wstring::npos;
+        for (const std::wstring_view placeholder : RulePathPlaceholders())
+            spansPlaceholder_ = spansPlaceholder_ ||
+                                FoldCaseForSearch(placeholder).find(folded_) != std::wstring::npos;
+    }
+    // Whether the text can be in a path as shown and not in its stored form.
+    bool MayMatchOnlyDecoded(std::string_view stored) const {
+        // The console writes the option markers first; one elsewhere (a hand edit) is taken out
+        // wherever it stands and may join the texts around it.
+        size_t rest = 0;
+        while (stored.substr(rest, 2) == "?o" || stored.substr(rest, 2) == "?r") rest += 2;
+        if (stored.find('?', rest) != std::string_view::npos) return true;
+        return spansPlaceholder_ && stored.find('*') != std::string_view::npos;
+    }
 
-bool HoldsStored(const std::string& stored, std::wstring_view foldedNeedle) {
-    return Holds(platform::AnsiToDisplayText(stored), foldedNeedle);
-}
+    bool In(std::wstring text) const {
+        for (wchar_t& c : text) c = FoldChar(c);
+        return text.find(folded_) != std::wstring::npos;
+    }
+    bool InStored(std::string_view stored) const {
+        if (!ascii_) return In(platform::AnsiToDisplayText(stored));
+        if (bytes_.size() > stored.size()) return false;
+        const char first = bytes_[0];
+        const size_t last = stored.size() - bytes_.size();
+        for (size_t at = 0; at <= last; ++at) {
+            if (LowerAscii(stored[at]) != first) continue;
+            size_t k = 1;
+            while (k < bytes_.size() && LowerAscii(stored[at + k]) == bytes_[k]) ++k;
+            if (k == bytes_.size()) return true;
+        }
+        return false;
+    }
+
+private:
+    static char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+
+    std::wstring folded_;
+    bool ascii_ = false;
+    bool spansPlaceholder_ = false;
+    std::string bytes_;
+};
+
+// An application key built in place: a lookup per field, without a text made for each.
+class KeyBuilder {
+public:
+    std::string_view Key(int32_t app, std::string_view suffix) {
+        key_.assign("Application");
+        key_.append(std::to_string(app)).append(1, '_').append(suffix);
+        return key_;
+    }
+    std::string_view CommandLineKey(int32_t app, int32_t line) {
+        Key(app, "CommandLine");
+        key_.append(std::to_string(line));
+        return key_;
+    }
+
+private:
+    std::string key_;
+};
 
 bool ApplicationMatches(const CConfigManager& document, const PagePlan& plan, int32_t app,
-                        std::wstring_view foldedNeedle) {
-    std::string text;
-    if (document.GetAppName(app, text) && HoldsStored(text, foldedNeedle)) return true;
-    if (document.GetAppRuleValue(app, text) && HoldsStored(text, foldedNeedle)) return true;
-    // The path as the rule editor shows it, placeholders spelled out. Command lines come from
-    // the plan's rows below, not from the count the file states.
-    CRule rule;
-    if (ReadRuleFromDocument(document, app, rule, CommandLinesToo::No) &&
-        rule.GetRuleType() == RULE_TYPE_PATH && Holds(rule.GetPath(), foldedNeedle))
+                        const Needle& needle, KeyBuilder& keys) {
+    const PairList& pairs = document.Pairs();
+    if (const Pair* name = pairs.findPair(keys.Key(app, "name"));
+        name && needle.InStored(name->value()))
         return true;
-    const int32_t lines = plan.CommandLineRows(app);
-    for (int32_t line = 1; line <= lines; ++line)
-        if (document.GetAppCommandLine(app, line, text) && HoldsStored(text, foldedNeedle))
+    const Pair* value = pairs.findPair(keys.Key(app, "ruleValue"));
+    if (value && needle.InStored(value->value())) return true;
+    // The path as the rule editor shows it: it differs from the stored form only where a marker
+    // ("?o", "?r") went or a placeholder ("*p") was spelled out.
+    if (value && needle.MayMatchOnlyDecoded(value->value())) {
+        CRule rule;
+        if (ReadRuleFromDocument(document, app, rule, CommandLinesToo::No) &&
+            rule.GetRuleType() == RULE_TYPE_PATH && needle.In(rule.GetPath()))
             return true;
+    }
+    // The command lines of the block, as the plan bounds them, not as the file counts them.
+    const int32_t lines = plan.CommandLineRows(app);
+    for (int32_t line = 1; line <= lines; ++line) {
+        const Pair* commandLine = pairs.findPair(keys.CommandLineKey(app, line));
+        if (commandLine && needle.InStored(commandLine->value())) return true;
+    }
     return false;
 }
 
@@ -72,9 +142,10 @@ std::vector<int32_t> FindApplications(const CConfigManager& document, const Page
                                       std::wstring_view text) {
     std::vector<int32_t> matches;
     if (text.empty()) return matches;
-    const std::wstring needle = FoldCaseForSearch(text);
+    const Needle needle(text);
+    KeyBuilder keys;
     for (int32_t app = 1; app <= plan.BlockCount(); ++app)
-        if (ApplicationMatches(document, plan, app, needle)) matches.push_back(app);
+        if (ApplicationMatches(document, plan, app, needle, keys)) matches.push_back(app);
     return matches;
 }
 
@@ -83,9 +154,11 @@ std::vector<int32_t> FindApplicationsAmong(const CConfigManager& document, const
                                            const std::vector<int32_t>& candidates) {
     std::vector<int32_t> matches;
     if (text.empty()) return matches;
-    const std::wstring needle = FoldCaseForSearch(text);
+    const Needle needle(text);
+    KeyBuilder keys;
     for (const int32_t app : candidates)
-        if (app >= 1 && app <= plan.BlockCount() && ApplicationMatches(document, plan, app, needle))
+        if (app >= 1 && app <= plan.BlockCount() &&
+            ApplicationMatches(document, plan, app, needle, keys))
             matches.push_back(app);
     return matches;
 }

@@ -46,3 +46,9 @@ DecodedRulePath DecodeRulePath(std::wstring_view encoded) {
             platform::ReplaceAll(decoded.path, placeholder.shortForm, placeholder.longForm);
     return decoded;
 }
+
+std::vector<std::wstring_view> RulePathPlaceholders() {
+    std::vector<std::wstring_view> longForms;
+    for (const Placeholder& placeholder : kPlaceholders) longForms.push_back(placeholder.longForm);
+    return longForms;
+}

@@ -4,6 +4,7 @@
 // %SystemRoot%, %ProgramFiles%). Workstations read exactly this form.
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The stored form of path with its two options.
 std::wstring EncodeRulePath(std::wstring_view path, bool ownershipCheck, bool recursive);
@@ -15,3 +16,7 @@ struct DecodedRulePath {
     bool recursive = false;
 };
 DecodedRulePath DecodeRulePath(std::wstring_view encoded);
+
+// The folder placeholders as a path shows them: "%SystemDrive%", "%SystemRoot%",
+// "%ProgramFiles%".
+std::vector<std::wstring_view> RulePathPlaceholders();

@@ -77,7 +77,8 @@ public:
     bool Redo();
 
     // Finding applications (page/application_search.h). Find searches for text from the match
-    // in view on; FindNext and FindPrevious move through the matches with wrap-around. The
+    // marked last on (from the first application when there is none); FindNext and FindPrevious
+    // move through the matches with wrap-around. The
     // match found is marked on the page and scrolled into view; a change of the document or
     // ClearFind takes the mark away.
     ApplicationFinder::Found Find(const std::wstring& text);

@@ -12,6 +12,6 @@ mkdir -p "$package/docs"
 for program in app/velmora-console.exe tools/velmora-cfg.exe; do
   x86_64-w64-mingw32-strip -o "$package/$(basename "$program")" "$build/$program"
 done
-cp "$root/docs/adminguide.htm" "$root/docs/index.htm" "$package/docs/"
+cp "$root/docs/adminguide.htm" "$root/docs/index.htm" "$root/docs/screenshot-find.png" "$package/docs/"
 (cd "$build" && zip -qr "$name.zip" "$name")
 echo "$package"

@@ -159,6 +159,7 @@ TEST_F(FindUndoTest, FindGoesBothWaysWithWrapAroundThroughALargeDocument) {
     ASSERT_TRUE(PumpUntil([&] { return !frame_->Finder().IsShown(); }));
     EXPECT_EQ(View().MarkedApplication(), 0);
     EXPECT_EQ(View().Table()->MarkedApplication(), 0);
+    EXPECT_EQ(Status(), "Ready");
 }
 
 TEST_F(FindUndoTest, FindsStoredAndShownPathsAndAChangeOfTheDocumentTakesTheMarkAway) {

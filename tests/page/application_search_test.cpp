@@ -50,18 +50,25 @@ TEST_F(ApplicationSearchTest, MatchesNameStoredAndShownRuleValueAndCommandLinesI
     AddHash(L"C:\\Tools\\Setup.exe");                       // 2
     AddPath(L"C:\\Apps\\*", {L"backup.exe /FULL /Quiet"});  // 3
     AddPath(L"D:\\Caf\u00C9\\menu.exe");                    // 4: É, Latin-1
+    AddPath(L"C:\\Misc\\tool.exe");  // 5: a hand edit puts a marker inside its stored form
+    doc.Pairs().addPair("Application5_ruleValue", "?oC:\\ab?ocd\\x.exe");
     struct Case {
         const wchar_t* text;
         std::vector<int32_t> matches;
     } cases[] = {
-        {L"%programfiles%", {1}},  // the path as shown
-        {L"*P\\EDITOR", {1}},      // the path as stored
-        {L"setup", {2}},           // a hash rule's name
-        {L"AABBCC", {2}},          // a hash rule's value
-        {L"/full /quiet", {3}},    // a command line
-        {L"caf\u00E9", {4}},       // é finds É
-        {L".EXE", {1, 2, 3, 4}},   // 3 by its command line
-        {L"backup.EXE", {3}},     {L"nowhere", {}}, {L"", {}},
+        {L"%programfiles%", {1}},    // the path as shown
+        {L"FILES%\\edit", {1}},      // across the end of a placeholder
+        {L"rogramfi", {1}},          // inside one
+        {L"abcd", {5}},              // where a marker was taken out
+        {L"*P\\EDITOR", {1}},        // the path as stored
+        {L"setup", {2}},             // a hash rule's name
+        {L"AABBCC", {2}},            // a hash rule's value
+        {L"/full /quiet", {3}},      // a command line
+        {L"caf\u00E9", {4}},         // é finds É
+        {L".EXE", {1, 2, 3, 4, 5}},  // 3 by its command line
+        {L"backup.EXE", {3}},
+        {L"nowhere", {}},
+        {L"", {}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Find(c.text), c.matches) << std::wstring(c.text).size() << " chars";
