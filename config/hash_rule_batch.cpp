@@ -37,7 +37,7 @@ std::unordered_map<std::string, int32_t> HashesInDocument(CConfigManager& docume
     return hashes;
 }
 
-void AddOne(CConfigManager& document, const FileHashOutcome& file,
+void AddOne(CConfigManager& document, const FileHashOutcome& file, const AddApplicationFunction& add,
             std::unordered_map<std::string, int32_t>& hashes, HashRuleAddition& addition) {
     CRule rule;
     rule.SetRuleType(RULE_TYPE_HASH);
@@ -49,7 +49,7 @@ void AddOne(CConfigManager& document, const FileHashOutcome& file,
         addition.application = known->second;
         return;
     }
-    if (!document.AddApplication(rule, &addition.refusal)) {
+    if (!add(rule, &addition.refusal)) {
         hashes.erase(known);
         addition.result = HashRuleAddition::Refused;
         return;
@@ -61,6 +61,13 @@ void AddOne(CConfigManager& document, const FileHashOutcome& file,
 }  // namespace
 
 HashRuleBatch AddHashRules(CConfigManager& document, const std::vector<FileHashOutcome>& hashed) {
+    return AddHashRules(document, hashed, [&document](const CRule& rule, std::wstring* refusal) {
+        return document.AddApplication(rule, refusal);
+    });
+}
+
+HashRuleBatch AddHashRules(CConfigManager& document, const std::vector<FileHashOutcome>& hashed,
+                           const AddApplicationFunction& add) {
     HashRuleBatch batch;
     std::unordered_map<std::string, int32_t> hashes = HashesInDocument(document);
     for (const FileHashOutcome& file : hashed) {
@@ -70,7 +77,7 @@ HashRuleBatch AddHashRules(CConfigManager& document, const std::vector<FileHashO
             addition.result = HashRuleAddition::Unreadable;
             addition.problem = file.problem;
         } else if (file.result == FileHashOutcome::Hashed) {
-            AddOne(document, file, hashes, addition);
+            AddOne(document, file, add, hashes, addition);
         }
         batch.added += addition.result == HashRuleAddition::Added;
         batch.skipped += addition.result == HashRuleAddition::Skipped;

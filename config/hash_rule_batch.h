@@ -4,6 +4,7 @@
 // adding the same folder again adds only what is new.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "rules/batch_hash.h"
 
 class CConfigManager;
+class CRule;
 
 struct HashRuleAddition {
     enum Result {
@@ -39,6 +41,12 @@ struct HashRuleBatch {
 // (in any case of its letters) is a hash rule of the document, or of a file earlier in hashed,
 // is skipped.
 HashRuleBatch AddHashRules(CConfigManager& document, const std::vector<FileHashOutcome>& hashed);
+
+// The same, each addition made by add (the console's undo history records them as it adds);
+// add returns false with the document's refusal in *refusal.
+using AddApplicationFunction = std::function<bool(const CRule& rule, std::wstring* refusal)>;
+HashRuleBatch AddHashRules(CConfigManager& document, const std::vector<FileHashOutcome>& hashed,
+                           const AddApplicationFunction& add);
 
 // The hash rules' sources (full paths) with the first application holding each: whether a file
 // seems to have a rule already, before it is hashed.

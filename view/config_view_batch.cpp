@@ -4,9 +4,15 @@
 
 HashRuleBatch CHtmlConfigView::AddHashRules(const std::vector<FileHashOutcome>& hashed) {
     if (!document_) return {};
-    HashRuleBatch batch = ::AddHashRules(*document_, hashed);
+    // The whole batch is one step of the undo history.
+    history_.BeginStep(EditAction::Add);
+    HashRuleBatch batch =
+        ::AddHashRules(*document_, hashed, [this](const CRule& rule, std::wstring* refusal) {
+            return history_.AddApplication(*document_, rule, refusal);
+        });
+    history_.EndStep();
     if (batch.added == 0) return batch;
-    modified_ = true;
+    DocumentChanged();
     int32_t firstAdded = 0;
     for (const HashRuleAddition& file : batch.files)
         if (file.result == HashRuleAddition::Added && firstAdded == 0)

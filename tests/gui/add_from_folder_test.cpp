@@ -144,6 +144,17 @@ TEST_F(AddFromFolderTest, AddsTheFolderInOneStepAndSkipsTheSameHash) {
     EXPECT_EQ(StatusText(),
               "2 application(s) added, 1 skipped (their hash is already in the configuration).");
     ASSERT_TRUE(View().Table());
+
+    // The whole batch is one step to take back and to do again.
+    ASSERT_TRUE(View().Undo());
+    PumpEvents();
+    EXPECT_TRUE(Applications().empty());
+    EXPECT_FALSE(View().IsModified());
+    EXPECT_FALSE(View().History().CanUndo());
+    ASSERT_TRUE(View().Redo());
+    PumpEvents();
+    EXPECT_EQ(Applications().size(), 2u);
+    EXPECT_TRUE(View().IsModified());
 }
 
 // The chooser lists again as the endings are typed, names the paths that already have a rule,
