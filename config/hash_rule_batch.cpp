@@ -37,8 +37,9 @@ std::unordered_map<std::string, int32_t> HashesInDocument(CConfigManager& docume
     return hashes;
 }
 
-void AddOne(CConfigManager& document, const FileHashOutcome& file, const AddApplicationFunction& add,
-            std::unordered_map<std::string, int32_t>& hashes, HashRuleAddition& addition) {
+void AddOne(CConfigManager& document, const FileHashOutcome& file,
+            const AddApplicationFunction& add, std::unordered_map<std::string, int32_t>& hashes,
+            HashRuleAddition& addition) {
     CRule rule;
     rule.SetRuleType(RULE_TYPE_HASH);
     rule.SetHashText("0x" + platform::HexText(file.digest.data(), file.digest.size()));

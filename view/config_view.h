@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "config/edit_history.h"
-#include "page/application_search.h"
 #include "config/hash_rule_batch.h"
+#include "page/application_search.h"
 #include "page/page_plan.h"
 #include "view/engine_host.h"
 
