@@ -166,7 +166,11 @@ std::wstring SigningKeyFingerprintText() {
     const KeyState& state = GetKeyState();
     const std::string_view privateKey(reinterpret_cast<const char*>(state.privateKey.data()),
                                       state.privateKeyLength);
-    const std::string fingerprint = state.privateKeyLength == 0
+    const std::string_view publicKey(reinterpret_cast<const char*>(state.publicKey.data()),
+                                     state.publicKeyLength);
+    // A token's key never leaves the token: its public half names it.
+    const std::string fingerprint = state.tokenKey ? KeyFingerprint(publicKey).value_or("?")
+                                    : state.privateKeyLength == 0
                                         ? DefaultKeyFingerprint()
                                         : KeyFingerprint(privateKey).value_or("?");
     return L" [ fingerprint " + platform::AnsiToWide(fingerprint) + L" ]";

@@ -13,6 +13,7 @@
 #include "app/pane_container.h"
 #include "config/config_manager.h"
 #include "dialogs/pin_dlg.h"
+#include "keys/key_fingerprint.h"
 #include "keys/key_state.h"
 #include "keys/token_key.h"
 #include "tests/support/softhsm_token.h"
@@ -96,8 +97,12 @@ protected:
 }  // namespace
 
 TEST_F(TokenSaveTest, TheKeyHeaderNamesTheToken) {
+    // The fingerprint is the token key's, the same as its public key file's.
+    const std::optional<std::string> fingerprint = KeyFingerprint(Read("rsa2048-public.der"));
+    ASSERT_TRUE(fingerprint);
     EXPECT_EQ(frame_->Pane().GetTitle().ToStdWstring(),
-              L" [ using private key on token \"Velmora Test\" ]");
+              L" [ using private key on token \"Velmora Test\" ] [ fingerprint " +
+                  std::wstring(fingerprint->begin(), fingerprint->end()) + L" ]");
 }
 
 TEST_F(TokenSaveTest, ThePinIsAskedOnTheFirstSaveAndCancelKeepsTheDocumentModified) {
