@@ -17,6 +17,7 @@
 #include "tests/support/fifo_reader.h"
 #endif
 #include "tests/tools/tool_runner.h"
+#include "tests/tools/tool_test.h"
 
 using testing::HasSubstr;
 using testing::StartsWith;
@@ -37,18 +38,8 @@ const std::string kVerifiedByAdministrator =
     "verified with the administrator's key (fingerprint " + AdministratorFingerprint() + ")";
 const std::string kSha1OfAbc = "0xa9993e364706816aba3e25717850c26c9cd0d89d";
 
-class VelmoraCfgDocuments : public testing::Test {
+class VelmoraCfgDocuments : public tool_testing::ToolTest {
 protected:
-    ToolRun Run(const std::vector<std::string>& arguments) {
-        return tool_testing::RunTool(arguments, dir.Path());
-    }
-    ToolRun RunSigned(const std::vector<std::string>& arguments) {
-        return Run(With(arguments, AdministratorKeys()));
-    }
-    ToolRun RunVerifying(const std::vector<std::string>& arguments) {
-        return Run(With(arguments, {"--public-key", AdministratorPublicKeyPath()}));
-    }
-
     // A signed file with one path rule.
     void MakeFile(const std::string& path) {
         ASSERT_EQ(RunSigned({"new", path}).exitCode, 0);
@@ -69,7 +60,6 @@ protected:
         return pair ? std::string(pair->value()) : "<missing>";
     }
 
-    TempDir dir;
     const std::string cfg = (dir / "site.cfg").string();
 };
 

@@ -9,6 +9,7 @@
 
 #include "tests/support/test_support.h"
 #include "tests/tools/tool_runner.h"
+#include "tests/tools/tool_test.h"
 
 using testing::HasSubstr;
 using testing_support::ReadFileBytes;
@@ -23,34 +24,8 @@ namespace {
 
 using Pairs = std::vector<std::pair<std::string, std::string>>;
 
-class VelmoraCfgImport : public testing::Test {
+class VelmoraCfgImport : public tool_testing::ToolTest {
 protected:
-    ToolRun Run(const std::vector<std::string>& arguments) {
-        return tool_testing::RunTool(arguments, dir.Path());
-    }
-    ToolRun RunSigned(const std::vector<std::string>& arguments) {
-        return Run(With(arguments, AdministratorKeys()));
-    }
-    ToolRun RunVerifying(const std::vector<std::string>& arguments) {
-        return Run(With(arguments, {"--public-key", AdministratorPublicKeyPath()}));
-    }
-    std::string Path(const std::string& name) const { return (dir / name).string(); }
-
-    // A file made rule by rule with add-path and add-hash.
-    std::string MadeByAdds(const std::string& name) {
-        const std::string path = Path(name);
-        WriteFileBytes(dir / "tool.exe", "abc");
-        EXPECT_EQ(RunSigned({"new", path}).exitCode, 0);
-        EXPECT_EQ(RunSigned({"add-path", path, "%ProgramFiles%\\Vendor\\*", "--recursive",
-                             "--ownership-check", "--command-line", "b /x", "--command-line",
-                             "A \"quoted\" /y"})
-                      .exitCode,
-                  0);
-        EXPECT_EQ(RunSigned({"add-hash", path, "tool.exe"}).exitCode, 0);
-        EXPECT_EQ(RunSigned({"add-path", path, "C:\\Tools\\app.exe"}).exitCode, 0);
-        return path;
-    }
-
     // The pairs of a verified file, in file order, without the two that stamp its making.
     Pairs PolicyPairs(const std::string& path) {
         const ToolRun run = RunVerifying({"show", "--pairs", path});
@@ -67,8 +42,6 @@ protected:
         }
         return pairs;
     }
-
-    TempDir dir;
 };
 
 TEST_F(VelmoraCfgImport, ShowJsonImportedIntoANewFileGivesTheSameDocument) {

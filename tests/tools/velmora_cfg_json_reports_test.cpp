@@ -12,6 +12,7 @@
 #include "tests/support/key_state_fixture.h"
 #include "tests/support/test_support.h"
 #include "tests/tools/tool_runner.h"
+#include "tests/tools/tool_test.h"
 
 using testing::HasSubstr;
 using testing_support::JsonValue;
@@ -29,36 +30,7 @@ namespace {
 
 using Pairs = std::vector<std::pair<std::string, std::string>>;
 
-class VelmoraCfgJsonReports : public testing::Test {
-protected:
-    ToolRun Run(const std::vector<std::string>& arguments) {
-        return tool_testing::RunTool(arguments, dir.Path());
-    }
-    ToolRun RunSigned(const std::vector<std::string>& arguments) {
-        return Run(With(arguments, AdministratorKeys()));
-    }
-    ToolRun RunVerifying(const std::vector<std::string>& arguments) {
-        return Run(With(arguments, {"--public-key", AdministratorPublicKeyPath()}));
-    }
-    std::string Path(const std::string& name) const { return (dir / name).string(); }
-
-    // A file with a path rule (both options, two command lines), a hash rule and a path rule.
-    std::string MadeByAdds(const std::string& name) {
-        const std::string path = Path(name);
-        WriteFileBytes(dir / "tool.exe", "abc");
-        EXPECT_EQ(RunSigned({"new", path}).exitCode, 0);
-        EXPECT_EQ(RunSigned({"add-path", path, "%ProgramFiles%\\Vendor\\*", "--recursive",
-                             "--ownership-check", "--command-line", "b /x", "--command-line",
-                             "A \"quoted\" /y"})
-                      .exitCode,
-                  0);
-        EXPECT_EQ(RunSigned({"add-hash", path, "tool.exe"}).exitCode, 0);
-        EXPECT_EQ(RunSigned({"add-path", path, "C:\\Tools\\app.exe"}).exitCode, 0);
-        return path;
-    }
-
-    TempDir dir;
-};
+class VelmoraCfgJsonReports : public tool_testing::ToolTest {};
 
 TEST_F(VelmoraCfgJsonReports, ShowJsonHoldsTheHeaderTheRulesAndTheKey) {
     const std::string cfg = MadeByAdds("site.cfg");
