@@ -4,6 +4,7 @@
 
 // The window-test harness comes before the dialog scripts built on it.
 // clang-format off
+#include "tests/gui/console_window_fixture.h"
 #include "tests/gui/gui_test_support.h"
 #include "tests/gui/dlg_testing.h"
 // clang-format on
@@ -70,7 +71,7 @@ private:
 };
 
 namespace {
-class AddFromFolderTest : public testing::Test {
+class AddFromFolderTest : public ConsoleWindowTest {
 protected:
     void SetUp() override {
         for (const auto& [name, bytes] : std::initializer_list<std::pair<const char*, const char*>>{
@@ -81,21 +82,11 @@ protected:
             std::filesystem::create_directories((dir_ / name).parent_path());
             WriteFileBytes(dir_ / name, bytes);
         }
-        frame_ = new CMainFrame([](KeyRecord&) {});
-        frame_->Show();
-        PumpEvents();
-        frame_->Commands().New();
-        PumpEvents();
-    }
-    void TearDown() override {
-        if (frame_) {
-            View().SetModified(false);
-            frame_->Destroy();
-        }
+        ConsoleWindowTest::SetUp();
+        Commands().New();
         PumpEvents();
     }
 
-    CHtmlConfigView& View() { return frame_->View(); }
     std::wstring Path(const std::string& name) { return (dir_ / name).make_preferred().wstring(); }
     std::wstring Row(const std::string& name, const std::wstring& rule, bool on = true) {
         return Path(name) + L" | " + rule + (on ? L" | on" : L" | off");
@@ -122,7 +113,6 @@ protected:
     }
 
     testing_support::TempDir dir_;
-    wxWeakRef<CMainFrame> frame_;
 };
 }  // namespace
 

@@ -4,6 +4,7 @@
 
 // The window-test harness comes before the dialog scripts built on it.
 // clang-format off
+#include "tests/gui/console_window_fixture.h"
 #include "tests/gui/gui_test_support.h"
 #include "tests/gui/findings_dlg_testing.h"
 // clang-format on
@@ -44,23 +45,8 @@ const PathRule kVendorRule = {L"%ProgramFiles%\\Vendor\\*.exe", L"?r*p\\Vendor\\
 const PathRule kCoveredRule = {L"%ProgramFiles%\\Vendor\\bin\\tool.exe",
                                L"*p\\Vendor\\bin\\tool.exe"};
 
-class CheckAndCompareTest : public testing::Test {
+class CheckAndCompareTest : public ConsoleWindowTest {
 protected:
-    void SetUp() override {
-        frame_ = new CMainFrame([](KeyRecord&) {});
-        frame_->Show();
-        PumpEvents();
-    }
-    void TearDown() override {
-        if (frame_) {
-            View().SetModified(false);
-            frame_->Destroy();
-        }
-        PumpEvents();
-    }
-
-    CHtmlConfigView& View() { return frame_->View(); }
-    DocumentCommands& Commands() { return frame_->Commands(); }
     CConfigManager& Document() { return *View().Document(); }
     std::wstring Path(const std::string& name) { return (dir_ / name).wstring(); }
 
@@ -106,7 +92,6 @@ protected:
     }
 
     testing_support::TempDir dir_;
-    wxWeakRef<CMainFrame> frame_;
 };
 
 }  // namespace

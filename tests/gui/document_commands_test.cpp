@@ -4,6 +4,7 @@
 
 // The window-test harness comes before the dialog scripts built on it.
 // clang-format off
+#include "tests/gui/console_window_fixture.h"
 #include "tests/gui/gui_test_support.h"
 #include "tests/gui/dlg_testing.h"
 // clang-format on
@@ -21,23 +22,8 @@ namespace {
 
 const char kCaption[] = "Velmora Professional : ";
 
-class DocumentCommandsTest : public testing::Test {
+class DocumentCommandsTest : public ConsoleWindowTest {
 protected:
-    void SetUp() override {
-        frame_ = new CMainFrame([](KeyRecord&) {});
-        frame_->Show();
-        PumpEvents();
-    }
-    void TearDown() override {
-        if (frame_) {
-            View().SetModified(false);
-            frame_->Destroy();
-        }
-        PumpEvents();
-    }
-
-    CHtmlConfigView& View() { return frame_->View(); }
-    DocumentCommands& Commands() { return frame_->Commands(); }
     std::string Name(int app) {
         std::string name;
         View().Document()->GetAppName(app, name);
@@ -95,7 +81,6 @@ protected:
     }
 
     testing_support::TempDir dir_;
-    wxWeakRef<CMainFrame> frame_;
 };
 
 }  // namespace

@@ -14,7 +14,9 @@ class ToolTest : public testing::Test {
 protected:
     // velmora-cfg run in dir: as it is, signing with the committed pair, or verifying with the
     // committed public key.
-    ToolRun Run(const std::vector<std::string>& arguments) { return RunTool(arguments, dir.Path()); }
+    ToolRun Run(const std::vector<std::string>& arguments) {
+        return RunTool(arguments, dir.Path());
+    }
     ToolRun RunSigned(const std::vector<std::string>& arguments) {
         return Run(With(arguments, AdministratorKeys()));
     }
