@@ -45,7 +45,9 @@ echo "== the installed programs"
 [ "$(velmora-cfg --version)" = "velmora-cfg $version" ] || fail "velmora-cfg --version says $(velmora-cfg --version)"
 man -w velmora-cfg
 man -w velmora-console
-[ -d /etc/velmora ] && [ -z "$(ls -A /etc/velmora)" ] || fail "/etc/velmora/ is missing or not empty"
+# /etc/velmora/ ships no key: only the list of PKCS #11 modules, naming p11-kit's.
+[ "$(ls -A /etc/velmora 2>/dev/null)" = "pkcs11.conf" ] && grep -qx 'p11-kit' /etc/velmora/pkcs11.conf ||
+  fail "/etc/velmora/ should hold only pkcs11.conf, naming p11-kit"
 help_site=$(sed -n 's|.*-DVELMORA_HELP_SITE=file://\([^ ]*\).*|\1|p' "$root/debian/rules")
 [ -f "$help_site/docs/adminguide.htm" ] ||
   fail "the help site is file://$help_site, but $help_site/docs/adminguide.htm is not installed"
