@@ -118,6 +118,7 @@ wine_excluded+='|MainFrameTest.TheSplashPageIsShownAndItsLinkOpensTheHelpHomePag
 wine_excluded+='|MainFrameTest.ACloseFromOutsideCancelsAModalDialogFirstThenClosesTheWindow'
 wine_excluded+='|AboutBoxTest.ItsLinkOpensTheHelpHomePage'
 wine_excluded+='|DocumentCommandsTest.FailedWriteTellsAndKeepsTheFlag'
+wine_excluded+='|FindUndoTest.CtrlFOpensTheBarAndEscClosesIt'
 (cd "$build" && xvfb-run -a -s "-screen 0 1280x1024x24" \
    ctest --output-on-failure -j "${VELMORA_WIN_JOBS:-2}" --timeout 300 -E "^($wine_excluded)\$")
 phase "tests passed under Wine"

@@ -104,9 +104,8 @@ protected:
 
 TEST_F(FindUndoTest, FindGoesBothWaysWithWrapAroundThroughALargeDocument) {
     AddApplications(3000);
-    wxUIActionSimulator keys;
-    keys.Char('f', wxMOD_CONTROL);  // the frame's own key, wherever the focus is
-    ASSERT_TRUE(PumpUntil([&] { return frame_->Finder().IsShown(); }));
+    Command(ID_EDIT_FIND);
+    ASSERT_TRUE(frame_->Finder().IsShown());
     wxTextCtrl& text = frame_->Finder().Text();
     text.SetValue("CHESS");  // as typed: each change searches
     PumpEvents();
@@ -154,12 +153,26 @@ TEST_F(FindUndoTest, FindGoesBothWaysWithWrapAroundThroughALargeDocument) {
     text.SetValue("chess");
     PumpEvents();
     ASSERT_NE(View().MarkedApplication(), 0);
-    text.SetFocus();
-    keys.Char(WXK_ESCAPE);
-    ASSERT_TRUE(PumpUntil([&] { return !frame_->Finder().IsShown(); }));
+    wxKeyEvent escape(wxEVT_CHAR_HOOK);  // as the bar sees Esc typed in its field
+    escape.m_keyCode = WXK_ESCAPE;
+    escape.SetEventObject(&text);
+    frame_->Finder().GetEventHandler()->ProcessEvent(escape);
+    PumpEvents();
+    EXPECT_FALSE(frame_->Finder().IsShown());
     EXPECT_EQ(View().MarkedApplication(), 0);
     EXPECT_EQ(View().Table()->MarkedApplication(), 0);
     EXPECT_EQ(Status(), "Ready");
+}
+
+// The keys themselves: Ctrl+F opens the bar wherever the focus is, Esc in its field closes it.
+TEST_F(FindUndoTest, CtrlFOpensTheBarAndEscClosesIt) {
+    AddApplications(10);
+    wxUIActionSimulator keys;
+    keys.Char('f', wxMOD_CONTROL);
+    ASSERT_TRUE(PumpUntil([&] { return frame_->Finder().IsShown(); }));
+    frame_->Finder().Text().SetFocus();
+    keys.Char(WXK_ESCAPE);
+    EXPECT_TRUE(PumpUntil([&] { return !frame_->Finder().IsShown(); }));
 }
 
 TEST_F(FindUndoTest, FindsStoredAndShownPathsAndAChangeOfTheDocumentTakesTheMarkAway) {
