@@ -73,7 +73,10 @@ std::wstring Marker() {
 std::wstring CommandLineOnceStarted(CProc& proc, DWORD id) {
     for (int attempt = 0; attempt < 1000; ++attempt) {
         std::wstring line;
-        if (proc.GetProcessCommandLine(id, line, kCommandLineBufferUnits) && !line.empty())
+        // Under Wine the new process's command line can be read, at its full length, before
+        // its characters are there: all zeros for a moment.
+        if (proc.GetProcessCommandLine(id, line, kCommandLineBufferUnits) && !line.empty() &&
+            line.find(L'\0') == std::wstring::npos)
             return line;
         Sleep(10);
     }
