@@ -22,13 +22,7 @@ void Print(const char* what, const Timing& timing) {
 
 template <class Work>
 Timing Measure(Work work) {
-    std::vector<Timing> runs;
-    for (int run = 0; run < kRuns; ++run) {
-        Stopwatch stopwatch;
-        work();
-        runs.push_back(stopwatch.Elapsed());
-    }
-    return Median(runs);
+    return MedianOfRuns(kRuns, work);
 }
 
 // Recursive path rules with wildcard patterns, all on %ProgramFiles%\Vendor\, to the same size.

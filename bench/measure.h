@@ -23,6 +23,18 @@ private:
 // The median processor and wall times of several runs, each taken on its own.
 Timing Median(const std::vector<Timing>& runs);
 
+// The median of runs timings of work.
+template <class Work>
+Timing MedianOfRuns(int runs, Work work) {
+    std::vector<Timing> timings;
+    for (int run = 0; run < runs; ++run) {
+        Stopwatch stopwatch;
+        work();
+        timings.push_back(stopwatch.Elapsed());
+    }
+    return Median(timings);
+}
+
 // The process's resident memory in bytes, from /proc/self/statm.
 size_t ResidentBytes();
 // Bytes the allocator has handed out and not got back: unlike resident memory, not lowered by
