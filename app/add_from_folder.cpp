@@ -6,7 +6,7 @@
 #include "config/hash_rule_batch.h"
 #include "dialogs/add_from_folder_dlg.h"
 #include "dialogs/hash_progress.h"
-#include "platform/codepage.h"
+#include "platform/locale_text.h"
 #include "platform/messages.h"
 #include "view/config_view.h"
 
@@ -31,7 +31,7 @@ void ReportFailures(const HashRuleBatch& batch) {
     for (const HashRuleAddition& file : batch.files) {
         if (file.result == HashRuleAddition::Unreadable)
             text += L"\n" + file.path + L": could not calculate the file hash: " +
-                    platform::AnsiToWide(file.problem);
+                    platform::LocaleToWide(file.problem);
         else if (file.result == HashRuleAddition::Refused)
             text += L"\n" + file.path + L": " + file.refusal;
     }

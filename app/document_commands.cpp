@@ -13,7 +13,6 @@
 #include "config/lint.h"
 #include "dialogs/lint_findings_dlg.h"
 #include "page/comparison_page.h"
-#include "platform/codepage.h"
 #include "platform/messages.h"
 #include "ui/file_dialog.h"
 #include "view/config_view.h"
@@ -119,9 +118,9 @@ public:
         }
         // Both may carry the same name: the document in the window was opened from that file.
         const wxString windowTitle = wxString(view_.FileTitle()) + " in the window";
-        const std::string page = BuildComparisonPage(
-            DiffDocuments(*before, *view_.Document()), platform::WideToAnsi(title.ToStdWstring()),
-            platform::WideToAnsi(windowTitle.ToStdWstring()));
+        const std::string page =
+            BuildComparisonPage(DiffDocuments(*before, *view_.Document()), title.ToStdWstring(),
+                                windowTitle.ToStdWstring());
         auto* window =
             new CComparisonWindow(&frame_, "Changes from " + title + " to " + windowTitle, page);
         window->Show();

@@ -5,8 +5,11 @@
 
 #include <clocale>
 #include <cstdio>
+#include <optional>
+#include <string>
 
 #include "app/close_request.h"
+#include "app/code_page_notice.h"
 #include "app/main_frame.h"
 #include "dialogs/pin_dlg.h"
 #include "platform/messages.h"
@@ -27,9 +30,16 @@ public:
         wxInitAllImageHandlers();
         platform::SetMessagePresenter(&presenter_);
         SetPinPrompt(&pinPrompt_);
+        // Before any document is read: every text of a file goes through this code page.
+        const platform::CodePageSetting codePage = platform::SetUpDocumentCodePage(std::nullopt);
         auto* frame = new CMainFrame();
         SetTopWindow(frame);
         frame->Show();
+        if (const std::optional<std::wstring> message = CodePageSettingMessage(codePage))
+            frame->CallAfter([text = *message] {
+                platform::ShowMessage(text, platform::MsgButtons::Ok,
+                                      platform::MsgIcon::Exclamation);
+            });
         // A session ending or `kill` closes the window the way the user would, so unsaved
         // changes are asked about rather than lost.
         CloseMainWindowOnTermination(*this);

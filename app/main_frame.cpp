@@ -21,7 +21,7 @@
 #include "app/pane_container.h"
 #include "app/shell_pages.h"
 #include "platform/ascii_case.h"
-#include "platform/codepage.h"
+#include "platform/locale_text.h"
 #include "platform/messages.h"
 #include "ui/help.h"
 #include "view/config_view.h"
@@ -217,8 +217,8 @@ void CMainFrame::ReportUnusableKeys() {
     const auto listing = [](const wchar_t* heading, const std::vector<UnusableKeyFile>& files) {
         std::wstring text = heading;
         for (const UnusableKeyFile& file : files)
-            text +=
-                L"\n" + platform::AnsiToWide(file.path) + L": " + platform::AnsiToWide(file.reason);
+            text += L"\n" + platform::LocaleToWide(file.path) + L": " +
+                    platform::LocaleToWide(file.reason);
         return text;
     };
     std::wstring text;

@@ -6,6 +6,7 @@
 #include <wx/mstream.h>
 
 #include "page/html_escape.h"
+#include "platform/codepage.h"
 #include "platform/resources.h"
 #include "platform/text.h"
 #include "ui/help.h"
@@ -17,7 +18,11 @@ std::string ShellPageHtml(const char* name) {
     // the pages cannot hold its address themselves.
     std::string address;
     AppendHtmlEscaped(address, HelpHomeAddress());
-    return platform::ReplaceAll(*resource, kHelpHomePlaceholder, address);
+    const unsigned codePage = platform::DocumentCodePage();
+    const std::string codePageText =
+        platform::CodePageName(codePage) + " (code page " + std::to_string(codePage) + ")";
+    return platform::ReplaceAll(platform::ReplaceAll(*resource, kHelpHomePlaceholder, address),
+                                kCodePagePlaceholder, codePageText);
 }
 
 wxIconBundle AppIcons() {

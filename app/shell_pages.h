@@ -4,12 +4,14 @@
 
 #include <string>
 
-// The text of HTML resource name with its links to the help site's home page filled in, or ""
-// when there is no such resource (the page is then empty).
+// The text of HTML resource name with its links to the help site's home page and the code page
+// of configuration files filled in, or "" when there is no such resource (the page is then empty).
 std::string ShellPageHtml(const char* name);
 
-// The placeholder that the pages use for the help site's home page.
+// The placeholders that the pages use for the help site's home page, and for the code page in
+// which configuration files are read and written ("Windows-1252 (code page 1252)").
 constexpr char kHelpHomePlaceholder[] = "%VELMORA_HELP_HOME%";
+constexpr char kCodePagePlaceholder[] = "%VELMORA_CODE_PAGE%";
 
 // The program's icon in every size the resources hold.
 wxIconBundle AppIcons();

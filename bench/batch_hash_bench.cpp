@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/codepage.h"
 #include "platform/hex.h"
+#include "platform/locale_text.h"
 #include "rules/batch_hash.h"
 #include "rules/executable_listing.h"
 
@@ -104,14 +104,14 @@ bool AgreeWithOpenssl(const std::map<std::string, std::string>& digests) {
 std::map<std::string, std::string> RunHashFiles(const std::string& folder, double& seconds) {
     const auto start = std::chrono::steady_clock::now();
     const ExecutableListing listing =
-        ListExecutables(platform::AnsiToWide(folder), DefaultExecutableExtensions());
+        ListExecutables(platform::LocaleToWide(folder), DefaultExecutableExtensions());
     BatchHashProgress progress;
     const std::vector<FileHashOutcome> outcomes = HashFiles(listing.files, progress);
     seconds = Seconds(start);
     std::map<std::string, std::string> digests;
     for (const FileHashOutcome& outcome : outcomes)
         if (outcome.result == FileHashOutcome::Hashed)
-            digests[platform::WideToAnsi(outcome.path)] =
+            digests[platform::WideToLocale(outcome.path)] =
                 "0x" + platform::HexText(outcome.digest.data(), outcome.digest.size());
     return digests;
 }

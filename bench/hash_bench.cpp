@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "config/rule.h"
-#include "platform/codepage.h"
+#include "platform/locale_text.h"
 
 namespace {
 constexpr size_t kFileSize = size_t{1} << 30;
@@ -78,7 +78,7 @@ int main() {
     std::setlocale(LC_ALL, "");
     TempFile file;
     FillWithPseudoRandomBytes(file.path());
-    const std::wstring widePath = platform::AnsiToWide(file.path());
+    const std::wstring widePath = platform::LocaleToWide(file.path());
 
     CRule rule;
     bool hashed = true;

@@ -5,12 +5,14 @@
 #include <climits>
 #include <cstdio>
 #include <limits>
+#include <optional>
 #include <string_view>
 
 #include "config/app_key.h"
 #include "config/config_text.h"
 #include "config/key_index.h"
 #include "config/rule.h"
+#include "config/rule_texts.h"
 #include "keys/key_state.h"
 #include "platform/codepage.h"
 #include "platform/local_info.h"
@@ -44,15 +46,22 @@ std::string AppCommandLineKey(int32_t app, int32_t line) {
     return BuildAppKey(app, "CommandLine", &line);
 }
 
+std::string HeaderValueText(std::wstring_view usersForm, std::wstring_view cLocaleForm) {
+    if (platform::DocumentEncoding users = platform::WideToDocument(usersForm))
+        return std::move(users.bytes);
+    return platform::WideToDocument(cLocaleForm).bytes;
+}
+
 void CConfigManager::InitNewDocument() {
-    InitNewDocument(platform::LocalNow(), platform::AccountName());
+    InitNewDocument(platform::LocalNow(), HeaderValueText(platform::AccountName(), L"name_here"));
 }
 
 void CConfigManager::InitNewDocument(const std::tm& createdAt, const std::string& account) {
+    const std::wstring time = L" " + platform::Time24Text(createdAt);
     pairs_.addPair("ProductName", "Velmora Professional");
     pairs_.addPair("version", "1.0");
-    pairs_.addPair("GeneratedOn",
-                   platform::LongDateText(createdAt) + " " + platform::Time24Text(createdAt));
+    pairs_.addPair("GeneratedOn", HeaderValueText(platform::LongDateText(createdAt) + time,
+                                                  platform::CLocaleLongDateText(createdAt) + time));
     pairs_.addPair("GeneratedBy", account);
     pairs_.addPair("Applications", "0");
 }
@@ -147,22 +156,23 @@ bool CConfigManager::AddApplication(const CRule& rule, std::wstring* refusal) {
                       L" applications, the most a configuration file can number.");
     const int32_t app = count + 1;
 
+    RuleTextRefusal refused;
+    std::optional<RuleTexts> texts = EncodeRuleTexts(rule, refused);
+    if (!texts) return refuse(refused.message);
     std::vector<std::pair<std::string, std::string>> added;
     if (type == RULE_TYPE_HASH) {
-        const std::string source = platform::WideToAnsi(rule.GetSource());
-        added = {{AppKey(app, "name"), source},
+        added = {{AppKey(app, "name"), texts->name},
                  {AppKey(app, "ruleType"), "hash"},
-                 {AppKey(app, "ruleValue"), rule.GetHashText()},
-                 {AppKey(app, "ruleSource"), source}};
+                 {AppKey(app, "ruleValue"), texts->value},
+                 {AppKey(app, "ruleSource"), texts->source}};
     } else {
-        added = {{AppKey(app, "name"), platform::WideToAnsi(rule.GetPath())},
+        added = {{AppKey(app, "name"), texts->name},
                  {AppKey(app, "ruleType"), "path"},
-                 {AppKey(app, "ruleValue"), platform::WideToAnsi(rule.GetEncodedPath())}};
+                 {AppKey(app, "ruleValue"), texts->value}};
     }
-    const int32_t lines = rule.GetCommandLineCount();
+    const auto lines = static_cast<int32_t>(texts->commandLines.size());
     for (int32_t k = 1; k <= lines; ++k)
-        added.emplace_back(AppCommandLineKey(app, k),
-                           platform::WideToAnsi(rule.GetCommandLine(k - 1)));
+        added.emplace_back(AppCommandLineKey(app, k), std::move(texts->commandLines[k - 1]));
     if (lines > 0) added.emplace_back(AppKey(app, "CommandLines"), std::to_string(lines));
 
     // A text with a line break or a zero byte would break the file and not read back.

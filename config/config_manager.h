@@ -6,12 +6,18 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "config/document_file.h"
 #include "config/pair_list.h"
 
 class CRule;
+
+// A value of a new document's header in the document's code page: the user's form (a date in the
+// user's language) when the code page holds it, else the C locale's form, so that the header
+// never stops a save.
+std::string HeaderValueText(std::wstring_view usersForm, std::wstring_view cLocaleForm);
 
 // Why the last load of a document failed, for tools that explain a refusal.
 struct LoadOutcome {
@@ -41,6 +47,7 @@ public:
 
     // The five header pairs of a new document, stamped with the current time and account.
     void InitNewDocument();
+    // account: text of the document (in its code page).
     void InitNewDocument(const std::tm& createdAt, const std::string& account);
 
     // The value of "Applications" when it is an integer, else the last value seen (0 at first).

@@ -26,8 +26,11 @@ std::string RuleIdentity(const CConfigManager& document, int32_t app, const Diff
     if (!ReadRuleFromDocument(document, app, rule, CommandLinesToo::No))
         return "?" + read.type + "\n" + read.value;
     if (rule.GetRuleType() == RULE_TYPE_HASH) return "hash\n" + LowerAscii(read.value);
-    return "path\n" + platform::WideToAnsi(EncodeRulePath(rule.GetPath(), rule.GetOwnershipCheck(),
-                                                          rule.GetRecursive()));
+    // Read from the document, the path goes back into its code page; should it not, its stored
+    // form identifies it.
+    const platform::DocumentEncoding stored = platform::WideToDocument(
+        EncodeRulePath(rule.GetPath(), rule.GetOwnershipCheck(), rule.GetRecursive()));
+    return "path\n" + (stored ? stored.bytes : read.value);
 }
 
 struct ReadDocument {

@@ -98,7 +98,7 @@ std::map<std::wstring, int32_t> HashRulesBySource(const CConfigManager& document
     for (int32_t app = 1; app <= last; ++app) {
         std::string source;
         if (IsHashRule(document, app) && document.GetAppRuleSource(app, source))
-            sources.emplace(platform::AnsiToWide(source), app);
+            sources.emplace(platform::DocumentToWide(source), app);
     }
     return sources;
 }

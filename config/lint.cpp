@@ -1,5 +1,6 @@
 #include "config/lint.h"
 
+#include <cstdio>
 #include <deque>
 #include <functional>
 #include <map>
@@ -12,6 +13,7 @@
 #include "config/rule.h"
 #include "config/rule_from_document.h"
 #include "platform/codepage.h"
+#include "platform/utf8_text.h"
 #include "rules/path_codec.h"
 
 namespace {
@@ -52,6 +54,27 @@ bool MatchesPattern(std::string_view pattern, std::string_view name) {
     }
     while (p < pattern.size() && pattern[p] == '*') ++p;
     return p == pattern.size();
+}
+
+// How the first UTF-8 character of text reads in the code page: "\"Ã¼\" for \"ü\"" (in the code
+// page's bytes; U+0416 where it lacks the character meant).
+std::string Utf8Example(std::string_view text) {
+    for (size_t at = 0; at < text.size();) {
+        uint32_t code = 0;
+        const size_t length = platform::DecodeUtf8(text, at, code);
+        if (length > 1) {
+            const std::string read = "\"" + std::string(text.substr(at, length)) + "\"";
+            std::wstring meant;
+            platform::AppendWideCharacter(meant, code);
+            if (const platform::DocumentEncoding held = platform::WideToDocument(meant))
+                return read + " for \"" + held.bytes + "\"";
+            char number[16];
+            std::snprintf(number, sizeof number, "U+%04X", static_cast<unsigned>(code));
+            return read + " for " + number;
+        }
+        at += length > 0 ? length : 1;
+    }
+    return "";
 }
 
 // One application as the checks need it.
@@ -131,7 +154,10 @@ private:
         document_.GetAppRuleValue(number, app.value);
         app.readable = ReadRuleFromDocument(document_, number, app.rule, CommandLinesToo::No);
         if (app.readable && app.rule.GetRuleType() == RULE_TYPE_PATH) {
-            app.path = platform::WideToAnsi(app.rule.GetPath());
+            // Read from the document, the path goes back into its code page; should it not, its
+            // stored form stands for it.
+            const platform::DocumentEncoding path = platform::WideToDocument(app.rule.GetPath());
+            app.path = path ? path.bytes : app.value;
             app.foldedFolder = Folded(app.Folder());
             app.foldedFile = Folded(std::string_view(app.path).substr(app.foldedFolder.size()));
         }
@@ -144,6 +170,7 @@ private:
                 "The application has no name, so the page shows nothing to recognise it by: "
                 "give it the path of its program.");
         CheckCommandLineCount(app);
+        CheckUtf8Text(app);
         if (!app.readable) {
             Add("unknown-rule-type", LintSeverity::Error, &app,
                 "The rule type is neither \"hash\" nor \"path\", so the rule elevates nothing and "
@@ -159,6 +186,34 @@ private:
                 Add("unknown-key", LintSeverity::Note, &app,
                     "The console never writes the key \"" + key +
                         "\": remove it unless a workstation needs it.");
+    }
+
+    // A console that wrote the desktop's UTF-8 left texts that workstations read, byte by byte,
+    // in their single-byte code page: a path or command line that never matches.
+    void CheckUtf8Text(const Application& app) {
+        const unsigned codePage = platform::DocumentCodePage();
+        if (!platform::IsSingleByteCodePage(codePage)) return;
+        std::string source;
+        document_.GetAppRuleSource(app.number, source);
+        std::vector<std::pair<std::string, const std::string*>> texts = {
+            {"name", &app.name}, {"rule value", &app.value}, {"source", &source}};
+        for (size_t k = 0; k < app.lines.size(); ++k)
+            texts.emplace_back("command line " + std::to_string(k + 1), &app.lines[k]);
+        std::string which, example;
+        size_t held = 0;
+        for (const auto& [what, text] : texts) {
+            if (!platform::HoldsUtf8Sequences(*text)) continue;
+            which += (held++ == 0 ? "" : ", ") + what;
+            if (example.empty()) example = Utf8Example(*text);
+        }
+        if (held == 0) return;
+        const std::string name = platform::CodePageName(codePage);
+        Add("utf8-text", LintSeverity::Warning, &app,
+            "The " + which + (held == 1 ? " holds" : " hold") + " UTF-8 (" + example +
+                "), which the workstations read in " + name +
+                " as the characters shown here: delete the application and add it again with "
+                "this console, which writes " +
+                name + ".");
     }
 
     void CheckCommandLineCount(const Application& app) {
@@ -209,8 +264,9 @@ private:
                 "The path rule has no path: delete the application.");
             return;
         }
-        const std::string stored =
-            Folded(platform::WideToAnsi(EncodeRulePath(app.rule.GetPath(), ownership, recursive)));
+        const platform::DocumentEncoding encoded =
+            platform::WideToDocument(EncodeRulePath(app.rule.GetPath(), ownership, recursive));
+        const std::string stored = Folded(encoded ? encoded.bytes : app.value);
         if (auto [first, isNew] = paths_.emplace(stored, app.number); !isNew)
             Add("duplicate-path", LintSeverity::Warning, &app,
                 "The same path with the same options as application " +

@@ -13,7 +13,8 @@ enum class LintSeverity { Error, Warning, Note };
 struct LintFinding {
     std::string id;  // short and stable, for scripts: "duplicate-hash"
     LintSeverity severity = LintSeverity::Error;
-    int32_t app = 0;     // the application, from 1; 0 for the document as a whole
+    int32_t app = 0;  // the application, from 1; 0 for the document as a whole
+    // Texts of the document, in its code page (platform/codepage.h):
     std::string name;    // the application's name as stored, empty for the document
     std::string advice;  // one sentence: what is wrong and what to do
 };

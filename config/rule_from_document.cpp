@@ -25,16 +25,16 @@ bool ReadRuleFromDocument(const CConfigManager& document, int32_t app, CRule& ru
     std::string value;
     document.GetAppRuleValue(app, value);
     if (type == RULE_TYPE_PATH) {
-        rule.SetEncodedPath(platform::AnsiToWide(value));
+        rule.SetEncodedPath(platform::DocumentToWide(value));
         rule.DecodePath();
     } else {
         rule.SetHashText(value);
     }
     std::string source;
-    if (document.GetAppRuleSource(app, source)) rule.SetSource(platform::AnsiToWide(source));
+    if (document.GetAppRuleSource(app, source)) rule.SetSource(platform::DocumentToWide(source));
     if (commandLines == CommandLinesToo::No) return true;
     // Only the command lines the document holds: none is made up for a count that says more.
     for (const std::string& line : document.GetAppCommandLines(app))
-        rule.AddCommandLine(platform::AnsiToWide(line));
+        rule.AddCommandLine(platform::DocumentToWide(line));
     return true;
 }

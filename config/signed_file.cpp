@@ -9,8 +9,8 @@
 #include "keys/key_state.h"
 #include "keys/private_key_source.h"
 #include "keys/signature.h"
-#include "platform/codepage.h"
 #include "platform/file_io.h"
+#include "platform/locale_text.h"
 #include "platform/trace.h"
 
 namespace {
@@ -35,7 +35,7 @@ std::wstring SaveFailureMessage(const SaveOutcome& outcome) {
         case SaveOutcome::Saved:
             return L"";
         case SaveOutcome::NotSigned:
-            return L"Could not save file: " + platform::AnsiToWide(outcome.reason) +
+            return L"Could not save file: " + platform::LocaleToWide(outcome.reason) +
                    L". The file on disk was not changed.";
         case SaveOutcome::AccessDenied:
             return L"Access Denied: could not save file. You may want to change the default "

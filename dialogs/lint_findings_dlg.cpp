@@ -61,9 +61,9 @@ private:
             case 2:
                 return finding.app > 0 ? std::to_string(finding.app) : std::string();
             case 3:
-                return platform::AnsiToDisplayText(finding.name);
+                return platform::DocumentToDisplay(finding.name);
             default:
-                return platform::AnsiToDisplayText(finding.advice);
+                return platform::DocumentToDisplay(finding.advice);
         }
     }
 
@@ -158,7 +158,7 @@ int CLintFindingsDlg::SelectedRow() const {
 void CLintFindingsDlg::ShowSelected() {
     const int row = SelectedRow();
     const LintFinding* finding = row >= 0 ? &findings_[static_cast<size_t>(row)] : nullptr;
-    advice_->ChangeValue(finding ? wxString(platform::AnsiToDisplayText(finding->advice))
+    advice_->ChangeValue(finding ? wxString(platform::DocumentToDisplay(finding->advice))
                                  : wxString());
     FindWindow(IDC_GO_TO)->Enable(finding && finding->app > 0);
 }

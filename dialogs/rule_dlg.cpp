@@ -16,8 +16,10 @@
 #include <optional>
 
 #include "config/rule.h"
+#include "config/rule_texts.h"
 #include "dialogs/proc_dlg.h"
 #include "platform/codepage.h"
+#include "platform/locale_text.h"
 #include "platform/messages.h"
 #include "rules/path_check.h"
 #include "ui/file_dialog.h"
@@ -37,7 +39,7 @@ const wchar_t kHashRequired[] =
 
 uint64_t FileSize(const std::wstring& path) {
     std::error_code error;
-    const auto size = std::filesystem::file_size(platform::WideToAnsi(path), error);
+    const auto size = std::filesystem::file_size(platform::WideToLocale(path), error);
     return error ? 0 : static_cast<uint64_t>(size);
 }
 
@@ -133,7 +135,7 @@ void CRuleDlg::PrepareToOpen() {
     commandLines_->Clear();
     switch (m_rule.GetRuleType()) {
         case RULE_TYPE_HASH:
-            m_valueText = platform::AnsiToWide(m_rule.GetHashText());
+            m_valueText = platform::DocumentToWide(m_rule.GetHashText());
             m_ruleTypeIndex = 0;
             EnableControls({IDC_OWNERSHIP_CHECK, IDC_RECURSIVE}, false);
             break;
@@ -299,7 +301,7 @@ void CRuleDlg::HashChosenFile(const std::wstring& path) {
         return;
     }
     m_rule.SetSource(path);
-    m_valueText = platform::AnsiToWide(m_rule.GetHashText());
+    m_valueText = platform::DocumentToWide(m_rule.GetHashText());
 }
 
 bool CRuleDlg::HashWithProgressWindow(const std::wstring& path) {
@@ -392,7 +394,23 @@ void CRuleDlg::OnOk(wxCommandEvent&) {
     if (m_ruleTypeIndex == 1 && !AcceptPathRule()) return;
     if (m_ruleTypeIndex == 0 && !AcceptHashRule()) return;
     StoreRule();
+    if (!AcceptRuleTexts()) return;
     EndModal(wxID_OK);
+}
+
+bool CRuleDlg::AcceptRuleTexts() {
+    RuleTextRefusal refused;
+    if (EncodeRuleTexts(m_rule, refused)) return true;
+    platform::ShowMessage(refused.message, platform::MsgButtons::Ok, platform::MsgIcon::Stop);
+    // The list holds the command lines in the record's order.
+    if (refused.commandLine >= 0 &&
+        static_cast<unsigned>(refused.commandLine) < commandLines_->GetCount()) {
+        commandLines_->SetSelection(refused.commandLine);
+        commandLines_->SetFocus();
+    } else if (value_->IsEnabled()) {
+        value_->SetFocus();
+    }
+    return false;
 }
 
 void CRuleDlg::OnCancel(wxCommandEvent&) { EndModal(wxID_CANCEL); }

@@ -83,6 +83,9 @@ private:
     bool AcceptPathRule();
     bool AcceptHashRule();
     void StoreRule();
+    // Whether the configuration file can hold the stored record's texts; if not, says which
+    // character it cannot and points at the text that holds it.
+    bool AcceptRuleTexts();
 
     void OnRuleType(wxCommandEvent& event);
     void OnValueChange(wxCommandEvent& event);

@@ -3,7 +3,7 @@
 #include <wx/arrstr.h>
 #include <wx/choicdlg.h>
 
-#include "platform/codepage.h"
+#include "platform/locale_text.h"
 #include "platform/messages.h"
 
 namespace {
@@ -15,7 +15,7 @@ char AskDriveLetter(wxWindow* owner, const WindowsVolume& volume) {
     const wxString question = wxString::Format(
         "Which drive is the volume mounted on %s (%s) on the Windows "
         "workstations?\nThe path rule names the file on that drive.",
-        platform::AnsiToWide(volume.mountPoint), platform::AnsiToWide(volume.source));
+        platform::LocaleToWide(volume.mountPoint), platform::LocaleToWide(volume.source));
     wxSingleChoiceDialog dialog(owner, question, "Drive Letter", drives);
     dialog.SetSelection(0);
     if (dialog.ShowModal() != wxID_OK || dialog.GetSelection() < 0) return 0;
@@ -34,9 +34,9 @@ char DriveLetterOf(wxWindow* owner, const WindowsVolume& volume) {
 
 std::optional<std::wstring> WindowsPathOfChosenFile(wxWindow* owner, const std::wstring& chosen,
                                                     const WindowsVolumeRoots& roots) {
-    const VolumeLocation location = LocateOnWindowsVolume(platform::WideToAnsi(chosen), roots);
+    const VolumeLocation location = LocateOnWindowsVolume(platform::WideToLocale(chosen), roots);
     if (!location.found) {
-        platform::ShowMessage(chosen + L" " + platform::AnsiToWide(location.reason),
+        platform::ShowMessage(chosen + L" " + platform::LocaleToWide(location.reason),
                               platform::MsgButtons::Ok, platform::MsgIcon::Stop);
         return std::nullopt;
     }

@@ -7,7 +7,7 @@
 #include "keys/removable_media.h"
 #include "keys/signature.h"
 #include "keys/token_key.h"
-#include "platform/codepage.h"
+#include "platform/locale_text.h"
 #include "platform/program_dir.h"
 #include "platform/trace.h"
 
@@ -158,8 +158,8 @@ std::string GetKeyLocation() { return GetKeyState().KeyLocation; }
 std::wstring KeyStatusText(bool privateKeyFound) {
     if (!privateKeyFound) return L" [ WARNING: Private Key not found. Using default key pair ]";
     if (const PrivateKeySource* token = SigningTokenKey())
-        return L" [ using private key on " + platform::AnsiToWide(token->Description()) + L" ]";
-    return L" [ using private key found on " + platform::AnsiToWide(GetKeyLocation()) + L" ]";
+        return L" [ using private key on " + platform::LocaleToWide(token->Description()) + L" ]";
+    return L" [ using private key found on " + platform::LocaleToWide(GetKeyLocation()) + L" ]";
 }
 
 std::wstring SigningKeyFingerprintText() {
@@ -173,5 +173,5 @@ std::wstring SigningKeyFingerprintText() {
                                     : state.privateKeyLength == 0
                                         ? DefaultKeyFingerprint()
                                         : KeyFingerprint(privateKey).value_or("?");
-    return L" [ fingerprint " + platform::AnsiToWide(fingerprint) + L" ]";
+    return L" [ fingerprint " + platform::LocaleToWide(fingerprint) + L" ]";
 }

@@ -35,13 +35,15 @@ wchar_t FoldChar(wchar_t c) {
 }
 
 // The text searched for, folded, and as bytes when it is plain ASCII: the common case, searched
-// in the stored bytes themselves. In the locale's character set (ASCII-compatible: UTF-8, or a
-// Windows code page) an ASCII character stands only for itself, and no folded letter beyond
-// ASCII folds into ASCII, so the bytes hold an ASCII text exactly when the text shown does.
+// in the stored bytes themselves. In a single-byte code page or UTF-8 an ASCII byte stands only
+// for itself, and no folded letter beyond ASCII folds into ASCII, so the bytes hold an ASCII text
+// exactly when the text shown does. In a double-byte code page an ASCII byte may be the second
+// half of a character ("\" in many Japanese ones): there the shown text is searched.
 class Needle {
 public:
     explicit Needle(std::wstring_view text) : folded_(FoldCaseForSearch(text)) {
-        ascii_ = std::all_of(folded_.begin(), folded_.end(), [](wchar_t c) { return c < 0x80; });
+        ascii_ = platform::AsciiBytesAreCharacters(platform::DocumentCodePage()) &&
+                 std::all_of(folded_.begin(), folded_.end(), [](wchar_t c) { return c < 0x80; });
         if (ascii_) bytes_.assign(folded_.begin(), folded_.end());
         // A match in a shown path that is not in its stored form takes in part of a spelled-out
         // placeholder: all of it, or one of its ends (each a "%"), or lies inside it.
@@ -65,7 +67,7 @@ public:
         return text.find(folded_) != std::wstring::npos;
     }
     bool InStored(std::string_view stored) const {
-        if (!ascii_) return In(platform::AnsiToDisplayText(stored));
+        if (!ascii_) return In(platform::DocumentToDisplay(stored));
         if (bytes_.size() > stored.size()) return false;
         const char first = bytes_[0];
         const size_t last = stored.size() - bytes_.size();

@@ -114,7 +114,7 @@ void AppendHeaderRow(std::string& page, const HeaderChange& change) {
 }
 
 void AppendHeader(std::string& page, const std::vector<HeaderChange>& changes,
-                  std::string_view oldTitle, std::string_view newTitle) {
+                  std::wstring_view oldTitle, std::wstring_view newTitle) {
     if (changes.empty()) return;
     page += "<h4>Header values (" + std::to_string(changes.size()) + ")</h4>";
     page += kTableOpen;
@@ -128,8 +128,8 @@ void AppendHeader(std::string& page, const std::vector<HeaderChange>& changes,
 
 }  // namespace
 
-std::string BuildComparisonPage(const DocumentDiff& diff, std::string_view oldTitle,
-                                std::string_view newTitle) {
+std::string BuildComparisonPage(const DocumentDiff& diff, std::wstring_view oldTitle,
+                                std::wstring_view newTitle) {
     std::string page = "<html><head><title>Comparison</title></head><body><h3>From ";
     AppendHtmlEscaped(page, oldTitle);
     page += " to ";

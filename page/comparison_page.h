@@ -15,7 +15,7 @@ struct DocumentDiff;
 constexpr size_t kComparisonRowsShown = 1000;
 
 // oldTitle: the file compared with; newTitle: the document in the window. The page is 8-bit
-// text in the documents' character set; every value from a document or a title is inserted with
-// &, <, > and " escaped.
-std::string BuildComparisonPage(const DocumentDiff& diff, std::string_view oldTitle,
-                                std::string_view newTitle);
+// text in the documents' code page; every value from a document or a title is inserted with
+// &, <, > and " escaped, and a title's characters the code page lacks as character references.
+std::string BuildComparisonPage(const DocumentDiff& diff, std::wstring_view oldTitle,
+                                std::wstring_view newTitle);

@@ -1,89 +1,289 @@
+// Documents' text on Linux, in the code page the administrator chose, converted by glibc's iconv.
 #include "platform/codepage.h"
 
+#include <iconv.h>
+
 #include <algorithm>
-#include <climits>
-#include <cwchar>
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <vector>
 
 namespace platform {
 namespace {
-constexpr wchar_t kEscapedByteBase = 0xDC00;
+constexpr const char kWideCharacters[] = "WCHAR_T";
+const iconv_t kNoConversion = reinterpret_cast<iconv_t>(-1);
 
-bool IsEscapedByte(wchar_t c) { return c >= 0xDC80 && c <= 0xDCFF; }
+std::string IconvName(unsigned codePage) {
+    return codePage == 65001 ? "UTF-8" : "CP" + std::to_string(codePage);
+}
 
-// Windows-1252 0x80 to 0x9F; the five bytes it leaves undefined stand for the C1 control of the
-// same value, as Windows converts them.
-constexpr wchar_t kWindows1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+// One direction of iconv, closed with its owner.
+class Conversion {
+public:
+    Conversion(const char* to, const std::string& from) : cd_(iconv_open(to, from.c_str())) {}
+    Conversion(const std::string& to, const char* from) : cd_(iconv_open(to.c_str(), from)) {}
+    ~Conversion() {
+        if (ok()) iconv_close(cd_);
+    }
+    Conversion(const Conversion&) = delete;
+    Conversion& operator=(const Conversion&) = delete;
+
+    bool ok() const { return cd_ != kNoConversion; }
+    // Converts what it can; -1 with errno as iconv sets it at the first byte it cannot.
+    size_t Convert(char*& in, size_t& inLeft, char*& out, size_t& outLeft) const {
+        return iconv(cd_, &in, &inLeft, &out, &outLeft);
+    }
+    // Writes what a stateful conversion still holds and starts afresh.
+    void Flush(char*& out, size_t& outLeft) const { iconv(cd_, nullptr, nullptr, &out, &outLeft); }
+
+private:
+    iconv_t cd_;
 };
 
-std::wstring Windows1252ToWide(std::string_view text) {
-    std::wstring wide;
-    wide.reserve(text.size());
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        wide.push_back(byte >= 0x80 && byte < 0xA0 ? kWindows1252High[byte - 0x80]
-                                                   : static_cast<wchar_t>(byte));
+// A code page ready to use. A single-byte code page is kept as the character of each of its 256
+// bytes, each taken from iconv alone (as Windows converts them: no byte joins its neighbour, where
+// glibc would join a letter and a combining accent of 1258 into one character), and reading and
+// writing are lookups. A multi-byte code page goes through iconv each time.
+struct CodePageTables {
+    unsigned codePage = 0;
+    bool singleByte = false;
+    std::array<wchar_t, 256> characters{};                 // the byte's character, or escaped
+    std::vector<std::pair<wchar_t, unsigned char>> bytes;  // by character, for writing
+};
+
+wchar_t EscapedByte(unsigned char byte) { return static_cast<wchar_t>(kEscapedByteBase + byte); }
+
+// The character of one byte alone, or its escaped form when the code page does not define it.
+wchar_t CharacterOfByte(const Conversion& toWide, unsigned char byte) {
+    char in[1] = {static_cast<char>(byte)};
+    wchar_t out[4] = {};
+    char* inAt = in;
+    size_t inLeft = 1;
+    char* outAt = reinterpret_cast<char*>(out);
+    size_t outLeft = sizeof out;
+    const bool converted = toWide.Convert(inAt, inLeft, outAt, outLeft) != static_cast<size_t>(-1);
+    toWide.Flush(outAt, outLeft);
+    const size_t produced = (sizeof out - outLeft) / sizeof(wchar_t);
+    return converted && inLeft == 0 && produced == 1 ? out[0] : EscapedByte(byte);
+}
+
+// Tables for codePage, or nullptr with problem when this system's iconv cannot convert it.
+std::unique_ptr<CodePageTables> MakeTables(unsigned codePage, std::string* problem) {
+    const Conversion toWide(kWideCharacters, IconvName(codePage));
+    const Conversion fromWide(IconvName(codePage), kWideCharacters);
+    if (!toWide.ok() || !fromWide.ok()) {
+        if (problem)
+            *problem = "this system's iconv cannot convert " + CodePageName(codePage) + " (" +
+                       IconvName(codePage) + "): " + std::strerror(errno);
+        return nullptr;
     }
+    auto tables = std::make_unique<CodePageTables>();
+    tables->codePage = codePage;
+    tables->singleByte = IsSingleByteCodePage(codePage);
+    if (!tables->singleByte) return tables;
+    for (unsigned byte = 0; byte < 256; ++byte) {
+        const wchar_t c = CharacterOfByte(toWide, static_cast<unsigned char>(byte));
+        tables->characters[byte] = c;
+        if (!IsEscapedByte(c)) tables->bytes.emplace_back(c, static_cast<unsigned char>(byte));
+    }
+    std::stable_sort(tables->bytes.begin(), tables->bytes.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    return tables;
+}
+
+// Every code page used in this run keeps its tables until the process ends, so that the one in
+// use can be read without a lock.
+std::mutex g_tablesLock;
+std::map<unsigned, std::unique_ptr<CodePageTables>> g_tables;
+std::atomic<const CodePageTables*> g_inUse{nullptr};
+
+const CodePageTables* TablesFor(unsigned codePage, std::string* problem) {
+    const std::lock_guard<std::mutex> lock(g_tablesLock);
+    std::unique_ptr<CodePageTables>& tables = g_tables[codePage];
+    if (!tables) tables = MakeTables(codePage, problem);
+    return tables.get();
+}
+
+const CodePageTables& InUse() {
+    const CodePageTables* tables = g_inUse.load(std::memory_order_acquire);
+    if (tables) return *tables;
+    static const CodePageTables* const fallback = [] {
+        const CodePageTables* made = TablesFor(kDefaultCodePage, nullptr);
+        if (made) return made;
+        // A system without glibc's converters: Windows-1252 still reads ASCII as itself.
+        static CodePageTables ascii;
+        ascii.codePage = kDefaultCodePage;
+        ascii.singleByte = true;
+        for (unsigned byte = 0; byte < 256; ++byte) {
+            ascii.characters[byte] = byte < 0x80 ? static_cast<wchar_t>(byte)
+                                                 : EscapedByte(static_cast<unsigned char>(byte));
+            if (byte < 0x80)
+                ascii.bytes.emplace_back(static_cast<wchar_t>(byte),
+                                         static_cast<unsigned char>(byte));
+        }
+        return static_cast<const CodePageTables*>(&ascii);
+    }();
+    const CodePageTables* expected = nullptr;
+    g_inUse.compare_exchange_strong(expected, fallback, std::memory_order_acq_rel);
+    return *g_inUse.load(std::memory_order_acquire);
+}
+
+// The conversions of a multi-byte code page on this thread (an iconv descriptor keeps state and
+// is not shared between threads).
+struct ThreadConversions {
+    unsigned codePage = 0;
+    std::unique_ptr<Conversion> toWide, fromWide;
+};
+
+ThreadConversions& ConversionsFor(unsigned codePage) {
+    thread_local ThreadConversions conversions;
+    if (conversions.codePage != codePage || !conversions.toWide) {
+        conversions.toWide = std::make_unique<Conversion>(kWideCharacters, IconvName(codePage));
+        conversions.fromWide = std::make_unique<Conversion>(IconvName(codePage), kWideCharacters);
+        conversions.codePage = codePage;
+    }
+    return conversions;
+}
+
+bool IsAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+void AppendCharacter(char*& out, size_t& outLeft, wchar_t c) {
+    std::memcpy(out, &c, sizeof c);
+    out += sizeof c;
+    outLeft -= sizeof c;
+}
+
+std::wstring MultiByteToWide(unsigned codePage, std::string_view text) {
+    const Conversion& toWide = *ConversionsFor(codePage).toWide;
+    // No byte makes more than one character, and an escaped byte is one.
+    std::wstring wide(text.size(), L'\0');
+    if (!toWide.ok()) {
+        for (size_t i = 0; i < text.size(); ++i)
+            wide[i] = EscapedByte(static_cast<unsigned char>(text[i]));
+        return wide;
+    }
+    char* in = const_cast<char*>(text.data());
+    size_t inLeft = text.size();
+    char* out = reinterpret_cast<char*>(wide.data());
+    size_t outLeft = wide.size() * sizeof(wchar_t);
+    toWide.Flush(out, outLeft);
+    while (inLeft > 0 && toWide.Convert(in, inLeft, out, outLeft) == static_cast<size_t>(-1)) {
+        if (errno != EILSEQ && errno != EINVAL) break;  // no room cannot happen: see above
+        // A byte that starts no character here (a lone lead byte, a broken sequence) is kept
+        // alone, and reading goes on at the next byte.
+        toWide.Flush(out, outLeft);
+        AppendCharacter(out, outLeft, EscapedByte(static_cast<unsigned char>(*in)));
+        ++in;
+        --inLeft;
+    }
+    toWide.Flush(out, outLeft);
+    wide.resize(wide.size() - outLeft / sizeof(wchar_t));
     return wide;
+}
+
+DocumentEncoding Refusal(std::wstring_view text, size_t at) {
+    DocumentEncoding refused;
+    refused.ok = false;
+    refused.refused = static_cast<char32_t>(text[at]);
+    refused.refusedAt = at;
+    refused.character = at + 1;  // a wchar_t is a whole character here
+    return refused;
+}
+
+DocumentEncoding SingleByteFromWide(const CodePageTables& tables, std::wstring_view text) {
+    DocumentEncoding encoded;
+    encoded.bytes.resize(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const wchar_t c = text[i];
+        if (c >= 0 && c < 0x80 && tables.characters[static_cast<size_t>(c)] == c) {
+            encoded.bytes[i] = static_cast<char>(c);
+        } else if (IsEscapedByte(c)) {
+            encoded.bytes[i] = static_cast<char>(c - kEscapedByteBase);
+        } else {
+            const auto found = std::lower_bound(tables.bytes.begin(), tables.bytes.end(), c,
+                                                [](const std::pair<wchar_t, unsigned char>& entry,
+                                                   wchar_t k) { return entry.first < k; });
+            if (found == tables.bytes.end() || found->first != c) return Refusal(text, i);
+            encoded.bytes[i] = static_cast<char>(found->second);
+        }
+    }
+    return encoded;
+}
+
+DocumentEncoding MultiByteFromWide(unsigned codePage, std::wstring_view text) {
+    DocumentEncoding encoded;
+    if (std::all_of(text.begin(), text.end(), [](wchar_t c) { return c >= 0 && c < 0x80; })) {
+        encoded.bytes.assign(text.begin(), text.end());
+        return encoded;
+    }
+    const Conversion& fromWide = *ConversionsFor(codePage).fromWide;
+    size_t start = 0;
+    while (start < text.size()) {
+        if (IsEscapedByte(text[start])) {
+            encoded.bytes.push_back(static_cast<char>(text[start++] - kEscapedByteBase));
+            continue;
+        }
+        size_t end = start;
+        while (end < text.size() && !IsEscapedByte(text[end])) ++end;
+        if (!fromWide.ok()) return Refusal(text, start);
+        // At most four bytes a character (UTF-8); two in the double-byte code pages.
+        const size_t at = encoded.bytes.size();
+        encoded.bytes.resize(at + (end - start) * 4);
+        char* in = reinterpret_cast<char*>(const_cast<wchar_t*>(text.data() + start));
+        size_t inLeft = (end - start) * sizeof(wchar_t);
+        char* out = encoded.bytes.data() + at;
+        size_t outLeft = encoded.bytes.size() - at;
+        fromWide.Flush(out, outLeft);
+        if (fromWide.Convert(in, inLeft, out, outLeft) == static_cast<size_t>(-1)) {
+            fromWide.Flush(out, outLeft);
+            return Refusal(text, end - inLeft / sizeof(wchar_t));
+        }
+        fromWide.Flush(out, outLeft);
+        encoded.bytes.resize(encoded.bytes.size() - outLeft);
+        start = end;
+    }
+    return encoded;
 }
 }  // namespace
 
-std::wstring AnsiToWide(std::string_view text) {
-    std::wstring wide;
-    wide.reserve(text.size());
-    std::mbstate_t state{};
-    size_t i = 0;
-    while (i < text.size()) {
-        wchar_t c = 0;
-        const size_t used = std::mbrtowc(&c, text.data() + i, text.size() - i, &state);
-        if (used == 0) {  // an embedded zero byte
-            wide.push_back(L'\0');
-            i += 1;
-        } else if (used == static_cast<size_t>(-1) || used == static_cast<size_t>(-2)) {
-            wide.push_back(
-                static_cast<wchar_t>(kEscapedByteBase + static_cast<unsigned char>(text[i])));
-            state = std::mbstate_t{};
-            i += 1;
-        } else {
-            wide.push_back(c);
-            i += used;
-        }
+unsigned DocumentCodePage() { return InUse().codePage; }
+
+bool UseDocumentCodePage(unsigned codePage, std::string* problem) {
+    std::string why;
+    if (!ParseCodePage(std::to_string(codePage), codePage, why)) {
+        if (problem) *problem = why;
+        return false;
     }
-    return wide;
+    const CodePageTables* tables = TablesFor(codePage, problem);
+    if (!tables) return false;
+    g_inUse.store(tables, std::memory_order_release);
+    return true;
 }
 
-std::string WideToAnsi(std::wstring_view text) {
-    std::string narrow;
-    narrow.reserve(text.size());
-    std::mbstate_t state{};
-    char buffer[MB_LEN_MAX];
-    for (const wchar_t c : text) {
-        if (IsEscapedByte(c)) {
-            narrow.push_back(static_cast<char>(c - kEscapedByteBase));
-            continue;
-        }
-        const size_t used = std::wcrtomb(buffer, c, &state);
-        if (used == static_cast<size_t>(-1)) {
-            narrow.push_back('?');  // not representable, as the system conversion does
-            state = std::mbstate_t{};
-        } else {
-            narrow.append(buffer, used);
-        }
+std::wstring DocumentToWide(std::string_view text) {
+    const CodePageTables& tables = InUse();
+    if (tables.singleByte) {
+        std::wstring wide(text.size(), L'\0');
+        for (size_t i = 0; i < text.size(); ++i)
+            wide[i] = tables.characters[static_cast<unsigned char>(text[i])];
+        return wide;
     }
-    return narrow;
+    if (IsAscii(text)) return std::wstring(text.begin(), text.end());
+    return MultiByteToWide(tables.codePage, text);
 }
 
-std::wstring AnsiToDisplayText(std::string_view text) {
-    std::wstring wide = AnsiToWide(text);
-    if (std::any_of(wide.begin(), wide.end(), IsEscapedByte)) return Windows1252ToWide(text);
-    return wide;
+DocumentEncoding WideToDocument(std::wstring_view text) {
+    const CodePageTables& tables = InUse();
+    if (tables.singleByte) return SingleByteFromWide(tables, text);
+    return MultiByteFromWide(tables.codePage, text);
 }
 
-size_t Utf16Length(std::wstring_view text) {
-    size_t units = 0;
-    for (const wchar_t c : text) units += static_cast<unsigned long>(c) > 0xFFFF ? 2 : 1;
-    return units;
-}
 }  // namespace platform

@@ -4,12 +4,15 @@
 #include <string>
 
 namespace platform {
-// The user's long date, e.g. "Saturday, December 12, 2026", in the locale's character set.
-std::string LongDateText(const std::tm& local);
+// The user's long date in the user's language, e.g. "Saturday, December 12, 2026".
+std::wstring LongDateText(const std::tm& local);
+// The long date as the C locale writes it, "Saturday, December 12, 2026": plain ASCII, for a
+// file whose code page lacks the letters of the user's language.
+std::wstring CLocaleLongDateText(const std::tm& local);
 // The time of day on a 24-hour clock, "%H:%M:%S".
-std::string Time24Text(const std::tm& local);
+std::wstring Time24Text(const std::tm& local);
 // "host\login" (short host name, a backslash, the login name); "name_here" when unknown.
-std::string AccountName();
+std::wstring AccountName();
 // The current local time.
 std::tm LocalNow();
 }  // namespace platform

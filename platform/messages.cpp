@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "platform/codepage.h"
+#include "platform/locale_text.h"
 
 namespace platform {
 
@@ -12,7 +12,7 @@ namespace {
 class StderrPresenter final : public MessagePresenter {
 public:
     MsgAnswer Present(const Message& message) override {
-        std::fprintf(stderr, "%s\n", WideToAnsi(message.text).c_str());
+        std::fprintf(stderr, "%s\n", WideToLocale(message.text).c_str());
         switch (message.buttons) {
             case MsgButtons::Ok:
                 return MsgAnswer::Ok;

@@ -4,7 +4,7 @@
 #include <charconv>
 #include <sstream>
 
-#include "platform/codepage.h"
+#include "platform/locale_text.h"
 #include "platform/mount_info.h"
 
 namespace {
@@ -103,7 +103,7 @@ std::wstring JoinCommandLine(std::string_view rawArguments) {
     while (true) {
         const size_t end = std::min(rawArguments.find('\0', pos), rawArguments.size());
         if (pos > 0) joined += L' ';
-        AppendQuotedArgument(joined, platform::AnsiToWide(rawArguments.substr(pos, end - pos)));
+        AppendQuotedArgument(joined, platform::LocaleToWide(rawArguments.substr(pos, end - pos)));
         if (end == rawArguments.size()) break;
         pos = end + 1;
     }

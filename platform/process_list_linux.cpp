@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "platform/codepage.h"
+#include "platform/locale_text.h"
 #include "platform/process_list.h"
 
 namespace fs = std::filesystem;
@@ -57,7 +58,7 @@ bool CProcImpl::EnumerateProcesses(const ProcessCallback& callback) {
     for (const uint32_t id : processIds) {
         std::string name = ReadProcFile(procRoot_ / std::to_string(id) / "comm").value_or("");
         if (!name.empty() && name.back() == '\n') name.pop_back();
-        if (!callback(id, platform::AnsiToWide(name))) break;
+        if (!callback(id, platform::LocaleToWide(name))) break;
     }
     return true;
 }

@@ -6,13 +6,13 @@
 
 #include <cerrno>
 
-#include "platform/codepage.h"
 #include "platform/file_io.h"
+#include "platform/locale_text.h"
 
 namespace platform {
 
 SequentialFile::SequentialFile(const std::wstring& path) : handle_(-1) {
-    const std::string name = WideToAnsi(path);
+    const std::string name = WideToLocale(path);
     // A zero character would cut the name short and open some other file.
     if (name.find('\0') != std::string::npos) {
         problem_ = SystemErrorText(EINVAL);

@@ -5,7 +5,7 @@
 #include <system_error>
 #include <thread>
 
-#include "platform/codepage.h"
+#include "platform/locale_text.h"
 
 namespace {
 uint64_t ListedSize(const std::wstring& path) {
@@ -13,7 +13,7 @@ uint64_t ListedSize(const std::wstring& path) {
 #ifdef _WIN32
     const std::filesystem::path native(path);
 #else
-    const std::filesystem::path native(platform::WideToAnsi(path));
+    const std::filesystem::path native(platform::WideToLocale(path));
 #endif
     const uintmax_t size = std::filesystem::file_size(native, error);
     return error ? 0 : static_cast<uint64_t>(size);

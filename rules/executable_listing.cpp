@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/ascii_case.h"
-#include "platform/codepage.h"
+#include "platform/locale_text.h"
 
 namespace fs = std::filesystem;
 
@@ -16,7 +16,7 @@ std::wstring WidePath(const fs::path& path) {
 #ifdef _WIN32
     return path.wstring();
 #else
-    return platform::AnsiToWide(path.string());
+    return platform::LocaleToWide(path.string());
 #endif
 }
 
@@ -24,7 +24,7 @@ fs::path NativePath(const std::wstring& path) {
 #ifdef _WIN32
     return fs::path(path);
 #else
-    return fs::path(platform::WideToAnsi(path));
+    return fs::path(platform::WideToLocale(path));
 #endif
 }
 

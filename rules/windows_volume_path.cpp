@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/ascii_case.h"
-#include "platform/codepage.h"
 #include "platform/hex.h"
+#include "platform/locale_text.h"
 #include "platform/mount_info.h"
 
 namespace {
@@ -166,11 +166,11 @@ std::string FolderShown(const platform::MountInfoEntry& mount, VolumeKind kind) 
 }
 
 std::optional<std::string> NameProblem(const std::string& name) {
-    const std::wstring wide = platform::AnsiToWide(name);
+    const std::wstring wide = platform::LocaleToWide(name);
     for (const wchar_t c : wide) {
         if (c < 0x20) return "the name '" + name + "' holds a control character";
         if (std::wstring_view(L"<>:\"\\|?*").find(c) != std::wstring_view::npos)
-            return "the name '" + name + "' holds '" + platform::WideToAnsi({&c, 1}) +
+            return "the name '" + name + "' holds '" + platform::WideToLocale({&c, 1}) +
                    "', which Windows does not allow in a name";
     }
     if (wide.ends_with(L'.') || wide.ends_with(L' '))
@@ -191,7 +191,7 @@ std::optional<std::string> FirstNameProblem(const std::string& pathInVolume) {
 }
 
 std::wstring WithBackslashes(const std::string& path) {
-    std::wstring windows = platform::AnsiToWide(path.empty() ? "/" : path);
+    std::wstring windows = platform::LocaleToWide(path.empty() ? "/" : path);
     for (wchar_t& c : windows)
         if (c == L'/') c = L'\\';
     return windows;

@@ -46,7 +46,7 @@ private:
 // Text for the screen: never invalid text, and control characters (a lone line feed can stand in
 // a value) as their visible pictures, so a value stays on its one line.
 wxString ScreenText(const std::string& bytes) {
-    std::wstring text = platform::AnsiToDisplayText(bytes);
+    std::wstring text = platform::DocumentToDisplay(bytes);
     for (wchar_t& c : text)
         if (c < 0x20) c = static_cast<wchar_t>(0x2400 + c);
     return wxString(text);

@@ -11,6 +11,7 @@
 #include "dialogs/rule_dlg.h"
 #include "page/config_page.h"
 #include "platform/codepage.h"
+#include "platform/locale_text.h"
 #include "platform/messages.h"
 #include "view/application_table.h"
 #include "view/open_progress.h"
@@ -174,7 +175,7 @@ bool CHtmlConfigView::DeleteApplication(int32_t app) {
     const std::string question = document_->GetAppName(app, name) && !name.empty()
                                      ? "Do you really want to delete " + name + " ?"
                                      : std::string("Confirm delete?");
-    if (platform::ShowMessage(platform::AnsiToDisplayText(question), platform::MsgButtons::YesNo,
+    if (platform::ShowMessage(platform::DocumentToDisplay(question), platform::MsgButtons::YesNo,
                               platform::MsgIcon::Exclamation) != platform::MsgAnswer::Yes)
         return false;
     if (!history_.DeleteApplication(*document_, app)) return false;
@@ -289,7 +290,7 @@ std::unique_ptr<CConfigManager> CHtmlConfigView::ReadDocument(const std::wstring
     OpenProgress progress(*this, title);
     auto loaded = std::make_unique<CConfigManager>();
     loaded->UseDiscoveredAdministratorPublicKey();
-    loaded->SetFileName(platform::WideToAnsi(path));
+    loaded->SetFileName(platform::WideToLocale(path));
     if (!loaded->LoadFromFile([&](size_t done, size_t total) { progress.Report(done, total); }))
         return nullptr;
     return loaded;
@@ -314,7 +315,7 @@ bool CHtmlConfigView::LoadDocument(const std::wstring& path, const std::wstring&
 
 bool CHtmlConfigView::WriteDocument(const std::wstring& path) {
     if (!document_) return false;
-    const SaveOutcome saved = document_->SaveToFile(platform::WideToAnsi(path));
+    const SaveOutcome saved = document_->SaveToFile(platform::WideToLocale(path));
     if (!saved)
         platform::ShowMessage(SaveFailureMessage(saved), platform::MsgButtons::Ok,
                               platform::MsgIcon::Stop);

@@ -70,7 +70,7 @@ void CHtmLayoutWindowEx::LoadHtml(std::string_view html) { LoadHtmlWithTail(html
 void CHtmLayoutWindowEx::LoadHtmlWithTail(std::string_view html, wxHtmlCell* tail) {
     std::unique_ptr<wxHtmlCell> owned(tail);
     ForgetMouse();  // the buttons it knew go with the page
-    SetPage(wxString(platform::AnsiToDisplayText(html)));
+    SetPage(wxString(platform::DocumentToDisplay(html)));
     if (owned && m_Cell) {
         m_Cell->InsertCell(owned.release());
         CreateLayout();

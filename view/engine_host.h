@@ -86,9 +86,9 @@ public:
                        const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,
                        long style = wxHW_DEFAULT_STYLE, const wxString& name = "htmlEngine");
 
-    // Replaces the page with html, 8-bit text in the locale's character set. The previous
-    // page's controls are destroyed here; never call this from inside a page control's own
-    // event handler (queue it instead).
+    // Replaces the page with html, 8-bit text in the code page of documents (a page shows their
+    // values; platform/codepage.h). The previous page's controls are destroyed here; never call
+    // this from inside a page control's own event handler (queue it instead).
     void LoadHtml(std::string_view html);
     // The same, with tail (owned by the page from then on, may be null) laid out below the html.
     void LoadHtmlWithTail(std::string_view html, wxHtmlCell* tail);

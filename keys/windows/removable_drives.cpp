@@ -2,7 +2,7 @@
 
 #include "keys/key_state.h"
 #include "keys/removable_media.h"
-#include "platform/codepage.h"
+#include "platform/locale_text.h"
 
 namespace {
 constexpr DWORD kDriveListCapacity = 256;
@@ -34,7 +34,7 @@ std::vector<std::string> RemovableDriveRoots(const DriveQueries& queries) {
          root += std::wcslen(root) + 1) {
         const UINT type = queries.driveType(root);
         if (type == DRIVE_REMOVABLE || type == DRIVE_CDROM)
-            roots.push_back(platform::WideToAnsi(root));
+            roots.push_back(platform::WideToLocale(root));
     }
     return roots;
 }

@@ -1,4 +1,5 @@
-// The ANSI code page of Windows (code page 0, CP_ACP) is the 8-bit character set of documents.
+// Documents' text on Windows: the system's ANSI code page (code page 0, CP_ACP), as the
+// workstations of the same network read it.
 #include <windows.h>
 
 #include <algorithm>
@@ -7,9 +8,8 @@
 
 namespace platform {
 namespace {
-constexpr wchar_t kEscapedByteBase = 0xDC00;
-
-bool IsEscapedByte(wchar_t c) { return c >= 0xDC80 && c <= 0xDCFF; }
+bool IsLeadSurrogate(wchar_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsTrailSurrogate(wchar_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 // Converts bytes when they form whole characters of the code page; false otherwise.
 bool ConvertStrictly(std::string_view bytes, std::wstring& wide) {
@@ -28,9 +28,73 @@ size_t LongestCharacter() {
     CPINFO info{};
     return GetCPInfo(CP_ACP, &info) && info.MaxCharSize > 0 ? info.MaxCharSize : 1;
 }
+
+// Appends text without escaped bytes in the code page; false, appending nothing, when the code
+// page lacks one of its characters. No best fit: a character the code page lacks is never
+// written as a look-alike or as the default character "?".
+bool AppendStrictly(std::wstring_view text, std::string& narrow) {
+    if (text.empty()) return true;
+    // UTF-8 takes no best-fit flag and reports no default character: it refuses what it cannot
+    // write (a lone surrogate) instead.
+    const bool utf8 = GetACP() == CP_UTF8;
+    const DWORD flags = utf8 ? WC_ERR_INVALID_CHARS : WC_NO_BEST_FIT_CHARS;
+    const int units = static_cast<int>(text.size());
+    BOOL usedDefault = FALSE;
+    const int bytes = WideCharToMultiByte(CP_ACP, flags, text.data(), units, nullptr, 0, nullptr,
+                                          utf8 ? nullptr : &usedDefault);
+    if (bytes <= 0 || usedDefault) return false;
+    const size_t start = narrow.size();
+    narrow.resize(start + static_cast<size_t>(bytes));
+    const int written =
+        WideCharToMultiByte(CP_ACP, flags, text.data(), units, narrow.data() + start, bytes,
+                            nullptr, utf8 ? nullptr : &usedDefault);
+    if (written != bytes || usedDefault) {
+        narrow.resize(start);
+        return false;
+    }
+    return true;
+}
+
+// The first character of text (a surrogate pair is one) that the code page cannot hold.
+DocumentEncoding Refusal(std::wstring_view text, size_t from, size_t to) {
+    std::string scratch;
+    size_t at = from;
+    while (at < to) {
+        const size_t length =
+            IsLeadSurrogate(text[at]) && at + 1 < to && IsTrailSurrogate(text[at + 1]) ? 2 : 1;
+        if (!AppendStrictly(text.substr(at, length), scratch)) break;
+        at += length;
+    }
+    if (at >= to) at = from;  // the run failed whole but no character alone: name its first
+    DocumentEncoding refused;
+    refused.ok = false;
+    refused.refusedAt = at;
+    refused.refused = static_cast<char32_t>(text[at]);
+    if (IsLeadSurrogate(text[at]) && at + 1 < text.size() && IsTrailSurrogate(text[at + 1]))
+        refused.refused = 0x10000 + ((static_cast<char32_t>(text[at]) - 0xD800) << 10) +
+                          (static_cast<char32_t>(text[at + 1]) - 0xDC00);
+    refused.character = 1;
+    for (size_t i = 0; i < at; ++i)
+        if (!(IsTrailSurrogate(text[i]) && !IsEscapedByte(text[i]) && i > 0 &&
+              IsLeadSurrogate(text[i - 1])))
+            ++refused.character;
+    return refused;
+}
 }  // namespace
 
-std::wstring AnsiToWide(std::string_view text) {
+unsigned DocumentCodePage() { return GetACP(); }
+
+bool UseDocumentCodePage(unsigned codePage, std::string* problem) {
+    if (codePage == GetACP()) return true;
+    if (problem)
+        *problem =
+            "this build reads and writes configuration files in the system's ANSI code "
+            "page, " +
+            std::to_string(GetACP());
+    return false;
+}
+
+std::wstring DocumentToWide(std::string_view text) {
     std::wstring wide;
     if (text.empty() || ConvertStrictly(text, wide)) return wide;
     // Some bytes are not characters of a multibyte code page (a lone lead byte, a broken
@@ -52,45 +116,21 @@ std::wstring AnsiToWide(std::string_view text) {
     return wide;
 }
 
-std::string WideToAnsi(std::wstring_view text) {
-    std::string narrow;
+DocumentEncoding WideToDocument(std::wstring_view text) {
+    DocumentEncoding encoded;
     size_t i = 0;
     while (i < text.size()) {
         if (IsEscapedByte(text[i])) {
-            narrow.push_back(static_cast<char>(text[i] - kEscapedByteBase));
+            encoded.bytes.push_back(static_cast<char>(text[i] - kEscapedByteBase));
             ++i;
             continue;
         }
         size_t end = i;
         while (end < text.size() && !IsEscapedByte(text[end])) ++end;
-        const int units = static_cast<int>(end - i);
-        // No flags: characters the code page lacks become its default character, as the
-        // system's own conversion does.
-        const int bytes =
-            WideCharToMultiByte(CP_ACP, 0, text.data() + i, units, nullptr, 0, nullptr, nullptr);
-        const size_t start = narrow.size();
-        narrow.resize(start + static_cast<size_t>(bytes > 0 ? bytes : 0));
-        if (bytes > 0)
-            WideCharToMultiByte(CP_ACP, 0, text.data() + i, units, narrow.data() + start, bytes,
-                                nullptr, nullptr);
+        if (!AppendStrictly(text.substr(i, end - i), encoded.bytes)) return Refusal(text, i, end);
         i = end;
     }
-    return narrow;
+    return encoded;
 }
 
-std::wstring AnsiToDisplayText(std::string_view text) {
-    std::wstring wide = AnsiToWide(text);
-    if (std::none_of(wide.begin(), wide.end(), IsEscapedByte)) return wide;
-    // Code page 1252 gives every byte a character, so this conversion cannot fail.
-    constexpr UINT kWindows1252 = 1252;
-    const int size = static_cast<int>(text.size());
-    const int units = MultiByteToWideChar(kWindows1252, 0, text.data(), size, nullptr, 0);
-    if (units <= 0) return wide;
-    std::wstring shown(static_cast<size_t>(units), L'\0');
-    MultiByteToWideChar(kWindows1252, 0, text.data(), size, shown.data(), units);
-    return shown;
-}
-
-// wchar_t is a UTF-16 unit here.
-size_t Utf16Length(std::wstring_view text) { return text.size(); }
 }  // namespace platform

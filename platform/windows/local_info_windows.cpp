@@ -19,32 +19,39 @@ SYSTEMTIME SystemTimeOf(const std::tm& local) {
 }
 
 // A formatting that fails leaves its part empty.
-std::string Text(const char* buffer, int written) {
-    return written > 1 ? std::string(buffer, static_cast<size_t>(written - 1)) : std::string();
+std::wstring Text(const wchar_t* buffer, int written) {
+    return written > 1 ? std::wstring(buffer, static_cast<size_t>(written - 1)) : std::wstring();
 }
 }  // namespace
 
-std::string LongDateText(const std::tm& local) {
+std::wstring LongDateText(const std::tm& local) {
     const SYSTEMTIME time = SystemTimeOf(local);
-    char buffer[64];
-    return Text(buffer, GetDateFormatA(LOCALE_USER_DEFAULT, DATE_LONGDATE, &time, nullptr, buffer,
-                                       sizeof buffer));
+    wchar_t buffer[128];
+    return Text(buffer, GetDateFormatW(LOCALE_USER_DEFAULT, DATE_LONGDATE, &time, nullptr, buffer,
+                                       sizeof buffer / sizeof buffer[0]));
 }
 
-std::string Time24Text(const std::tm& local) {
+std::wstring CLocaleLongDateText(const std::tm& local) {
     const SYSTEMTIME time = SystemTimeOf(local);
-    char buffer[64];
-    return Text(buffer, GetTimeFormatA(LOCALE_USER_DEFAULT, TIME_FORCE24HOURFORMAT, &time, nullptr,
-                                       buffer, sizeof buffer));
+    wchar_t buffer[128];
+    return Text(buffer, GetDateFormatW(LOCALE_INVARIANT, 0, &time, L"dddd, MMMM d, yyyy", buffer,
+                                       sizeof buffer / sizeof buffer[0]));
 }
 
-std::string AccountName() {
+std::wstring Time24Text(const std::tm& local) {
+    const SYSTEMTIME time = SystemTimeOf(local);
+    wchar_t buffer[128];
+    return Text(buffer, GetTimeFormatW(LOCALE_USER_DEFAULT, TIME_FORCE24HOURFORMAT, &time, nullptr,
+                                       buffer, sizeof buffer / sizeof buffer[0]));
+}
+
+std::wstring AccountName() {
     // The security-accounts-manager form: the domain (the computer's name outside a domain),
     // a backslash and the user's name.
-    char name[256];
-    ULONG size = sizeof name;
-    if (GetUserNameExA(NameSamCompatible, name, &size) && size > 0) return std::string(name, size);
-    return "name_here";
+    wchar_t name[256];
+    ULONG size = sizeof name / sizeof name[0];
+    if (GetUserNameExW(NameSamCompatible, name, &size) && size > 0) return std::wstring(name, size);
+    return L"name_here";
 }
 
 std::tm LocalNow() {

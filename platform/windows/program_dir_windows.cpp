@@ -2,7 +2,7 @@
 // after windows.h
 #include <shlobj.h>
 
-#include "platform/codepage.h"
+#include "platform/locale_text.h"
 #include "platform/program_dir.h"
 
 namespace platform {
@@ -20,7 +20,7 @@ std::string ProgramDirectory() {
     }
     const size_t separator = path.find_last_of(L"\\/");
     if (separator == std::wstring::npos) return {};
-    return WideToAnsi(path.substr(0, separator + 1));
+    return WideToLocale(path.substr(0, separator + 1));
 }
 
 std::string SystemKeyDirectory() {
@@ -28,7 +28,7 @@ std::string SystemKeyDirectory() {
     if (FAILED(
             SHGetFolderPathW(nullptr, CSIDL_COMMON_APPDATA, nullptr, SHGFP_TYPE_CURRENT, common)))
         return {};
-    return WideToAnsi(std::wstring(common) + L"\\Velmora\\");
+    return WideToLocale(std::wstring(common) + L"\\Velmora\\");
 }
 
 std::string WithTrailingSeparator(const std::string& directory) {

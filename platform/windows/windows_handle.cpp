@@ -1,10 +1,10 @@
 #include "platform/windows/windows_handle.h"
 
-#include "platform/codepage.h"
+#include "platform/locale_text.h"
 
 namespace platform::windows {
 
-std::wstring WidePath(const std::string& path) { return AnsiToWide(path); }
+std::wstring WidePath(const std::string& path) { return LocaleToWide(path); }
 
 std::string SystemErrorText(DWORD error) {
     wchar_t* text = nullptr;
@@ -17,7 +17,7 @@ std::string SystemErrorText(DWORD error) {
                                 message.back() == L' ' || message.back() == L'.'))
         message.pop_back();
     if (message.empty()) return "system error " + std::to_string(error);
-    return WideToAnsi(message);
+    return WideToLocale(message);
 }
 
 }  // namespace platform::windows

@@ -17,7 +17,7 @@
 #include "app/close_request.h"
 #include "app/command_ids.h"
 #include "app/pane_container.h"
-#include "platform/codepage.h"
+#include "platform/locale_text.h"
 #include "tests/gui/gui_test_support.h"
 #include "tests/keys/unusual_keys.h"
 #include "tests/support/key_state_fixture.h"
@@ -383,7 +383,8 @@ TEST_F(MainFrameTest, AKeyFileThatCannotBeUsedIsNamedAndTheDefaultPairTakesOver)
     EXPECT_EQ(Header(), kNoKeyWarning);
     ASSERT_EQ(messages.Texts().size(), 1u);
     EXPECT_EQ(messages.Texts()[0],
-              L"These private key files could not be used:\n\n" + platform::AnsiToWide(directory) +
+              L"These private key files could not be used:\n\n" +
+                  platform::LocaleToWide(directory) +
                   L"vm-private.key: a damaged private key: its numbers do not make an RSA key"
                   L"\n\nThe console signs and verifies with the default key pair.");
 }
@@ -401,7 +402,7 @@ TEST_F(MainFrameTest, KeyFilesThatCannotBeReadAreNamedWithTheReason) {
         LoadKeys(record, {directory, (dir / "no-mount-table").string(), "", ""});
     });
     EXPECT_EQ(Header(), kNoKeyWarning);
-    const std::wstring folder = platform::AnsiToWide(directory);
+    const std::wstring folder = platform::LocaleToWide(directory);
     EXPECT_EQ(messages.Texts(),
               std::vector<std::wstring>{
                   L"These public key files could not be read:\n\n" + folder +

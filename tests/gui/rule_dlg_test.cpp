@@ -322,24 +322,84 @@ TEST_F(RuleEditor, AnExistingPathRuleKeepsItsPathAndChangesItsOptions) {
     EXPECT_EQ(rule_.GetCommandLineCount(), 1);
 }
 
-// A file from a workstation may hold Windows-1252 text that is not valid in the locale: the
-// editor shows it as Windows-1252 and gives every byte back unchanged.
-TEST_F(RuleEditor, TextNotValidInTheLocaleIsShownAsWindows1252AndKeptAsIs) {
-    const std::string path = "C:\\Caf\xE9\\a.exe", commandLine = "run \x93x\x94";
-    MakeExistingPathRule(platform::AnsiToWide(path), false, false);
-    rule_.AddCommandLine(platform::AnsiToWide(commandLine));
+// A file from a workstation is read in its code page (Windows-1252 here); a byte the code page
+// does not define is shown as its value in angle brackets and given back unchanged.
+TEST_F(RuleEditor, TextIsShownInTheCodePageAndAnUndefinedByteKeptAsIs) {
+    const std::string path = "C:\\Caf\xE9\x81\\a.exe", commandLine = "run \x93x\x94\x9D";
+    MakeExistingPathRule(platform::DocumentToWide(path), false, false);
+    rule_.AddCommandLine(platform::DocumentToWide(commandLine));
     CRuleDlg editor(rule_);
     wxTEST_DIALOG(result_ = editor.ShowModal(), wxExpectModal<CRuleDlg>([](CRuleDlg& e) {
-                      EXPECT_EQ(Text(e, Id::IDC_VALUE), L"C:\\Café\\a.exe");
+                      EXPECT_EQ(Text(e, Id::IDC_VALUE), L"C:\\Café\u27E881\u27E9\\a.exe");
                       EXPECT_EQ(Entries(e, Id::IDC_COMMAND_LINES),
-                                std::vector<std::wstring>{L"run \u201cx\u201d"});
+                                std::vector<std::wstring>{L"run \u201cx\u201d\u27E89D\u27E9"});
                       EXPECT_TRUE(Click(e, Id::IDC_OK));
                       return Result(e);
                   }));
     EXPECT_EQ(result_, wxID_OK);
-    EXPECT_EQ(platform::WideToAnsi(rule_.GetPath()), path);
+    EXPECT_EQ(platform::WideToDocument(rule_.GetPath()).bytes, path);
     ASSERT_EQ(rule_.GetCommandLineCount(), 1);
-    EXPECT_EQ(platform::WideToAnsi(rule_.GetCommandLine(0)), commandLine);
+    EXPECT_EQ(platform::WideToDocument(rule_.GetCommandLine(0)).bytes, commandLine);
+}
+
+// The workstations read the file in Windows-1252: OK refuses a character it lacks, names it,
+// and leaves the editor open on the text that holds it, so nothing becomes "?".
+TEST_F(RuleEditor, OkRefusesACharacterTheCodePageCannotHold) {
+    ScriptedMessages messages;
+    CRuleDlg editor(rule_);
+    wxTEST_DIALOG(result_ = editor.ShowModal(), wxExpectModal<CRuleDlg>([](CRuleDlg& e) {
+                      ChooseRadio(e, Id::IDC_PATH_RULE);
+                      TypeText(e, Id::IDC_VALUE, L"C:\\\u041E\u0442\\app.exe");
+                      EXPECT_TRUE(Click(e, Id::IDC_OK));
+                      EXPECT_TRUE(IsOpen(e)) << "the editor closed";
+                      EXPECT_EQ(wxWindow::FindFocus(), e.FindWindow(Id::IDC_VALUE));
+                      // Mended, it is taken.
+                      dlg_testing::ClearText(e, Id::IDC_VALUE);
+                      TypeText(e, Id::IDC_VALUE, L"C:\\B\u00FCro\\app.exe");
+                      EXPECT_TRUE(Click(e, Id::IDC_OK));
+                      return Result(e);
+                  }));
+    EXPECT_EQ(result_, wxID_OK);
+    ASSERT_EQ(messages.Shown().size(), 1u);
+    EXPECT_EQ(messages.Shown()[0].text,
+              L"The path cannot be written to the configuration file: \"\u041E\" (U+041E, "
+              L"character 4) is not a character of Windows-1252, the code page in which the "
+              L"workstations read it.");
+    EXPECT_EQ(messages.Shown()[0].icon, MsgIcon::Stop);
+    EXPECT_EQ(platform::WideToDocument(rule_.GetPath()).bytes, "C:\\B\xFCro\\app.exe");
+}
+
+// A command line that shows an undefined byte, once edited, keeps the brackets, which no code
+// page holds: refused, with the line chosen in the list, rather than stored as other bytes than
+// the file had. The lines left as they were keep their bytes.
+TEST_F(RuleEditor, AnEditThatKeepsAnUndefinedBytesPictureIsRefused) {
+    MakeExistingPathRule(L"C:\\Tools\\app.exe", false, false);
+    rule_.AddCommandLine(platform::DocumentToWide("alpha \x81"));
+    rule_.AddCommandLine(platform::DocumentToWide("beta \x8D"));
+    ScriptedMessages messages;
+    CRuleDlg editor(rule_);
+    wxTEST_DIALOG(result_ = editor.ShowModal(), wxExpectModal<CRuleDlg>([](CRuleDlg& e) {
+                      SelectEntry(e, Id::IDC_COMMAND_LINES, L"beta \u27E88D\u27E9");
+                      EXPECT_TRUE(Click(e, Id::IDC_EDIT_COMMAND_LINE));
+                      EXPECT_TRUE(Click(e, Id::IDC_OK));
+                      EXPECT_TRUE(IsOpen(e)) << "the editor closed";
+                      auto* list = dlg_testing::Find<wxListBox>(e, Id::IDC_COMMAND_LINES);
+                      EXPECT_EQ(list->GetStringSelection(), L"beta \u27E88D\u27E9 /q");
+                      EXPECT_TRUE(Click(e, Id::IDC_CANCEL));
+                      return Result(e);
+                  }),
+                  wxExpectModal<CProcDlg>([](CProcDlg& picker) {
+                      TypeText(picker, CProcDlg::IDC_COMMAND_LINE, " /q");
+                      EXPECT_TRUE(Click(picker, CProcDlg::IDC_OK));
+                      return Result(picker);
+                  }));
+    EXPECT_EQ(result_, wxID_CANCEL);
+    ASSERT_EQ(messages.Shown().size(), 1u);
+    EXPECT_NE(messages.Shown()[0].text.find(L"The command line \"beta \u27E88D\u27E9 /q\" "
+                                            L"cannot be written to the configuration file: "
+                                            L"\"\u27E8\" (U+27E8, character 6)"),
+              std::wstring::npos)
+        << messages.Shown()[0].text;
 }
 
 TEST_F(RuleEditor, OkChecksAnExistingPathRuleAgain) {

@@ -8,7 +8,7 @@
 
 #include "keys/default_key.h"
 #include "keys/key_state.h"
-#include "platform/codepage.h"
+#include "platform/locale_text.h"
 #include "tests/keys/fake_system.h"
 #include "tests/keys/key_fixtures.h"
 #include "tests/keys/unusual_keys.h"
@@ -94,8 +94,8 @@ TEST_F(KeyDiscoveryTest, TheProgramsDirectoryWinsOverMedia) {
     EXPECT_EQ(Discover(), std::vector<std::string>{system.ProgramDirectory()});
     ExpectFoundIn(system.ProgramDirectory());
     EXPECT_EQ(KeyStatusText(record.PrivateKeyFound),
-              L" [ using private key found on " + platform::AnsiToWide(system.ProgramDirectory()) +
-                  L" ]");
+              L" [ using private key found on " +
+                  platform::LocaleToWide(system.ProgramDirectory()) + L" ]");
     EXPECT_EQ(SigningKeyFingerprintText(),
               L" [ fingerprint c2f198b9ea46214aff81e92a34d6e40b11cb7a6a32e6c411e62d1cf6c0c1a44b ]");
 }

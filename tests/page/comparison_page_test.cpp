@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "config/document_diff.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ size_t Find(const std::string& page, const std::string& text) {
 }
 
 TEST(ComparisonPage, TheSamePolicySaysSoAndListsNothing) {
-    const std::string page = BuildComparisonPage(DocumentDiff{}, "deployed.cfg", "site.cfg");
+    const std::string page = BuildComparisonPage(DocumentDiff{}, L"deployed.cfg", L"site.cfg");
     Find(page, "From deployed.cfg to site.cfg");
     Find(page, "No differences");
     EXPECT_EQ(page.find("<table"), std::string::npos);
@@ -43,7 +44,7 @@ TEST(ComparisonPage, ListsHeaderRemovedAddedAndChangedInThatOrder) {
     moved.commandLinesChanged = true;
     diff.changed = {renamed, moved};
 
-    const std::string page = BuildComparisonPage(diff, "deployed.cfg", "site.cfg");
+    const std::string page = BuildComparisonPage(diff, L"deployed.cfg", L"site.cfg");
     const size_t header = Find(page, "Header values (2)");
     const size_t removed = Find(page, "Removed applications (1)");
     const size_t added = Find(page, "Added applications (1)");
@@ -77,12 +78,21 @@ TEST(ComparisonPage, EveryValueAndTitleIsEscaped) {
     change.after.name = change.after.commandLines[0] = markup + "2";
     diff.changed = {change};
 
-    const std::string page = BuildComparisonPage(diff, markup, markup);
+    const std::wstring title(markup.begin(), markup.end());
+    const std::string page = BuildComparisonPage(diff, title, title);
     EXPECT_EQ(page.find(markup), std::string::npos) << page;
     Find(page, "From " + escaped + " to " + escaped);
     Find(page, "<td>" + escaped + "</td><td>" + escaped + "</td><td>" + escaped + "</td>");
     Find(page, escaped + " <code>" + escaped + "</code>");
     Find(page, escaped + " <b>&rarr;</b> " + escaped + "2");
+}
+
+// The page is text in the documents' code page; a file's name holds what it likes.
+TEST(ComparisonPage, ATitlesCharactersTheCodePageLacksAreCharacterReferences) {
+    const testing_support::CodePageInUse codePage(1252);
+    const std::string page =
+        BuildComparisonPage(DocumentDiff{}, L"B\u00FCro \u041E\u0442.cfg", L"x\U0001F600.cfg");
+    Find(page, "From B\xFCro &#1054;&#1090;.cfg to x&#128512;.cfg");
 }
 
 TEST(ComparisonPage, ALongListShowsItsFirstRowsAndCountsTheRest) {
@@ -91,7 +101,7 @@ TEST(ComparisonPage, ALongListShowsItsFirstRowsAndCountsTheRest) {
         diff.added.push_back(Application(static_cast<int32_t>(i), "[" + std::to_string(i) + "]"));
     diff.removed = {Application(1, "gone.exe")};
 
-    const std::string page = BuildComparisonPage(diff, "a.cfg", "b.cfg");
+    const std::string page = BuildComparisonPage(diff, L"a.cfg", L"b.cfg");
     Find(page, "Added applications (" + std::to_string(kComparisonRowsShown + 2) + ")");
     Find(page, "[" + std::to_string(kComparisonRowsShown) + "]");
     EXPECT_EQ(page.find("[" + std::to_string(kComparisonRowsShown + 1) + "]"), std::string::npos);

@@ -7,7 +7,7 @@
 
 #include <random>
 
-#include "platform/codepage.h"
+#include "platform/locale_text.h"
 #include "tests/support/test_support.h"
 
 using testing_support::TempDir;
@@ -16,7 +16,9 @@ using testing_support::WriteFileBytes;
 namespace {
 constexpr size_t kBlock = 65536;
 
-std::wstring Wide(const std::filesystem::path& path) { return platform::AnsiToWide(path.string()); }
+std::wstring Wide(const std::filesystem::path& path) {
+    return platform::LocaleToWide(path.string());
+}
 
 Sha1Digest DigestAlone(const std::wstring& path) {
     Sha1Digest digest{};

@@ -5,14 +5,16 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/codepage.h"
+#include "platform/locale_text.h"
 #include "tests/support/test_support.h"
 
 using testing_support::TempDir;
 using testing_support::WriteFileBytes;
 
 namespace {
-std::wstring Wide(const std::filesystem::path& path) { return platform::AnsiToWide(path.string()); }
+std::wstring Wide(const std::filesystem::path& path) {
+    return platform::LocaleToWide(path.string());
+}
 
 class ExecutableListingTest : public ::testing::Test {
 protected:

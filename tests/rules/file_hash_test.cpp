@@ -8,8 +8,8 @@
 #include <random>
 
 #include "config/rule.h"
-#include "platform/codepage.h"
 #include "platform/hex.h"
+#include "platform/locale_text.h"
 #include "tests/support/test_support.h"
 #ifndef _WIN32
 #include "tests/support/fifo_reader.h"
@@ -35,7 +35,9 @@ std::string OneShotHashText(const std::string& content) {
     return "0x" + platform::HexText(digest, sizeof digest);
 }
 
-std::wstring Wide(const std::filesystem::path& path) { return platform::AnsiToWide(path.string()); }
+std::wstring Wide(const std::filesystem::path& path) {
+    return platform::LocaleToWide(path.string());
+}
 
 class FileHash : public ::testing::Test {
 protected:
@@ -112,7 +114,7 @@ TEST_F(FileHash, SameContentSameTextOneByteChangesIt) {
 }
 
 TEST_F(FileHash, SuccessKeepsThePathAsGiven) {
-    WriteFileBytes(dir / platform::WideToAnsi(L"prüf tool.exe"), "MZ");
+    WriteFileBytes(dir / platform::WideToLocale(L"prüf tool.exe"), "MZ");
     const std::wstring asGiven = Wide(dir.Path()) + L"/./prüf tool.exe";
     CRule rule;
     ASSERT_TRUE(rule.ComputeHash(asGiven));
@@ -138,7 +140,7 @@ TEST_F(FileHash, FailureOrStopInvalidatesTheHashAndKeepsBytesAndPath) {
             std::vector<std::wstring> paths(std::begin(failing), std::end(failing));
             if (progress == Progress::StopAtFirstReport) paths.push_back(big);
             for (const std::wstring& path : paths) {
-                SCOPED_TRACE(platform::WideToAnsi(path) +
+                SCOPED_TRACE(platform::WideToLocale(path) +
                              (before == Before::Hashed ? ", hashed before" : ", set by hand") +
                              (progress == Progress::None ? "" : ", stopped"));
                 CRule rule;
@@ -183,7 +185,7 @@ TEST_F(FileHash, RefusesWhatIsNotARegularFileWithoutReadingIt) {
         dir / "fifo.exe", [&] { hashed = rule.ComputeHash(Wide(dir / "fifo.exe"), progress); }));
     EXPECT_FALSE(hashed);
     for (const wchar_t* device : {L"/dev/zero", L"/dev/null"})
-        EXPECT_FALSE(rule.ComputeHash(device, progress)) << platform::WideToAnsi(device);
+        EXPECT_FALSE(rule.ComputeHash(device, progress)) << platform::WideToLocale(device);
     EXPECT_FALSE(read);
 }
 #endif

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "config/rule.h"
-#include "platform/codepage.h"
+#include "platform/locale_text.h"
 #include "platform/resources.h"
 #include "tests/support/test_support.h"
 
@@ -189,5 +189,5 @@ TEST(PathCheckStoredForm, AcceptedPathsSurviveARoundTrip) {
 TEST(PathCheckMessages, CollisionMessageNamesTheCharacterPairs) {
     const std::wstring text = platform::LoadStringRes(62413);
     for (const wchar_t* pair : {L"?o", L"?r", L"*d", L"*r", L"*p"})
-        EXPECT_NE(text.find(pair), std::wstring::npos) << platform::WideToAnsi(pair);
+        EXPECT_NE(text.find(pair), std::wstring::npos) << platform::WideToLocale(pair);
 }

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "config/rule.h"
-#include "platform/codepage.h"
+#include "platform/locale_text.h"
 
 namespace {
 struct CodecCase {
@@ -34,7 +34,7 @@ const CodecCase kCodecCases[] = {
 };
 
 // Names a failing case by its path rather than its bytes.
-void PrintTo(const CodecCase& c, std::ostream* out) { *out << platform::WideToAnsi(c.path); }
+void PrintTo(const CodecCase& c, std::ostream* out) { *out << platform::WideToLocale(c.path); }
 
 class PathCodec : public ::testing::TestWithParam<CodecCase> {};
 }  // namespace

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "platform/codepage.h"
+#include "platform/locale_text.h"
 
 namespace testing_support {
 
@@ -28,7 +29,7 @@ platform::MsgAnswer ScriptedMessages::Present(const platform::Message& message) 
     shown_.push_back(message);
     if (message.buttons == platform::MsgButtons::Ok) return platform::MsgAnswer::Ok;
     if (answers_.empty()) {
-        ADD_FAILURE() << "unscripted question: " << platform::WideToAnsi(message.text);
+        ADD_FAILURE() << "unscripted question: " << platform::WideToLocale(message.text);
         return message.buttons == platform::MsgButtons::YesNo ? platform::MsgAnswer::No
                                                               : platform::MsgAnswer::Cancel;
     }
@@ -94,6 +95,13 @@ void WriteFileAndFolders(const std::filesystem::path& path, const std::string& b
     std::filesystem::create_directories(path.parent_path());
     WriteFileBytes(path, bytes);
 }
+
+CodePageInUse::CodePageInUse(unsigned codePage) : previous_(platform::DocumentCodePage()) {
+    std::string problem;
+    EXPECT_TRUE(platform::UseDocumentCodePage(codePage, &problem)) << problem;
+}
+
+CodePageInUse::~CodePageInUse() { platform::UseDocumentCodePage(previous_); }
 
 std::vector<std::string> PairLines(const PairList& pairs) {
     std::vector<std::string> lines;

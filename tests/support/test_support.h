@@ -29,6 +29,19 @@ private:
     std::vector<platform::Message> shown_;
 };
 
+// Makes codePage the code page of documents while it lives (platform/codepage.h); the one in use
+// before comes back after.
+class CodePageInUse {
+public:
+    explicit CodePageInUse(unsigned codePage);
+    ~CodePageInUse();
+    CodePageInUse(const CodePageInUse&) = delete;
+    CodePageInUse& operator=(const CodePageInUse&) = delete;
+
+private:
+    unsigned previous_;
+};
+
 // Collects the trace texts while it lives.
 class TraceRecorder {
 public:

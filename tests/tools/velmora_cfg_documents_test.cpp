@@ -351,11 +351,15 @@ TEST_F(VelmoraCfgDocuments, ShowEscapesControlCharactersOnATerminalOnly) {
         EXPECT_EQ(shown.out.size(), piped.out.size() + 2 * 3) << format;  // two bytes, 4 each
     }
 
-    // The table shows C0 controls as "?" anyway; the C1 CSI (0x9B, alone or in UTF-8) stays out.
+    // The table shows C0 controls as "?" anyway; the C1 CSI stays out. Only a file in UTF-8
+    // (code page 65001) holds one: in Windows-1252, 0x9B is a character ("›").
     const std::string csi = "\xC2\x9B[31m";
-    ASSERT_EQ(RunSigned({"add-path", cfg, "C:\\y.exe", "--command-line", "y " + csi}).exitCode, 0);
+    ASSERT_EQ(RunSigned({"add-path", cfg, "C:\\y.exe", "--command-line", "y " + csi, "--codepage",
+                         "65001"})
+                  .exitCode,
+              0);
     const std::vector<std::string> table =
-        With({"show", cfg}, {"--public-key", AdministratorPublicKeyPath()});
+        With({"show", cfg}, {"--public-key", AdministratorPublicKeyPath(), "--codepage", "65001"});
     EXPECT_THAT(Run(table).out, HasSubstr(csi));
     const ToolRun shown = tool_testing::RunToolOnTerminal(table, dir.Path());
     EXPECT_EQ(shown.exitCode, 0) << shown.err;

@@ -7,7 +7,7 @@
 
 #include "config/config_manager.h"
 #include "config/hash_rule_batch.h"
-#include "platform/codepage.h"
+#include "platform/locale_text.h"
 #include "rules/batch_hash.h"
 #include "rules/executable_listing.h"
 #include "tools/velmora_cfg/commands.h"
@@ -17,7 +17,7 @@
 namespace velmora_cfg {
 
 namespace {
-std::string Narrow(const std::wstring& text) { return platform::WideToAnsi(text); }
+std::string Narrow(const std::wstring& text) { return platform::WideToLocale(text); }
 
 // The executables named, then those found under each folder, as full paths: the rule stores the
 // path as the console's file dialog gives it. Entries that could not be listed are said here.
@@ -25,13 +25,13 @@ std::vector<std::wstring> ChosenExecutables(const Arguments& arguments, size_t& 
     std::vector<std::wstring> files;
     const std::vector<std::string>& operands = arguments.Operands();
     for (size_t i = 1; i < operands.size(); ++i)
-        files.push_back(platform::AnsiToWide(std::filesystem::absolute(operands[i]).string()));
+        files.push_back(platform::LocaleToWide(std::filesystem::absolute(operands[i]).string()));
     const std::optional<std::string> extText = arguments.Value("--ext");
-    const ExtensionList extensions = extText ? ParseExtensionList(platform::AnsiToWide(*extText))
+    const ExtensionList extensions = extText ? ParseExtensionList(platform::LocaleToWide(*extText))
                                              : DefaultExecutableExtensions();
     for (const std::string& folder : arguments.Values("--recursive")) {
         const std::string full = std::filesystem::absolute(folder).string();
-        ExecutableListing listing = ListExecutables(platform::AnsiToWide(full), extensions);
+        ExecutableListing listing = ListExecutables(platform::LocaleToWide(full), extensions);
         for (const ExecutableListing::Problem& problem : listing.problems)
             Complain(Narrow(problem.path), "cannot be listed: " + problem.reason);
         unlisted += listing.problems.size();

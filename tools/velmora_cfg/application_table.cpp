@@ -8,6 +8,7 @@
 #include "config/rule_from_document.h"
 #include "page/page_plan.h"
 #include "platform/codepage.h"
+#include "tools/velmora_cfg/terminal_text.h"
 
 namespace velmora_cfg {
 
@@ -74,7 +75,9 @@ void AppendApplication(std::string& table, const CConfigManager& document, const
     const bool editable = ReadRuleFromDocument(document, app, rule, CommandLinesToo::No);
     std::string shownName = value;
     if (editable && rule.GetRuleType() == RULE_TYPE_PATH) {
-        shownName = platform::WideToAnsi(rule.GetPath());
+        // Read from the document, the path goes back into its code page.
+        if (const platform::DocumentEncoding path = platform::WideToDocument(rule.GetPath()))
+            shownName = path.bytes;
         const std::string options = PathOptions(rule);
         table += "  " + Padded(std::to_string(app), columns.number) + TypeCell(type) +
                  Printable(shownName) + (options.empty() ? "" : "  (" + options + ")") + "\n";
@@ -121,11 +124,11 @@ std::string BuildTable(CConfigManager& document, const std::optional<std::vector
 }  // namespace
 
 std::string ApplicationTable(CConfigManager& document) {
-    return BuildTable(document, std::nullopt);
+    return ShownDocumentText(BuildTable(document, std::nullopt));
 }
 
 std::string ApplicationTable(CConfigManager& document, const std::vector<int32_t>& only) {
-    return BuildTable(document, only);
+    return ShownDocumentText(BuildTable(document, only));
 }
 
 }  // namespace velmora_cfg

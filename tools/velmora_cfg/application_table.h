@@ -9,7 +9,8 @@ class CConfigManager;
 namespace velmora_cfg {
 
 // Control characters of the file's values are shown as '?', so a file cannot drive the
-// terminal it is shown on.
+// terminal it is shown on. The text is in the locale's character set, decoded from the
+// documents' code page.
 std::string ApplicationTable(CConfigManager& document);
 // The same table with only the applications numbered in only (ascending).
 std::string ApplicationTable(CConfigManager& document, const std::vector<int32_t>& only);

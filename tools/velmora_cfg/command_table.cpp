@@ -13,6 +13,7 @@ const OptionSpec kPrivateKey{"--private-key", "PATH"};
 const OptionSpec kPublicKey{"--public-key", "PATH"};
 const OptionSpec kCommandLine{"--command-line", "TEXT", true};
 const OptionSpec kJson{"--json", nullptr};
+const OptionSpec kCodePage{"--codepage", "NNNN"};
 
 constexpr const char kKeyOptionsHelp[] =
     "  --public-key PATH    verify with this public key (raw DER RSAPublicKey) instead of\n"
@@ -22,6 +23,10 @@ constexpr const char kSigningKeyOptionsHelp[] =
     "                       bytes); it must pair with the public key in use. Without it the\n"
     "                       console's search is made: vm-private.key beside the program, then\n"
     "                       on removable and optical media\n";
+constexpr const char kCodePageHelp[] =
+    "  --codepage NNNN      the code page in which the workstations read configuration files\n"
+    "                       (1252, 932, ...), over VELMORA_CODEPAGE and codepage=NNNN in\n"
+    "                       /etc/velmora/velmora.conf; Windows-1252 without them\n";
 constexpr const char kCommandLineHelp[] =
     "  --command-line TEXT  allow the application only with this command line (at most 512\n"
     "                       characters); repeat for more. Stored in the order the console\n"
@@ -61,6 +66,15 @@ std::vector<CommandSpec> WithTokenOptions(std::vector<CommandSpec> commands) {
 }
 }  // namespace
 
+// Every command reads or writes text of configuration files, or says where it would: each takes
+// the code page in which the workstations read them.
+namespace {
+std::vector<CommandSpec> WithCodePageOption(std::vector<CommandSpec> commands) {
+    for (CommandSpec& command : commands) command.options.push_back(kCodePage);
+    return commands;
+}
+}  // namespace
+
 // Shared by the commands that change a file; a macro so that it joins their literal texts.
 #define VELMORA_CFG_EDIT_HELP                                                                 \
     "The file is loaded and verified first; a file that does not verify is never changed.\n"  \
@@ -71,7 +85,7 @@ std::vector<CommandSpec> WithTokenOptions(std::vector<CommandSpec> commands) {
 // One entry per command: name, operands (fewest, most), options, summary, help, handler.
 // clang-format off
 const std::vector<CommandSpec>& Commands() {
-    static const std::vector<CommandSpec> commands = WithTokenOptions({
+    static const std::vector<CommandSpec> commands = WithCodePageOption(WithTokenOptions({
         {"keygen", "DIR", 1, 1, {kForce},
          "create a key pair: DIR/vm-private.key and DIR/vm-public.key",
          "Writes a new 2048-bit RSA key pair (public exponent 17) into DIR, as raw DER PKCS #1\n"
@@ -216,7 +230,7 @@ const std::vector<CommandSpec>& Commands() {
          "Prints the SHA-1 hash of FILE as a hash rule stores it: \"0x\" and 40 lower-case\n"
          "hexadecimal digits.\n",
          RunHash},
-    });
+    }));
     return commands;
 }
 // clang-format on
@@ -276,8 +290,13 @@ std::string ProgramHelp() {
         "--pkcs11-module PATH, --token LABEL and --pin-file FILE sign with a key on a hardware\n"
         "token; the console's search ends with the tokens of /etc/velmora/pkcs11.conf.\n"
         "\n"
+        "Configuration files are text in the ANSI code page of the workstations that read them:\n"
+        "Windows-1252 unless codepage=NNNN in /etc/velmora/velmora.conf, the environment\n"
+        "variable VELMORA_CODEPAGE or --codepage NNNN on a command names another (874, 932, 936,\n"
+        "949, 950, 1250 to 1258, 65001). A character the code page cannot hold is refused.\n"
+        "\n"
         "  --help               show this help, or a command's help after the command\n"
-        "  --version            show the version\n"
+        "  --version            show the version and the code page in use\n"
         "\n";
     help += kExitCodes;
     return help;
@@ -303,6 +322,7 @@ std::string CommandHelp(const CommandSpec& command) {
     if (Takes(command, kPrivateKey)) help += kSigningKeyOptionsHelp;
     if (Takes(command, kPublicKey)) help += kKeyOptionsHelp;
     if (Takes(command, kToken)) help += kTokenOptionsHelp;
+    help += kCodePageHelp;
     help += "\n";
     help += ExitCodesOf(command);
     return help;

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "platform/codepage.h"
+#include "platform/locale_text.h"
 
 namespace velmora_cfg {
 
@@ -27,7 +27,7 @@ ConsoleMessages::~ConsoleMessages() {
 }
 
 platform::MsgAnswer ConsoleMessages::Present(const platform::Message& message) {
-    std::string text = WithoutTrailingSpace(platform::WideToAnsi(message.text));
+    std::string text = WithoutTrailingSpace(platform::WideToLocale(message.text));
     platform::MsgAnswer answer = platform::MsgAnswer::Ok;
     switch (message.buttons) {
         case platform::MsgButtons::Ok:

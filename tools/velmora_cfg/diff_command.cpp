@@ -14,16 +14,21 @@
 namespace velmora_cfg {
 
 namespace {
+// The texts of the documents are shown in the locale's character set.
 std::string Quoted(const std::optional<std::string>& value) {
-    return value ? "\"" + *value + "\"" : std::string("(none)");
+    return value ? "\"" + ShownDocumentText(*value) + "\"" : std::string("(none)");
+}
+
+std::string RuleText(const DiffApplication& application) {
+    return ShownDocumentText(application.type + " " + application.value);
 }
 
 std::string ApplicationLine(const char* what, const DiffApplication& application) {
     std::string text = std::string(what) + " application " + std::to_string(application.number) +
-                       " (" + application.name + "): " + application.type + " " +
-                       application.value + "\n";
+                       " (" + ShownDocumentText(application.name) + "): " + RuleText(application) +
+                       "\n";
     for (const std::string& line : application.commandLines)
-        text += "    command line: " + line + "\n";
+        text += "    command line: " + ShownDocumentText(line) + "\n";
     return text;
 }
 
@@ -31,14 +36,15 @@ std::string ChangeText(const ChangedApplication& change) {
     std::string text = "changed application " + std::to_string(change.before.number);
     if (change.after.number != change.before.number)
         text += ", now " + std::to_string(change.after.number);
-    text += " (" + change.after.name + "): " + change.after.type + " " + change.after.value + "\n";
+    text += " (" + ShownDocumentText(change.after.name) + "): " + RuleText(change.after) + "\n";
     if (change.nameChanged)
-        text += "    name: \"" + change.before.name + "\" -> \"" + change.after.name + "\"\n";
+        text +=
+            "    name: " + Quoted(change.before.name) + " -> " + Quoted(change.after.name) + "\n";
     if (change.commandLinesChanged) {
         for (const std::string& line : change.before.commandLines)
-            text += "  - command line: " + line + "\n";
+            text += "  - command line: " + ShownDocumentText(line) + "\n";
         for (const std::string& line : change.after.commandLines)
-            text += "  + command line: " + line + "\n";
+            text += "  + command line: " + ShownDocumentText(line) + "\n";
     }
     return text;
 }
@@ -48,7 +54,7 @@ std::string DiffText(const std::string& oldPath, const std::string& newPath,
     if (diff.Same()) return oldPath + " and " + newPath + ": the same policy\n";
     std::string text = "--- " + oldPath + "\n+++ " + newPath + "\n";
     for (const HeaderChange& change : diff.header)
-        text += "header " + change.key + ": " + Quoted(change.before) + " -> " +
+        text += "header " + ShownDocumentText(change.key) + ": " + Quoted(change.before) + " -> " +
                 Quoted(change.after) + "\n";
     for (const DiffApplication& application : diff.removed)
         text += ApplicationLine("removed", application);
@@ -59,16 +65,16 @@ std::string DiffText(const std::string& oldPath, const std::string& newPath,
 }
 
 std::string JsonOrNull(const std::optional<std::string>& value) {
-    return value ? JsonString(*value) : std::string("null");
+    return value ? JsonDocumentString(*value) : std::string("null");
 }
 
 std::string ApplicationJson(const DiffApplication& application) {
     std::string json = "{\"application\":" + std::to_string(application.number) +
-                       ",\"type\":" + JsonString(application.type) +
-                       ",\"value\":" + JsonString(application.value) +
-                       ",\"name\":" + JsonString(application.name) + ",\"command_lines\":[";
+                       ",\"type\":" + JsonDocumentString(application.type) +
+                       ",\"value\":" + JsonDocumentString(application.value) +
+                       ",\"name\":" + JsonDocumentString(application.name) + ",\"command_lines\":[";
     for (size_t i = 0; i < application.commandLines.size(); ++i)
-        json += (i ? "," : "") + JsonString(application.commandLines[i]);
+        json += (i ? "," : "") + JsonDocumentString(application.commandLines[i]);
     return json + "]}";
 }
 
@@ -93,7 +99,7 @@ std::string DiffJson(const std::string& oldPath, const std::string& newPath,
                        (change.commandLinesChanged ? "true" : "false") + "}";
             });
     json += ",\"header\":" + JsonList(diff.header, [](const HeaderChange& change) {
-                return "{\"key\":" + JsonString(change.key) +
+                return "{\"key\":" + JsonDocumentString(change.key) +
                        ",\"old\":" + JsonOrNull(change.before) +
                        ",\"new\":" + JsonOrNull(change.after) + "}";
             });

@@ -7,14 +7,13 @@
 #include "config/rule.h"
 #include "config/rule_from_document.h"
 #include "page/page_plan.h"
-#include "platform/codepage.h"
 #include "tools/velmora_cfg/json_text.h"
 
 namespace velmora_cfg {
 
 namespace {
 std::string JsonOrNull(bool present, const std::string& text) {
-    return present ? JsonString(text) : std::string("null");
+    return present ? JsonDocumentString(text) : std::string("null");
 }
 
 const char* JsonBool(bool value) { return value ? "true" : "false"; }
@@ -30,7 +29,8 @@ std::string HeaderJson(const CConfigManager& document) {
     bool first = true;
     document.Pairs().forEachInInsertionOrder([&](const Pair& pair) {
         if (IsApplicationKey(pair.key())) return;
-        json += (first ? "" : ",") + JsonString(pair.key()) + ":" + JsonString(pair.value());
+        json += (first ? "" : ",") + JsonDocumentString(pair.key()) + ":" +
+                JsonDocumentString(pair.value());
         first = false;
     });
     return json + "}";
@@ -43,7 +43,7 @@ std::string CommandLinesJson(const CConfigManager& document, int32_t app, int32_
     for (int32_t k = 1; k <= rows; ++k) {
         std::string commandLine;
         if (!document.GetAppCommandLine(app, k, commandLine)) continue;
-        json += (first ? "" : ",") + JsonString(commandLine);
+        json += (first ? "" : ",") + JsonDocumentString(commandLine);
         first = false;
     }
     return json + "]";
@@ -62,7 +62,7 @@ std::string ApplicationJson(const CConfigManager& document, int32_t app, int32_t
     const bool isHash = editable && rule.GetRuleType() == RULE_TYPE_HASH;
     return "{\"application\":" + std::to_string(app) + ",\"name\":" + JsonOrNull(hasName, name) +
            ",\"type\":" + JsonOrNull(hasType, type) + ",\"value\":" + JsonOrNull(hasValue, value) +
-           ",\"path\":" + JsonOrNull(isPath, platform::WideToAnsi(rule.GetPath())) +
+           ",\"path\":" + (isPath ? JsonWideString(rule.GetPath()) : std::string("null")) +
            ",\"ownership_check\":" + JsonBool(isPath && rule.GetOwnershipCheck()) +
            ",\"recursive\":" + JsonBool(isPath && rule.GetRecursive()) +
            ",\"hash\":" + JsonOrNull(isHash && hasValue, value) +

@@ -12,7 +12,8 @@ namespace velmora_cfg {
 // {"file", "key", "fingerprint", "header": {KEY: VALUE, ...}, "applications": [{"application",
 // "name", "type", "value", "path", "ownership_check", "recursive", "hash", "source",
 // "command_lines"}]}: every application the console's page shows, each text as stored (null
-// when the document lacks it), a path rule's path decoded as the rule editor shows it.
+// when the document lacks it), a path rule's path decoded as the rule editor shows it. Texts are
+// Unicode, read from the documents' code page; a byte it does not define is \udc80 to \udcff.
 std::string DocumentJson(const std::string& path, CConfigManager& document,
                          const VerifyingKey& key);
 

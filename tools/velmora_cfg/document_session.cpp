@@ -4,7 +4,7 @@
 
 #include "config/config_manager.h"
 #include "keys/key_fingerprint.h"
-#include "platform/codepage.h"
+#include "platform/locale_text.h"
 #include "tools/velmora_cfg/console_messages.h"
 #include "tools/velmora_cfg/load_diagnosis.h"
 
@@ -34,7 +34,7 @@ bool LoadVerified(CConfigManager& document, const std::string& path, const KeysI
     document.SetAdministratorPublicKey(keys.publicKey);
     if (document.LoadFromFile()) {
         if (document.IsSignedWithDefaultKey())
-            Complain(path, platform::WideToAnsi(kSignedWithDefaultKeyMessage));
+            Complain(path, platform::WideToLocale(kSignedWithDefaultKeyMessage));
         return true;
     }
     Complain(path, RefusalReason(document, keys) + consequence);
@@ -74,7 +74,7 @@ bool SaveSigned(CConfigManager& document, const std::string& path, const KeysInU
     if (const SaveOutcome saved = document.SaveToFile(path); !saved) {
         // The console's box says only "Could not save file." where the system gave a reason.
         Complain(saved.path, saved.problem == SaveOutcome::NotSigned
-                                 ? platform::WideToAnsi(SaveFailureMessage(saved))
+                                 ? platform::WideToLocale(SaveFailureMessage(saved))
                                  : "Could not save file: " + saved.reason);
         return false;
     }

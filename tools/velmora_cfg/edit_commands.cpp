@@ -6,7 +6,7 @@
 
 #include "config/config_manager.h"
 #include "config/rule.h"
-#include "platform/codepage.h"
+#include "platform/locale_text.h"
 #include "platform/resources.h"
 #include "rules/path_check.h"
 #include "tools/velmora_cfg/add_hashes_command.h"
@@ -42,7 +42,7 @@ int TakeCommandLines(const char* command, const Arguments& arguments, CRule& rul
     std::vector<std::wstring> lines;
     for (const std::string& text : arguments.Values("--command-line")) {
         if (text.empty()) return UsageError(command, "--command-line needs a text");
-        lines.push_back(platform::AnsiToWide(text));
+        lines.push_back(platform::LocaleToWide(text));
     }
     if (const std::optional<std::string> problem = CommandLinesProblem(lines)) {
         Complain(arguments.Operand(0), *problem + kNotChanged);
@@ -57,7 +57,7 @@ int AppendRule(const Arguments& arguments, const CRule& rule) {
         std::wstring refusal;
         if (document.AddApplication(rule, &refusal)) return true;
         if (refusal.ends_with(L'.')) refusal.pop_back();  // the sentence goes on
-        Complain(arguments.Operand(0), platform::WideToAnsi(refusal) + kNotChanged);
+        Complain(arguments.Operand(0), platform::WideToLocale(refusal) + kNotChanged);
         return false;
     });
 }
@@ -92,12 +92,12 @@ int RunAddHash(const Arguments& arguments) {
     rule.SetRuleType(RULE_TYPE_HASH);
     if (const int taken = TakeCommandLines("add-hash", arguments, rule); taken != kDone)
         return taken;
-    if (!rule.ComputeHash(platform::AnsiToWide(executable))) {
+    if (!rule.ComputeHash(platform::LocaleToWide(executable))) {
         Complain(executable, "could not calculate the file hash: the file cannot be read: " +
                                  rule.HashProblem() + "; " + file + " was not changed");
         return kRefused;
     }
-    rule.SetSource(platform::AnsiToWide(executable));
+    rule.SetSource(platform::LocaleToWide(executable));
     return AppendRule(arguments, rule);
 }
 

@@ -10,8 +10,8 @@
 #include "config/lint.h"
 #include "config/rule.h"
 #include "config/rule_from_document.h"
-#include "platform/codepage.h"
 #include "platform/file_io.h"
+#include "platform/locale_text.h"
 #include "tools/velmora_cfg/commands.h"
 #include "tools/velmora_cfg/console_messages.h"
 #include "tools/velmora_cfg/document_session.h"
@@ -62,7 +62,7 @@ std::string TargetPath(const Arguments& arguments) {
 }
 
 std::string Narrow(const std::optional<std::wstring>& text) {
-    return text ? platform::WideToAnsi(*text) : std::string();
+    return text ? platform::WideToLocale(*text) : std::string();
 }
 
 class EntryImport {
@@ -99,7 +99,7 @@ private:
         if (!entry_.name || *entry_.name == made) return true;
         return Refuse(problem, "\"name\" must be the rule's " +
                                    std::string(entry_.path ? "path" : "source") + " (\"" +
-                                   platform::WideToAnsi(made) +
+                                   platform::WideToLocale(made) +
                                    "\"), as the console names an application by its rule");
     }
 
@@ -130,10 +130,10 @@ private:
                           "executable's full path is the source");
         // The rule names its executable by full path, as the console's file dialog gives it.
         const std::wstring executable =
-            platform::AnsiToWide(std::filesystem::absolute(Narrow(entry_.executable)).string());
+            platform::LocaleToWide(std::filesystem::absolute(Narrow(entry_.executable)).string());
         if (!rule.ComputeHash(executable))
             return Refuse(problem, "could not calculate the file hash of " +
-                                       platform::WideToAnsi(executable) +
+                                       platform::WideToLocale(executable) +
                                        ": the file cannot be read: " + rule.HashProblem());
         rule.SetSource(executable);
         return NameAgrees(executable, problem);
@@ -174,7 +174,7 @@ bool AddEntries(CConfigManager& document, const std::string& listPath,
         if (!document.AddApplication(rule, &refusal)) {
             if (refusal.ends_with(L'.')) refusal.pop_back();  // the sentence goes on
             Complain(listPath,
-                     entry.where + ": " + platform::WideToAnsi(refusal) + kNothingWritten);
+                     entry.where + ": " + platform::WideToLocale(refusal) + kNothingWritten);
             return false;
         }
     }

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/utf8_text.h"
 #include "tools/velmora_cfg/csv_reader.h"
 #include "tools/velmora_cfg/json_reader.h"
-#include "tools/velmora_cfg/utf8_text.h"
 
 namespace velmora_cfg {
 
@@ -51,7 +51,7 @@ bool JsonText(const JsonValue& entry, const char* field, std::optional<std::wstr
         problem = std::string("\"") + field + "\" must be a string (" + At(*value) + ")";
         return false;
     }
-    out = WideFromUtf8(value->text);
+    out = platform::WideFromUtf8(value->text);
     return true;
 }
 
@@ -79,7 +79,7 @@ bool JsonCommandLines(const JsonValue& entry, std::vector<std::wstring>& out,
             problem = "\"command_lines\" must hold strings only (" + At(line) + ")";
             return false;
         }
-        out.push_back(WideFromUtf8(line.text));
+        out.push_back(platform::WideFromUtf8(line.text));
     }
     return true;
 }
@@ -173,7 +173,7 @@ std::vector<std::wstring> CsvCommandLines(const std::string& field) {
         if (end == std::string::npos) end = field.size();
         std::string line = field.substr(start, end - start);
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (!line.empty()) lines.push_back(WideFromUtf8(line));
+        if (!line.empty()) lines.push_back(platform::WideFromUtf8(line));
         start = end + 1;
     }
     return lines;
@@ -218,7 +218,7 @@ bool EntryFromCsv(const std::vector<std::string>& columns, const CsvRecord& reco
                                             : column == "source"     ? &entry.source
                                                                      : nullptr;
         if (text) {
-            *text = WideFromUtf8(field);
+            *text = platform::WideFromUtf8(field);
         } else if (column == "command_lines") {
             entry.commandLines = CsvCommandLines(field);
         } else if (!CsvFlag(field,
@@ -234,7 +234,7 @@ bool EntryFromCsv(const std::vector<std::string>& columns, const CsvRecord& reco
 }
 
 bool ReadCsvList(std::string_view text, std::vector<ImportEntry>& entries, std::string& problem) {
-    if (const size_t bad = FirstNonUtf8(text); bad < text.size()) {
+    if (const size_t bad = platform::FirstNonUtf8(text); bad < text.size()) {
         const size_t line =
             1 + static_cast<size_t>(std::count(
                     text.begin(), text.begin() + static_cast<std::ptrdiff_t>(bad), '\n'));

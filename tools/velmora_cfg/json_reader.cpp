@@ -2,7 +2,8 @@
 
 #include <cstdint>
 
-#include "tools/velmora_cfg/utf8_text.h"
+#include "platform/codepage.h"
+#include "platform/utf8_text.h"
 
 namespace velmora_cfg {
 
@@ -169,10 +170,16 @@ private:
         return true;
     }
 
-    // After "\u": one character, a surrogate pair counting as one.
+    // After "\u": one character, a surrogate pair counting as one. \udc80 to \udcff alone are
+    // the bytes of a document that its code page does not define, as show --json writes them
+    // (and Python's "surrogateescape"): kept, in the UTF-8 form that WideFromUtf8 takes back.
     bool ReadUnicodeEscape(std::string& out) {
         uint32_t unit = 0;
         if (!ReadHex4(unit)) return false;
+        if (platform::IsEscapedByte(static_cast<wchar_t>(unit))) {
+            AppendUtf8(out, unit);
+            return true;
+        }
         if (unit >= 0xdc00 && unit <= 0xdfff)
             return Fail("a \\u escape holds the second half of a surrogate pair alone");
         if (unit >= 0xd800 && unit <= 0xdbff) {
@@ -237,7 +244,7 @@ private:
             }
             if (c < 0x20) return Fail("a control character in a string must be escaped");
             uint32_t code = 0;
-            const size_t length = DecodeUtf8(text_, at_, code);
+            const size_t length = platform::DecodeUtf8(text_, at_, code);
             if (length == 0) return Fail("a string holds bytes that are not UTF-8");
             out.append(text_.substr(at_, length));
             at_ += length;

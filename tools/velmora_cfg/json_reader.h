@@ -15,7 +15,9 @@ struct JsonValue {
     enum class Kind { Null, Bool, Number, String, Array, Object };
     Kind kind = Kind::Null;
     bool boolean = false;
-    std::string text;  // a string's characters in UTF-8, or a number as written
+    // A string's characters in UTF-8 (\udc80 to \udcff alone, a document's escaped bytes, in the
+    // UTF-8 form of their code: platform/utf8_text.h), or a number as written.
+    std::string text;
     std::vector<JsonValue> items;
     std::vector<JsonMember> members;  // in the order written
     size_t line = 1, column = 1;      // where the value starts

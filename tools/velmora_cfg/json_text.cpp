@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/codepage.h"
+#include "platform/locale_text.h"
 
 namespace velmora_cfg {
 
@@ -44,19 +45,24 @@ void AppendCharacter(std::string& json, unsigned c) {
 }
 }  // namespace
 
-std::string JsonString(std::string_view text) {
-    const std::wstring wide = platform::AnsiToWide(text);
+std::string JsonWideString(std::wstring_view text) {
     std::string json = "\"";
-    for (wchar_t c : wide) {
-        const auto code = static_cast<unsigned>(c);
-        // With 32-bit characters a surrogate can only stand for a byte the character set lacks;
-        // with UTF-16 (Windows) surrogates come in pairs and are written as they are.
-        if (sizeof(wchar_t) > 2 && code >= 0xd800 && code <= 0xdfff)
-            AppendUnit(json, 0xfffd);
-        else
-            AppendCharacter(json, code);
-    }
+    for (const wchar_t c : text) AppendCharacter(json, static_cast<unsigned>(c));
     return json + "\"";
+}
+
+std::string JsonString(std::string_view text) {
+    std::wstring wide = platform::LocaleToWide(text);
+    // With 32-bit characters a surrogate can only stand for a byte the character set lacks;
+    // with UTF-16 (Windows) surrogates come in pairs and are written as they are.
+    if constexpr (sizeof(wchar_t) > 2)
+        for (wchar_t& c : wide)
+            if (c >= 0xd800 && c <= 0xdfff) c = 0xfffd;
+    return JsonWideString(wide);
+}
+
+std::string JsonDocumentString(std::string_view text) {
+    return JsonWideString(platform::DocumentToWide(text));
 }
 
 }  // namespace velmora_cfg

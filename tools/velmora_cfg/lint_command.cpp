@@ -44,8 +44,8 @@ std::string FindingsJson(const std::string& path, const std::vector<LintFinding>
         json += (i ? ",\n" : "\n") + std::string("{\"id\":") + JsonString(finding.id) +
                 ",\"severity\":" + JsonString(SeverityWord(finding.severity)) +
                 ",\"application\":" + std::to_string(finding.app) +
-                ",\"name\":" + JsonString(finding.name) +
-                ",\"message\":" + JsonString(finding.advice) + "}";
+                ",\"name\":" + JsonDocumentString(finding.name) +
+                ",\"message\":" + JsonDocumentString(finding.advice) + "}";
     }
     const Tally tally(findings);
     json += "],\"errors\":" + std::to_string(tally.errors) +

@@ -2,10 +2,12 @@
 // console's own core operations.
 #include <clocale>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "keys/key_state.h"
+#include "platform/codepage_setting.h"
 #include "tools/velmora_cfg/commands.h"
 #include "tools/velmora_cfg/console_messages.h"
 #include "tools/velmora_cfg/keys_in_use.h"
@@ -18,11 +20,24 @@ int PrintHelp(const std::string& help) {
     return kDone;
 }
 
+// The code page of configuration files from the settings (and --codepage); a setting that
+// cannot be taken is one line on standard error, and false.
+bool SetUpCodePage(const std::optional<std::string>& commandLine,
+                   platform::CodePageSetting& setting) {
+    setting = platform::SetUpDocumentCodePage(commandLine);
+    if (setting.problem.empty()) return true;
+    Complain("velmora-cfg", setting.problem);
+    return false;
+}
+
 int RunProgramOption(const std::vector<std::string>& words) {
     const std::string& option = words[0];
     if (option == "--version" && words.size() == 1) {
-        std::printf("velmora-cfg %s\n", VELMORA_VERSION);
-        return kDone;
+        platform::CodePageSetting codePage;
+        const bool usable = SetUpCodePage(std::nullopt, codePage);
+        std::printf("velmora-cfg %s\nconfiguration files in %s\n", VELMORA_VERSION,
+                    platform::CodePageSettingText(codePage).c_str());
+        return usable ? kDone : kUsage;
     }
     if (option != "--version" && words.size() == 1) return PrintHelp(ProgramHelp());
     if (option == "help" && words.size() == 2) {
@@ -44,6 +59,8 @@ int RunCommand(const CommandSpec& command, const std::vector<std::string>& words
     const size_t count = arguments.Operands().size();
     if (count < command.minOperands || count > command.maxOperands)
         return UsageError(command.name, std::string("expects ") + command.operands);
+    platform::CodePageSetting codePage;
+    if (!SetUpCodePage(arguments.Value("--codepage"), codePage)) return kUsage;
     return command.run(arguments);
 }
 
@@ -61,7 +78,8 @@ int Run(const std::vector<std::string>& words) {
 }  // namespace velmora_cfg
 
 int main(int argc, char** argv) {
-    // Files and paths are 8-bit text in the user's character set, as in the console.
+    // Paths and messages are 8-bit text in the user's character set; configuration files are
+    // in the workstations' code page (platform/codepage.h).
     std::setlocale(LC_ALL, "");
     velmora_cfg::ConsoleMessages messages;
     const int code = velmora_cfg::Run({argv + 1, argv + argc});

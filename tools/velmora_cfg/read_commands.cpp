@@ -8,7 +8,7 @@
 #include "page/application_search.h"
 #include "page/config_page.h"
 #include "page/page_plan.h"
-#include "platform/codepage.h"
+#include "platform/locale_text.h"
 #include "tools/velmora_cfg/application_table.h"
 #include "tools/velmora_cfg/commands.h"
 #include "tools/velmora_cfg/console_messages.h"
@@ -42,7 +42,7 @@ void PrintPairs(const CConfigManager& document) {
     document.Pairs().forEachInInsertionOrder([&](const Pair& pair) {
         lines.append(pair.key()).append("=").append(pair.value()).append("\n");
     });
-    WriteOutput(lines);
+    WriteOutput(ShownDocumentText(lines));
 }
 }  // namespace
 
@@ -62,13 +62,13 @@ int RunShow(const Arguments& arguments) {
     if (arguments.Has("--pairs")) {
         PrintPairs(document);
     } else if (arguments.Has("--html")) {
-        WriteOutput(BuildConfigPage(document));
+        WriteOutput(ShownDocumentText(BuildConfigPage(document)));
     } else if (arguments.Has("--json")) {
         WriteOutput(DocumentJson(path, document, KeyThatVerified(document, keys)));
     } else if (const auto text = arguments.Value("--find")) {
         // As grep: exit 1 when nothing matches, so scripts can test for an application.
         const std::vector<int32_t> found =
-            FindApplications(document, PagePlan(document), platform::AnsiToWide(*text));
+            FindApplications(document, PagePlan(document), platform::LocaleToWide(*text));
         WriteOutput(path + ": verified with " + VerifiedBy(document, keys) + "\n" +
                     ApplicationTable(document, found));
         if (found.empty()) {
@@ -86,7 +86,7 @@ int RunShow(const Arguments& arguments) {
 int RunHash(const Arguments& arguments) {
     const std::string& path = arguments.Operand(0);
     CRule rule;
-    if (!rule.ComputeHash(platform::AnsiToWide(path))) {
+    if (!rule.ComputeHash(platform::LocaleToWide(path))) {
         Complain(path, "could not calculate the file hash: the file cannot be read: " +
                            rule.HashProblem());
         return kRefused;

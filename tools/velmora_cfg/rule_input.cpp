@@ -5,6 +5,7 @@
 
 #include "config/rule.h"
 #include "platform/codepage.h"
+#include "platform/locale_text.h"
 #include "platform/resources.h"
 #include "rules/path_check.h"
 #include "tools/velmora_cfg/console_messages.h"
@@ -26,7 +27,7 @@ bool LessIgnoringCase(const std::wstring& a, const std::wstring& b) {
 std::optional<std::string> CommandLinesProblem(const std::vector<std::wstring>& lines) {
     for (const std::wstring& line : lines)
         if (platform::Utf16Length(line) > kMaxCommandLineLength)
-            return platform::WideToAnsi(platform::LoadStringRes(kCommandLineTooLong));
+            return platform::WideToLocale(platform::LoadStringRes(kCommandLineTooLong));
     return std::nullopt;
 }
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "platform/codepage.h"
+#include "platform/locale_text.h"
 #include "tools/velmora_cfg/commands.h"
 #include "tools/velmora_cfg/console_messages.h"
 #ifndef _WIN32
@@ -54,7 +54,7 @@ int TakeMountedFilePath(const Arguments&, const std::string& localFile,
     if (drive)
         return UsageError(kCommand,
                           "--drive names the drive of a Windows volume mounted on a Linux desktop");
-    path = platform::AnsiToWide(std::filesystem::absolute(localFile).string());
+    path = platform::LocaleToWide(std::filesystem::absolute(localFile).string());
     return kDone;
 }
 #endif
@@ -69,7 +69,7 @@ int TakeRulePath(const Arguments& arguments, std::wstring& path) {
         if (drive) return UsageError(kCommand, "--drive goes with --from-file");
         if (!typed)
             return UsageError(kCommand, "expects FILE PATH, or FILE --from-file LOCAL-FILE");
-        path = platform::AnsiToWide(arguments.Operand(1));
+        path = platform::LocaleToWide(arguments.Operand(1));
         return kDone;
     }
     if (typed) return UsageError(kCommand, "give PATH or --from-file, not both");

@@ -10,7 +10,9 @@
 #include <cwchar>
 #include <cwctype>
 
+#include "platform/codepage.h"
 #include "platform/hex.h"
+#include "platform/locale_text.h"
 
 namespace velmora_cfg {
 
@@ -77,6 +79,10 @@ void WriteOutput(std::string_view text) {
     } else {
         std::fwrite(text.data(), 1, text.size(), stdout);
     }
+}
+
+std::string ShownDocumentText(std::string_view text) {
+    return platform::WideToLocale(platform::DocumentToDisplay(text));
 }
 
 }  // namespace velmora_cfg

@@ -15,4 +15,9 @@ std::string EscapeControls(std::string_view text);
 // Writes text on standard output: escaped when it is a terminal, exact otherwise.
 void WriteOutput(std::string_view text);
 
+// Text of a document (in the documents' code page, platform/codepage.h) in the locale's
+// character set, for output among this machine's text: each byte the code page does not define
+// as "⟨81⟩".
+std::string ShownDocumentText(std::string_view text);
+
 }  // namespace velmora_cfg

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "platform/codepage.h"
 #include "platform/local_info.h"
 #include "tests/support/test_support.h"
 
@@ -19,25 +18,27 @@ TEST(LocalInfoWindows, DateAndTimeAreTheUsersLongDateAndA24HourClock) {
     system.wHour = 15;
     system.wMinute = 5;
     system.wSecond = 7;
-    char date[64], time[64];
-    ASSERT_GT(GetDateFormatA(LOCALE_USER_DEFAULT, DATE_LONGDATE, &system, nullptr, date, 64), 1);
+    wchar_t date[64], time[64];
+    ASSERT_GT(GetDateFormatW(LOCALE_USER_DEFAULT, DATE_LONGDATE, &system, nullptr, date, 64), 1);
     ASSERT_GT(
-        GetTimeFormatA(LOCALE_USER_DEFAULT, TIME_FORCE24HOURFORMAT, &system, nullptr, time, 64), 1);
+        GetTimeFormatW(LOCALE_USER_DEFAULT, TIME_FORCE24HOURFORMAT, &system, nullptr, time, 64), 1);
     EXPECT_EQ(platform::LongDateText(afternoon), date);
     EXPECT_EQ(platform::Time24Text(afternoon), time);
-    EXPECT_NE(platform::Time24Text(afternoon).find("15"), std::string::npos) << "24-hour clock";
-    EXPECT_NE(platform::LongDateText(afternoon).find("2026"), std::string::npos);
+    EXPECT_NE(platform::Time24Text(afternoon).find(L"15"), std::wstring::npos) << "24-hour clock";
+    EXPECT_NE(platform::LongDateText(afternoon).find(L"2026"), std::wstring::npos);
+    // The C locale's form, for a code page that lacks the user's letters: English, every time.
+    EXPECT_EQ(platform::CLocaleLongDateText(afternoon), L"Saturday, December 12, 2026");
 }
 
 TEST(LocalInfoWindows, AccountIsTheComputerOrDomainBackslashTheUser) {
-    const std::string account = platform::AccountName();
-    const size_t backslash = account.find('\\');
-    ASSERT_NE(backslash, std::string::npos) << account;
+    const std::wstring account = platform::AccountName();
+    const size_t backslash = account.find(L'\\');
+    ASSERT_NE(backslash, std::wstring::npos);
     EXPECT_GT(backslash, 0u);
     wchar_t user[256];
     DWORD size = 256;
     ASSERT_TRUE(GetUserNameW(user, &size));
-    EXPECT_EQ(account.substr(backslash + 1), platform::WideToAnsi(user));
+    EXPECT_EQ(account.substr(backslash + 1), user);
 }
 
 TEST(LocalInfoWindows, NowIsTheLocalClock) {

@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "platform/codepage.h"
+#include "platform/locale_text.h"
 #include "platform/program_dir.h"
 
 TEST(ProgramDirectoryWindows, IsTheFolderOfTheRunningProgramWithItsBackslash) {
@@ -11,7 +11,7 @@ TEST(ProgramDirectoryWindows, IsTheFolderOfTheRunningProgramWithItsBackslash) {
     ASSERT_FALSE(directory.empty());
     EXPECT_EQ(directory.back(), '\\');
     EXPECT_EQ(directory[1], ':') << "a full path with its drive: " << directory;
-    EXPECT_TRUE(std::filesystem::exists(platform::AnsiToWide(directory) + L"platform_test.exe"))
+    EXPECT_TRUE(std::filesystem::exists(platform::LocaleToWide(directory) + L"platform_test.exe"))
         << directory;
 }
 

@@ -3,7 +3,7 @@
 
 #include <cwchar>
 
-#include "platform/codepage.h"
+#include "platform/locale_text.h"
 #include "tests/support/test_support.h"
 #include "tests/tools/tool_runner.h"
 
@@ -47,15 +47,15 @@ void AppendArgument(std::wstring& line, const std::wstring& argument) {
 
 std::wstring CommandLineOf(const std::string& program, const std::vector<std::string>& arguments) {
     std::wstring line;
-    AppendArgument(line, platform::AnsiToWide(program));
+    AppendArgument(line, platform::LocaleToWide(program));
     for (const std::string& argument : arguments)
-        AppendArgument(line, platform::AnsiToWide(argument));
+        AppendArgument(line, platform::LocaleToWide(argument));
     return line;
 }
 
 HANDLE InheritableFile(const std::string& path, DWORD access, DWORD disposition) {
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    return CreateFileW(platform::AnsiToWide(path).c_str(), access,
+    return CreateFileW(platform::LocaleToWide(path).c_str(), access,
                        FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, disposition,
                        FILE_ATTRIBUTE_NORMAL, nullptr);
 }
@@ -76,7 +76,7 @@ ToolRun RunTool(const std::vector<std::string>& arguments, const std::filesystem
 
     std::wstring commandLine = CommandLineOf(program, arguments);
     std::wstring environment = EnvironmentWithoutTrace();
-    const std::wstring application = platform::AnsiToWide(program);
+    const std::wstring application = platform::LocaleToWide(program);
     ToolRun run;
     PROCESS_INFORMATION process{};
     if (CreateProcessW(application.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
