@@ -88,6 +88,8 @@ expect "velmora-cfg add-path site.cfg --from-file " "$all_files"
 expect "velmora-cfg add-path site.cfg --from-file tool.exe --drive d" "D:"
 expect "velmora-cfg add-path --drive E: " "$cfg_files"
 expect "velmora-cfg add-path --from-file tool.exe site.cfg " ""
+expect "velmora-cfg show --codepage 125" "1250 1251 1252 1253 1254 1255 1256 1257 1258"
+expect "velmora-cfg show --codepage 932 " "$cfg_files"
 
 echo "$passed passed, $failed failed"
 [[ $failed -eq 0 ]]
