@@ -199,17 +199,20 @@ private:
             {"name", &app.name}, {"rule value", &app.value}, {"source", &source}};
         for (size_t k = 0; k < app.lines.size(); ++k)
             texts.emplace_back("command line " + std::to_string(k + 1), &app.lines[k]);
-        std::string which, example;
-        size_t held = 0;
+        std::vector<std::string> held;
+        std::string example;
         for (const auto& [what, text] : texts) {
             if (!platform::HoldsUtf8Sequences(*text)) continue;
-            which += (held++ == 0 ? "" : ", ") + what;
+            held.push_back(what);
             if (example.empty()) example = Utf8Example(*text);
         }
-        if (held == 0) return;
+        if (held.empty()) return;
+        std::string which = held[0];
+        for (size_t i = 1; i < held.size(); ++i)
+            which += (i + 1 == held.size() ? " and " : ", ") + held[i];
         const std::string name = platform::CodePageName(codePage);
         Add("utf8-text", LintSeverity::Warning, &app,
-            "The " + which + (held == 1 ? " holds" : " hold") + " UTF-8 (" + example +
+            "The " + which + (held.size() == 1 ? " holds" : " hold") + " UTF-8 (" + example +
                 "), which the workstations read in " + name +
                 " as the characters shown here: delete the application and add it again with "
                 "this console, which writes " +

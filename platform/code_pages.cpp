@@ -18,14 +18,15 @@ struct KnownCodePage {
 // The ANSI code pages of Windows: Thai, Japanese, Simplified Chinese, Korean, Traditional
 // Chinese, the nine of 1250 to 1258, and UTF-8 (the system-wide option of recent Windows).
 constexpr KnownCodePage kKnownCodePages[] = {
-    {874, true},   {932, false},  {936, false},  {949, false},  {950, false},
-    {1250, true},  {1251, true},  {1252, true},  {1253, true},  {1254, true},
-    {1255, true},  {1256, true},  {1257, true},  {1258, true},  {65001, false},
+    {874, true},  {932, false}, {936, false}, {949, false}, {950, false},
+    {1250, true}, {1251, true}, {1252, true}, {1253, true}, {1254, true},
+    {1255, true}, {1256, true}, {1257, true}, {1258, true}, {65001, false},
 };
 
 const KnownCodePage* Known(unsigned codePage) {
-    const auto found = std::find_if(std::begin(kKnownCodePages), std::end(kKnownCodePages),
-                                    [&](const KnownCodePage& known) { return known.number == codePage; });
+    const auto found =
+        std::find_if(std::begin(kKnownCodePages), std::end(kKnownCodePages),
+                     [&](const KnownCodePage& known) { return known.number == codePage; });
     return found == std::end(kKnownCodePages) ? nullptr : found;
 }
 

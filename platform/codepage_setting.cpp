@@ -101,7 +101,8 @@ CodePageSetting SetUpDocumentCodePage(const std::optional<std::string>& commandL
     std::optional<unsigned> asked = AskedFor(commandLine, sources, setting.origin, setting.problem);
     std::string why;
     if (asked && !UseDocumentCodePage(*asked, &why)) {
-        setting.problem = "code page " + std::to_string(*asked) + " (" + setting.origin + "): " + why;
+        setting.problem =
+            "code page " + std::to_string(*asked) + " (" + setting.origin + "): " + why;
         asked.reset();
     }
     if (!asked) {

@@ -18,10 +18,10 @@ CodePageSetting SetUpDocumentCodePage(const std::optional<std::string>& commandL
     if (commandLine && !ParseCodePage(*commandLine, asked, why))
         setting.problem = "--codepage: " + why;
     else if (commandLine && asked != setting.codePage)
-        setting.problem = "--codepage: this build reads and writes configuration files in the "
-                          "system's ANSI code page, " +
-                          std::to_string(setting.codePage) +
-                          " (Windows' region settings change it)";
+        setting.problem =
+            "--codepage: this build reads and writes configuration files in the "
+            "system's ANSI code page, " +
+            std::to_string(setting.codePage) + " (Windows' region settings change it)";
     return setting;
 }
 

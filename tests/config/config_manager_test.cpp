@@ -116,6 +116,56 @@ TEST_F(Document, RefusesRulesItCannotWrite) {
     EXPECT_TRUE(messages.Shown().empty()) << "the document shows nothing itself";
 }
 
+// The workstations read Windows-1252: a character it lacks is refused with its name and place,
+// never stored as "?", and the document stays as it was.
+TEST_F(Document, RefusesACharacterTheCodePageCannotHold) {
+    const testing_support::CodePageInUse codePage(1252);
+    std::wstring refusal;
+    CRule path;
+    path.SetRuleType(RULE_TYPE_PATH);
+    path.SetPath(L"C:\\B\u00FCro\\app.exe");
+    path.EncodePath();
+    path.AddCommandLine(L"app.exe \u2192 x");  // →
+    EXPECT_FALSE(doc.AddApplication(path, &refusal));
+    EXPECT_EQ(refusal,
+              L"The command line \"app.exe \u2192 x\" cannot be written to the configuration "
+              L"file: \"\u2192\" (U+2192, character 9) is not a character of Windows-1252, the "
+              L"code page in which the workstations read it.");
+    CRule hash;
+    hash.SetRuleType(RULE_TYPE_HASH);
+    hash.SetHashText("0x" + std::string(40, 'a'));
+    hash.SetSource(L"/home/\u0418\u0432\u0430\u043D/tool.exe");
+    EXPECT_FALSE(doc.AddApplication(hash, &refusal));
+    EXPECT_NE(refusal.find(L"The path of the hashed file cannot be written"), std::wstring::npos);
+    EXPECT_EQ(Lines(doc), Header("0"));
+
+    // In the code page of the workstations that read Cyrillic, the same source is written.
+    const testing_support::CodePageInUse cyrillic(1251);
+    EXPECT_TRUE(doc.AddApplication(hash, &refusal)) << refusal;
+    std::string source;
+    EXPECT_TRUE(doc.GetAppRuleSource(1, source));
+    EXPECT_EQ(source, "/home/\xC8\xE2\xE0\xED/tool.exe");
+}
+
+// The header's date and user never stop a save: in a code page that lacks the user's letters
+// they are written as the C locale writes them.
+TEST(DocumentHeader, ValuesTheCodePageCannotHoldTakeTheCLocalesForm) {
+    const std::wstring russian =
+        L"\u0441\u0443\u0431\u0431\u043E\u0442\u0430, 12 "
+        L"\u0434\u0435\u043A\u0430\u0431\u0440\u044F 2026 "
+        L"\u0433. 09:05:07";
+    const std::wstring english = L"Saturday, December 12, 2026 09:05:07";
+    {
+        const testing_support::CodePageInUse codePage(1252);
+        EXPECT_EQ(HeaderValueText(russian, english), "Saturday, December 12, 2026 09:05:07");
+        EXPECT_EQ(HeaderValueText(L"samedi 12 d\u00E9cembre 2026", english),
+                  "samedi 12 d\xE9"
+                  "cembre 2026");
+    }
+    const testing_support::CodePageInUse cyrillic(1251);
+    EXPECT_EQ(HeaderValueText(russian, english).substr(0, 7), "\xF1\xF3\xE1\xE1\xEE\xF2\xE0");
+}
+
 TEST_F(Document, RuleTypeOfSixteenCharactersIsUnreadable) {
     doc.Pairs().addPair("Application1_ruleType", "123456789012345");
     std::string type;

@@ -1,9 +1,12 @@
-// The shell's pages: the splash page and the program's icons.
+// The shell's pages: the splash page, the code page they name, and the program's icons; the
+// message at start-up about a code page setting that could not be taken.
 #include "app/shell_pages.h"
 
 #include <wx/frame.h>
 
+#include "app/code_page_notice.h"
 #include "tests/gui/gui_test_support.h"
+#include "tests/support/test_support.h"
 #include "ui/help.h"
 #include "view/engine_host.h"
 
@@ -33,6 +36,29 @@ TEST(ShellPages, TheSplashPageSaysWhatTheConsoleIs) {
         flat.Replace("\n", " ");
         EXPECT_TRUE(flat.Contains(expected)) << expected << "\nin:\n" << text;
     }
+}
+
+TEST(ShellPages, TheAboutBoxNamesTheCodePageOfConfigurationFiles) {
+    const testing_support::CodePageInUse codePage(1250);
+    wxFrame frame(nullptr, wxID_ANY, "about");
+    CHtmLayoutWindowEx page(&frame);
+    page.LoadHtml(ShellPageHtml("ABOUT"));
+    wxString flat = page.ToText();
+    flat.Replace("\n", " ");
+    EXPECT_TRUE(flat.Contains("Configuration files are written in Windows-1250 (code page 1250)."))
+        << flat;
+}
+
+TEST(CodePageNotice, SaysWhatCouldNotBeTakenAndWhichCodePageIsUsed) {
+    platform::CodePageSetting setting;
+    EXPECT_FALSE(CodePageSettingMessage(setting)) << "nothing to say";
+    setting.problem = "VELMORA_CODEPAGE: '12x' is not a code page number (1252, 932, ...)";
+    EXPECT_EQ(CodePageSettingMessage(setting),
+              L"The code page in which the workstations read configuration files could not be "
+              L"taken from the settings:\n\nVELMORA_CODEPAGE: '12x' is not a code page number "
+              L"(1252, 932, ...)\n\nThe console reads and writes configuration files in "
+              L"Windows-1252 (code page 1252) until the setting is mended. Workstations that read "
+              L"another code page would read other characters than the console shows.");
 }
 
 TEST(ShellPages, TheProgramHasItsIconInSeveralSizes) {

@@ -74,6 +74,16 @@ TEST_F(ApplicationSearchTest, MatchesNameStoredAndShownRuleValueAndCommandLinesI
         EXPECT_EQ(Find(c.text), c.matches) << std::wstring(c.text).size() << " chars";
 }
 
+// In Japanese Windows' code page the second byte of 表 is a backslash: a search for "\" finds
+// only the real backslashes of a path, not the one hidden in 表.
+TEST_F(ApplicationSearchTest, ADoubleByteCodePageIsSearchedByCharacters) {
+    const testing_support::CodePageInUse codePage(932);
+    AddHash(L"C:\u8868");    // 1: bytes 43 3A 95 5C
+    AddHash(L"C:\\\u8868");  // 2: a backslash of its own
+    EXPECT_EQ(Find(L"\\"), std::vector<int32_t>{2});
+    EXPECT_EQ(Find(L"\u8868"), (std::vector<int32_t>{1, 2}));
+}
+
 TEST(FoldCaseForSearch, FoldsAsciiLatinGreekAndCyrillicCapitalsOnly) {
     EXPECT_EQ(FoldCaseForSearch(L"ABC xyz 09_\u00D7\u00DF"), L"abc xyz 09_\u00D7\u00DF");
     EXPECT_EQ(FoldCaseForSearch(L"\u00C0\u00DE\u0160\u0152\u017D\u0178\u0141"),

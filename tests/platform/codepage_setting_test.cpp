@@ -14,7 +14,7 @@ namespace {
 
 struct SettingCase {
     const char* what;
-    const char* configFile;  // the text of velmora.conf, or nullptr: no such file
+    const char* configFile;   // the text of velmora.conf, or nullptr: no such file
     const char* environment;  // VELMORA_CODEPAGE, or nullptr: not set
     const char* commandLine;  // --codepage, or nullptr: not given
     unsigned codePage;

@@ -11,7 +11,8 @@ TEST(LocaleText, RoundTripsEveryByteThroughWideText) {
 }
 
 TEST(LocaleText, ConvertsUtf8TextToCharacters) {
-    EXPECT_EQ(platform::LocaleToWide("/home/gr\xC3\xBC\xC3\x9F" "e/app.exe"),
+    EXPECT_EQ(platform::LocaleToWide("/home/gr\xC3\xBC\xC3\x9F"
+                                     "e/app.exe"),
               L"/home/gr\u00FC\u00DFe/app.exe");
     EXPECT_EQ(platform::WideToLocale(L"\u041E\u0442\u0434\u0435\u043B"),
               "\xD0\x9E\xD1\x82\xD0\xB4\xD0\xB5\xD0\xBB");

@@ -13,12 +13,19 @@ struct ToolRun {
 };
 
 // Runs program (velmora-cfg by default) with arguments in directory, with no standard input
-// and without diagnostics switched on.
+// and without diagnostics switched on (on Linux, with the default code page of documents).
 ToolRun RunTool(const std::vector<std::string>& arguments,
                 const std::filesystem::path& directory = std::filesystem::temp_directory_path(),
                 const std::string& program = VELMORA_CFG);
 
 #ifndef _WIN32
+// Runs program as RunTool does, with entries of its environment ("NAME=value") added or
+// replaced. RunTool sets VELMORA_CODEPAGE=1252, so that no setting of this machine counts.
+ToolRun RunToolWithEnvironment(const std::vector<std::string>& arguments,
+                               const std::filesystem::path& directory,
+                               const std::vector<std::string>& environment,
+                               const std::string& program = VELMORA_CFG);
+
 // Runs velmora-cfg as RunTool does, its standard output a terminal (a pseudo-terminal).
 ToolRun RunToolOnTerminal(const std::vector<std::string>& arguments,
                           const std::filesystem::path& directory);

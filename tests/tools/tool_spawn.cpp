@@ -7,7 +7,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
+#include <string>
+#include <vector>
 
 #include "tests/support/test_support.h"
 #include "tests/tools/tool_runner.h"
@@ -17,10 +18,23 @@ extern char** environ;
 namespace tool_testing {
 
 namespace {
-std::vector<std::string> EnvironmentWithoutTrace() {
+bool Names(const std::string& entry, const std::string& name) {
+    return entry.compare(0, name.size() + 1, name + "=") == 0;
+}
+
+// This process's environment without diagnostics, with the code page of documents set to the
+// default whatever this machine's /etc/velmora/velmora.conf says, and then added.
+std::vector<std::string> ToolEnvironment(const std::vector<std::string>& added) {
     std::vector<std::string> environment;
     for (char** entry = environ; *entry; ++entry)
-        if (std::strncmp(*entry, "VELMORA_TRACE=", 14) != 0) environment.emplace_back(*entry);
+        if (!Names(*entry, "VELMORA_TRACE") && !Names(*entry, "VELMORA_CODEPAGE"))
+            environment.emplace_back(*entry);
+    environment.emplace_back("VELMORA_CODEPAGE=1252");
+    for (const std::string& entry : added) {
+        const std::string name = entry.substr(0, entry.find('='));
+        std::erase_if(environment, [&](const std::string& e) { return Names(e, name); });
+        environment.push_back(entry);
+    }
     return environment;
 }
 
@@ -36,7 +50,7 @@ std::vector<char*> PointersTo(std::vector<std::string>& texts) {
 // -1.
 pid_t Spawn(const std::vector<std::string>& arguments, const std::filesystem::path& directory,
             const std::string& program, int out, const std::string& outPath,
-            const std::string& errPath) {
+            const std::string& errPath, const std::vector<std::string>& added = {}) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
@@ -49,7 +63,7 @@ pid_t Spawn(const std::vector<std::string>& arguments, const std::filesystem::pa
 
     std::vector<std::string> words{program};
     words.insert(words.end(), arguments.begin(), arguments.end());
-    std::vector<std::string> environment = EnvironmentWithoutTrace();
+    std::vector<std::string> environment = ToolEnvironment(added);
     pid_t child = 0;
     const bool started = posix_spawn(&child, program.c_str(), &actions, nullptr,
                                      PointersTo(words).data(), PointersTo(environment).data()) == 0;
@@ -68,11 +82,19 @@ int ExitCodeOf(pid_t child) {
 
 ToolRun RunTool(const std::vector<std::string>& arguments, const std::filesystem::path& directory,
                 const std::string& program) {
+    return RunToolWithEnvironment(arguments, directory, {}, program);
+}
+
+ToolRun RunToolWithEnvironment(const std::vector<std::string>& arguments,
+                               const std::filesystem::path& directory,
+                               const std::vector<std::string>& environment,
+                               const std::string& program) {
     const testing_support::TempDir outputs;
     const std::string outPath = outputs / "out";
     const std::string errPath = outputs / "err";
     ToolRun run;
-    run.exitCode = ExitCodeOf(Spawn(arguments, directory, program, -1, outPath, errPath));
+    run.exitCode =
+        ExitCodeOf(Spawn(arguments, directory, program, -1, outPath, errPath, environment));
     run.out = testing_support::ReadFileBytes(outPath);
     run.err = testing_support::ReadFileBytes(errPath);
     return run;
