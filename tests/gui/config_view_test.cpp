@@ -451,18 +451,26 @@ TEST_F(ConfigViewTest, LongValuesAreShortenedAndTheButtonsStayInView) {
     }
 }
 
-TEST_F(ConfigViewTest, TextNotValidInTheLocaleIsShownAsWindows1252AndKeptAsIs) {
+// The page shows a file's text as the workstations read it, in their code page, and a byte it
+// does not define as its value in angle brackets; the bytes are written back as they were.
+TEST_F(ConfigViewTest, TextIsShownInTheWorkstationsCodePageAndKeptAsIs) {
     AddPath(L"C:\\a.exe");
-    view_->Document()->Pairs().addPair("Application1_name", "caf\xE9 \x93x\x94.exe");
+    view_->Document()->Pairs().addPair("Application1_name", "caf\xE9 \x93x\x94 \x81.exe");
     view_->RefreshPage();
     view_->Update();
-    EXPECT_EQ(BlockRows(1)[1].value, wxString(L"café “x”.exe"));
-    EXPECT_EQ(Name(1), "caf\xE9 \x93x\x94.exe");
+    EXPECT_EQ(BlockRows(1)[1].value, wxString(L"café “x” \u27E881\u27E9.exe"));
+    EXPECT_EQ(Name(1), "caf\xE9 \x93x\x94 \x81.exe");
+    {
+        const testing_support::CodePageInUse cyrillic(1251);
+        view_->RefreshPage();
+        view_->Update();
+        EXPECT_EQ(BlockRows(1)[1].value, wxString(L"caf\u0439 \u201Cx\u201D \u0403.exe"));
+    }
 
     testing_support::TempDir dir;
     ASSERT_TRUE(view_->WriteDocument((dir / "site.cfg").wstring()));
     EXPECT_NE(testing_support::ReadFileBytes(dir / "site.cfg")
-                  .find("Application1_name=caf\xE9 \x93x\x94.exe\r\n"),
+                  .find("Application1_name=caf\xE9 \x93x\x94 \x81.exe\r\n"),
               std::string::npos);
 }
 

@@ -152,6 +152,21 @@ TEST(ImportList, JsonAndCsvDescribeTheSameApplications) {
     }
 }
 
+// show --json writes a byte the documents' code page does not define as \udc80 to \udcff: it comes
+// back as that escaped byte, and only those lone halves of a surrogate pair are taken.
+TEST(ImportList, TakesADocumentsUndefinedBytesBack) {
+    std::vector<ImportEntry> entries;
+    std::string problem;
+    ASSERT_TRUE(
+        ReadImportList("[{\"type\": \"path\", \"path\": \"C:\\\\a\\udc81.exe\", \"command_lines\": "
+                       "[\"\\udcff\"]}]",
+                       entries, problem))
+        << problem;
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(*entries[0].path, std::wstring(L"C:\\a") + static_cast<wchar_t>(0xDC81) + L".exe");
+    EXPECT_EQ(entries[0].commandLines, std::vector<std::wstring>{std::wstring(1, wchar_t(0xDCFF))});
+}
+
 TEST(ImportList, NamesTheEntryOrLineThatIsWrong) {
     const std::pair<std::string, std::string> cases[] = {
         {"{\"applications\": 3}",

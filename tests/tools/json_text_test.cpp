@@ -7,7 +7,9 @@
 #include <utility>
 
 #include "tests/support/json_reader.h"
+#include "tests/support/test_support.h"
 
+using velmora_cfg::JsonDocumentString;
 using velmora_cfg::JsonString;
 
 namespace {
@@ -41,5 +43,14 @@ TEST(JsonText, WritesOtherCharactersAsEscapesAndBadBytesAsReplacement) {
               "caf\xc3\xa9 \xf0\x9f\x94\x91");
 }
 #endif
+
+// A document's text is read in its code page; a byte the code page does not define is written
+// as the lone surrogate U+DC80..U+DCFF that stands for it (Python's "surrogateescape").
+TEST(JsonText, ADocumentsTextIsReadInItsCodePage) {
+    const testing_support::CodePageInUse codePage(1252);
+    EXPECT_EQ(JsonDocumentString("caf\xE9 \x80 \x81"), "\"caf\\u00e9 \\u20ac \\udc81\"");
+    const testing_support::CodePageInUse japanese(932);
+    EXPECT_EQ(JsonDocumentString("\x95\\"), "\"\\u8868\"");
+}
 
 }  // namespace

@@ -29,7 +29,8 @@ namespace {
 // Reads a file's bytes in a Python codec and prints the text in UTF-8; Python encodes argument 3
 // (UTF-8) in the codec with "surrogateescape" and prints the bytes in hexadecimal.
 constexpr char kDecode[] =
-    "import sys; sys.stdout.buffer.write(open(sys.argv[1], 'rb').read().decode(sys.argv[2]).encode())";
+    "import sys; sys.stdout.buffer.write(open(sys.argv[1], "
+    "'rb').read().decode(sys.argv[2]).encode())";
 constexpr char kJsonBytes[] =
     "import json, sys; d = json.load(open(sys.argv[1]))\n"
     "for a in d['applications']:\n"
@@ -87,13 +88,14 @@ protected:
 
 struct CodePageCase {
     const char* codePage;
-    const char* codec;  // Python's
+    const char* codec;              // Python's
     std::string path, commandLine;  // UTF-8, as typed in a terminal
 };
 
 TEST_F(VelmoraCfgCodePage, WritesTheBytesTheWorkstationsCodePageReadsAsTheText) {
     const CodePageCase cases[] = {
-        {"1252", "cp1252", "%ProgramFiles%\\B\xC3\xBCro\\app.exe", "app.exe /\xC3\xA9 \xE2\x82\xAC"},
+        {"1252", "cp1252", "%ProgramFiles%\\B\xC3\xBCro\\app.exe",
+         "app.exe /\xC3\xA9 \xE2\x82\xAC"},
         {"1250", "cp1250", "C:\\\xC3\x9A\xC4\x8Dty\\app.exe", "/\xC5\xBE"},
         {"1251", "cp1251", "C:\\\xD0\x9E\xD1\x82\xD0\xB4\xD0\xB5\xD0\xBB\\app.exe",
          "/\xD0\xBA\xD0\xBB\xD1\x8E\xD1\x87"},
@@ -110,8 +112,8 @@ TEST_F(VelmoraCfgCodePage, WritesTheBytesTheWorkstationsCodePageReadsAsTheText) 
         SCOPED_TRACE(c.codePage);
         const std::string cfg = Path(std::string("site") + c.codePage + ".cfg");
         ASSERT_EQ(RunSigned({"new", cfg, "--codepage", c.codePage}).exitCode, 0);
-        const ToolRun added = RunSigned({"add-path", cfg, c.path, "--command-line", c.commandLine,
-                                         "--codepage", c.codePage});
+        const ToolRun added = RunSigned(
+            {"add-path", cfg, c.path, "--command-line", c.commandLine, "--codepage", c.codePage});
         ASSERT_EQ(added.exitCode, 0) << added.err;
 
         const ToolRun decoded = RunPython({"-c", kDecode, cfg, c.codec});
@@ -220,9 +222,13 @@ TEST_F(VelmoraCfgCodePage, ShowJsonAndImportGiveBackTheSameBytes) {
                               {"Application1_ruleSource", "D:\\Caf\xE9\\tool \x80.exe"},
                               {"Application1_CommandLine1", "tool \x93quoted\x94 \x81"},
                               {"Application1_CommandLines", "1"},
-                              {"Application2_name", "C:\\\xC6" "ble\x8D\\app.exe"},
+                              {"Application2_name",
+                               "C:\\\xC6"
+                               "ble\x8D\\app.exe"},
                               {"Application2_ruleType", "path"},
-                              {"Application2_ruleValue", "C:\\\xC6" "ble\x8D\\app.exe"}});
+                              {"Application2_ruleValue",
+                               "C:\\\xC6"
+                               "ble\x8D\\app.exe"}});
     const ToolRun shown = RunVerifying({"show", original, "--json"});
     ASSERT_EQ(shown.exitCode, 0) << shown.err;
     EXPECT_THAT(shown.out, HasSubstr("\"D:\\\\Caf\\u00e9\\\\tool \\u20ac.exe\""));
@@ -242,10 +248,31 @@ TEST_F(VelmoraCfgCodePage, ShowJsonAndImportGiveBackTheSameBytes) {
     ASSERT_EQ(imported.exitCode, 0) << imported.err;
     EXPECT_EQ(ApplicationLines(Path("copy.cfg")), ApplicationLines(original));
 
+    // diff shows the texts as the table does.
+    const std::string changed =
+        HandMade("changed.cfg", {{"Applications", "1"},
+                                 {"Application1_name", "D:\\Caf\xE9\\tool \x80.exe"},
+                                 {"Application1_ruleType", "hash"},
+                                 {"Application1_ruleValue", "0x" + std::string(40, 'a')},
+                                 {"Application1_ruleSource", "D:\\Caf\xE9\\tool \x80.exe"},
+                                 {"Application1_CommandLine1", "tool \xE9"},
+                                 {"Application1_CommandLines", "1"}});
+    const ToolRun diff = RunVerifying({"diff", original, changed});
+    EXPECT_EQ(diff.exitCode, 1);
+    EXPECT_THAT(diff.out,
+                HasSubstr("changed application 1 (D:\\Caf\xC3\xA9\\tool \xE2\x82\xAC.exe): hash "
+                          "0x"));
+    EXPECT_THAT(diff.out, HasSubstr("  - command line: tool \xE2\x80\x9Cquoted\xE2\x80\x9D "
+                                    "\xE2\x9F\xA8"
+                                    "81\xE2\x9F\xA9\n  + command line: tool \xC3\xA9\n"));
+
     // The table shows the undefined bytes as their values in angle brackets.
     const ToolRun table = RunVerifying({"show", original});
-    EXPECT_THAT(table.out, HasSubstr("C:\\\xC3\x86" "ble\xE2\x9F\xA8" "8D\xE2\x9F\xA9\\app.exe"));
-    EXPECT_THAT(table.out, HasSubstr("tool \xE2\x80\x9Cquoted\xE2\x80\x9D \xE2\x9F\xA8" "81"
+    EXPECT_THAT(table.out, HasSubstr("C:\\\xC3\x86"
+                                     "ble\xE2\x9F\xA8"
+                                     "8D\xE2\x9F\xA9\\app.exe"));
+    EXPECT_THAT(table.out, HasSubstr("tool \xE2\x80\x9Cquoted\xE2\x80\x9D \xE2\x9F\xA8"
+                                     "81"
                                      "\xE2\x9F\xA9"));
 }
 
@@ -254,17 +281,18 @@ TEST_F(VelmoraCfgCodePage, ShowJsonAndImportGiveBackTheSameBytes) {
 TEST_F(VelmoraCfgCodePage, LintWarnsOfUtf8TextInASingleByteCodePage) {
     const std::string cfg = MadeByAdds("site.cfg");
     // Written in UTF-8, as such a console did.
-    ASSERT_EQ(RunSigned({"add-path", cfg, "C:\\B\xC3\xBCro\\app.exe", "--codepage", "65001"})
-                  .exitCode,
-              0);
+    ASSERT_EQ(
+        RunSigned({"add-path", cfg, "C:\\B\xC3\xBCro\\app.exe", "--codepage", "65001"}).exitCode,
+        0);
     const ToolRun lint = RunVerifying({"lint", cfg});
     EXPECT_EQ(lint.exitCode, 0) << "a warning";
-    EXPECT_THAT(lint.out,
-                HasSubstr(cfg + ": application 4 (C:\\B\xC3\x83\xC2\xBCro\\app.exe): warning "
-                                "[utf8-text]: The name and rule value hold UTF-8 (\"\xC3\x83\xC2\xBC\" "
-                                "for \"\xC3\xBC\"), which the workstations read in Windows-1252 "
-                                "as the characters shown here: delete the application and add "
-                                "it again with this console, which writes Windows-1252.\n"));
+    EXPECT_THAT(
+        lint.out,
+        HasSubstr(cfg + ": application 4 (C:\\B\xC3\x83\xC2\xBCro\\app.exe): warning "
+                        "[utf8-text]: The name and rule value hold UTF-8 (\"\xC3\x83\xC2\xBC\" "
+                        "for \"\xC3\xBC\"), which the workstations read in Windows-1252 "
+                        "as the characters shown here: delete the application and add "
+                        "it again with this console, which writes Windows-1252.\n"));
     EXPECT_EQ(RunVerifying({"lint", cfg, "--strict"}).exitCode, 1);
     const ToolRun json = RunVerifying({"lint", cfg, "--json"});
     EXPECT_THAT(json.out, HasSubstr("\"id\":\"utf8-text\""));
