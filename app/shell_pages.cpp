@@ -18,11 +18,9 @@ std::string ShellPageHtml(const char* name) {
     // the pages cannot hold its address themselves.
     std::string address;
     AppendHtmlEscaped(address, HelpHomeAddress());
-    const unsigned codePage = platform::DocumentCodePage();
-    const std::string codePageText =
-        platform::CodePageName(codePage) + " (code page " + std::to_string(codePage) + ")";
     return platform::ReplaceAll(platform::ReplaceAll(*resource, kHelpHomePlaceholder, address),
-                                kCodePagePlaceholder, codePageText);
+                                kCodePagePlaceholder,
+                                platform::CodePageName(platform::DocumentCodePage()));
 }
 
 wxIconBundle AppIcons() {

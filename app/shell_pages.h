@@ -9,7 +9,7 @@
 std::string ShellPageHtml(const char* name);
 
 // The placeholders that the pages use for the help site's home page, and for the code page in
-// which configuration files are read and written ("Windows-1252 (code page 1252)").
+// which configuration files are read and written ("Windows-1252").
 constexpr char kHelpHomePlaceholder[] = "%VELMORA_HELP_HOME%";
 constexpr char kCodePagePlaceholder[] = "%VELMORA_CODE_PAGE%";
 

@@ -108,10 +108,13 @@ std::string CodePageSettingText(const CodePageSetting& setting) {
 }
 
 size_t Utf16Length(std::wstring_view text) {
-    if constexpr (sizeof(wchar_t) == 2) return text.size();
+#ifdef _WIN32
+    return text.size();  // wchar_t is a UTF-16 unit here
+#else
     size_t units = 0;
     for (const wchar_t c : text) units += static_cast<unsigned long>(c) > 0xFFFF ? 2 : 1;
     return units;
+#endif
 }
 
 }  // namespace platform

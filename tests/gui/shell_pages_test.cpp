@@ -45,7 +45,7 @@ TEST(ShellPages, TheAboutBoxNamesTheCodePageOfConfigurationFiles) {
     page.LoadHtml(ShellPageHtml("ABOUT"));
     wxString flat = page.ToText();
     flat.Replace("\n", " ");
-    EXPECT_TRUE(flat.Contains("Configuration files are written in Windows-1250 (code page 1250)."))
+    EXPECT_TRUE(flat.Contains("Configuration files in Windows-1250"))
         << flat;
 }
 
