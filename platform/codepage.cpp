@@ -39,7 +39,9 @@ public:
         return iconv(cd_, &in, &inLeft, &out, &outLeft);
     }
     // Writes what a stateful conversion still holds and starts afresh.
-    void Flush(char*& out, size_t& outLeft) const { iconv(cd_, nullptr, nullptr, &out, &outLeft); }
+    size_t Flush(char*& out, size_t& outLeft) const {
+        return iconv(cd_, nullptr, nullptr, &out, &outLeft);
+    }
 
 private:
     iconv_t cd_;
@@ -155,38 +157,67 @@ bool IsAscii(std::string_view text) {
                        [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-void AppendCharacter(char*& out, size_t& outLeft, wchar_t c) {
-    std::memcpy(out, &c, sizeof c);
-    out += sizeof c;
-    outLeft -= sizeof c;
-}
+// Where iconv writes next, in a buffer that grows when it runs out of room.
+template <class Text>
+class Output {
+public:
+    explicit Output(size_t units) : text_(units, typename Text::value_type{}) { Aim(0); }
+    char*& at() { return out_; }
+    size_t& left() { return left_; }
+    // Twice the room, keeping what was written.
+    void Grow() {
+        const size_t written = Written();
+        text_.resize(text_.size() * 2 + 16);
+        Aim(written);
+    }
+    void Append(typename Text::value_type unit) {
+        if (left_ < sizeof unit) Grow();
+        std::memcpy(out_, &unit, sizeof unit);
+        out_ += sizeof unit;
+        left_ -= sizeof unit;
+    }
+    Text Take() {
+        text_.resize(Written() / sizeof(typename Text::value_type));
+        return std::move(text_);
+    }
+
+private:
+    size_t Written() { return static_cast<size_t>(out_ - Base()); }
+    char* Base() { return reinterpret_cast<char*>(text_.data()); }
+    void Aim(size_t written) {
+        out_ = Base() + written;
+        left_ = text_.size() * sizeof(typename Text::value_type) - written;
+    }
+
+    Text text_;
+    char* out_ = nullptr;
+    size_t left_ = 0;
+};
 
 std::wstring MultiByteToWide(unsigned codePage, std::string_view text) {
     const Conversion& toWide = *ConversionsFor(codePage).toWide;
-    // No byte makes more than one character, and an escaped byte is one.
-    std::wstring wide(text.size(), L'\0');
-    if (!toWide.ok()) {
-        for (size_t i = 0; i < text.size(); ++i)
-            wide[i] = EscapedByte(static_cast<unsigned char>(text[i]));
-        return wide;
-    }
+    // Mostly no more characters than bytes; the buffer grows should a code page make more.
+    Output<std::wstring> wide(text.size());
     char* in = const_cast<char*>(text.data());
     size_t inLeft = text.size();
-    char* out = reinterpret_cast<char*>(wide.data());
-    size_t outLeft = wide.size() * sizeof(wchar_t);
-    toWide.Flush(out, outLeft);
-    while (inLeft > 0 && toWide.Convert(in, inLeft, out, outLeft) == static_cast<size_t>(-1)) {
-        if (errno != EILSEQ && errno != EINVAL) break;  // no room cannot happen: see above
+    if (toWide.ok()) toWide.Flush(wide.at(), wide.left());
+    while (inLeft > 0) {
+        if (toWide.ok() &&
+            toWide.Convert(in, inLeft, wide.at(), wide.left()) != static_cast<size_t>(-1))
+            break;
+        if (toWide.ok() && errno == E2BIG) {
+            wide.Grow();
+            continue;
+        }
         // A byte that starts no character here (a lone lead byte, a broken sequence) is kept
         // alone, and reading goes on at the next byte.
-        toWide.Flush(out, outLeft);
-        AppendCharacter(out, outLeft, EscapedByte(static_cast<unsigned char>(*in)));
+        if (toWide.ok()) toWide.Flush(wide.at(), wide.left());
+        wide.Append(EscapedByte(static_cast<unsigned char>(*in)));
         ++in;
         --inLeft;
     }
-    toWide.Flush(out, outLeft);
-    wide.resize(wide.size() - outLeft / sizeof(wchar_t));
-    return wide;
+    if (toWide.ok()) toWide.Flush(wide.at(), wide.left());
+    return wide.Take();
 }
 
 DocumentEncoding Refusal(std::wstring_view text, size_t at) {
@@ -225,31 +256,30 @@ DocumentEncoding MultiByteFromWide(unsigned codePage, std::wstring_view text) {
         return encoded;
     }
     const Conversion& fromWide = *ConversionsFor(codePage).fromWide;
+    if (!fromWide.ok()) return Refusal(text, 0);
+    // Two bytes a character in the double-byte code pages; the buffer grows for UTF-8's four.
+    Output<std::string> bytes(text.size() * 2);
     size_t start = 0;
     while (start < text.size()) {
         if (IsEscapedByte(text[start])) {
-            encoded.bytes.push_back(static_cast<char>(text[start++] - kEscapedByteBase));
+            bytes.Append(static_cast<char>(text[start++] - kEscapedByteBase));
             continue;
         }
         size_t end = start;
         while (end < text.size() && !IsEscapedByte(text[end])) ++end;
-        if (!fromWide.ok()) return Refusal(text, start);
-        // At most four bytes a character (UTF-8); two in the double-byte code pages.
-        const size_t at = encoded.bytes.size();
-        encoded.bytes.resize(at + (end - start) * 4);
         char* in = reinterpret_cast<char*>(const_cast<wchar_t*>(text.data() + start));
         size_t inLeft = (end - start) * sizeof(wchar_t);
-        char* out = encoded.bytes.data() + at;
-        size_t outLeft = encoded.bytes.size() - at;
-        fromWide.Flush(out, outLeft);
-        if (fromWide.Convert(in, inLeft, out, outLeft) == static_cast<size_t>(-1)) {
-            fromWide.Flush(out, outLeft);
-            return Refusal(text, end - inLeft / sizeof(wchar_t));
+        fromWide.Flush(bytes.at(), bytes.left());
+        while (fromWide.Convert(in, inLeft, bytes.at(), bytes.left()) == static_cast<size_t>(-1)) {
+            if (errno != E2BIG) return Refusal(text, end - inLeft / sizeof(wchar_t));
+            bytes.Grow();
         }
-        fromWide.Flush(out, outLeft);
-        encoded.bytes.resize(encoded.bytes.size() - outLeft);
+        while (fromWide.Flush(bytes.at(), bytes.left()) == static_cast<size_t>(-1) &&
+               errno == E2BIG)
+            bytes.Grow();
         start = end;
     }
+    encoded.bytes = bytes.Take();
     return encoded;
 }
 }  // namespace

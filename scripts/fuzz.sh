@@ -12,7 +12,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${VELMORA_FUZZ_BUILD_DIR:-$root/build-fuzz}
 seconds=${VELMORA_FUZZ_SECONDS:-30}
 limits=(-timeout="${VELMORA_FUZZ_TIMEOUT:-10}" -rss_limit_mb="${VELMORA_FUZZ_RSS_MB:-2048}")
-targets=(config_text signed_file key_decoding path_codec config_page lint_diff import_list)
+targets=(config_text signed_file key_decoding path_codec config_page lint_diff import_list codepage)
 started=$SECONDS
 
 "$root/scripts/setup.sh" clang-14 libclang-rt-14-dev

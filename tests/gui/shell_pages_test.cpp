@@ -45,8 +45,7 @@ TEST(ShellPages, TheAboutBoxNamesTheCodePageOfConfigurationFiles) {
     page.LoadHtml(ShellPageHtml("ABOUT"));
     wxString flat = page.ToText();
     flat.Replace("\n", " ");
-    EXPECT_TRUE(flat.Contains("Configuration files in Windows-1250"))
-        << flat;
+    EXPECT_TRUE(flat.Contains("Configuration files in Windows-1250")) << flat;
 }
 
 TEST(CodePageNotice, SaysWhatCouldNotBeTakenAndWhichCodePageIsUsed) {
