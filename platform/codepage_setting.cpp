@@ -107,7 +107,9 @@ CodePageSetting SetUpDocumentCodePage(const std::optional<std::string>& commandL
     }
     if (!asked) {
         setting.origin = "the default";
-        UseDocumentCodePage(kDefaultCodePage);
+        if (!UseDocumentCodePage(kDefaultCodePage, &why) && setting.problem.empty())
+            setting.problem =
+                "the default code page " + std::to_string(kDefaultCodePage) + ": " + why;
     }
     setting.codePage = DocumentCodePage();
     return setting;

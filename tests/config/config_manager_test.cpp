@@ -119,6 +119,8 @@ TEST_F(Document, RefusesRulesItCannotWrite) {
 // The workstations read Windows-1252: a character it lacks is refused with its name and place,
 // never stored as "?", and the document stays as it was.
 TEST_F(Document, RefusesACharacterTheCodePageCannotHold) {
+    if (!testing_support::CodePagesCanBeChosen())
+        GTEST_SKIP() << testing_support::kOnlyTheSystemsCodePage;
     const testing_support::CodePageInUse codePage(1252);
     std::wstring refusal;
     CRule path;
@@ -150,6 +152,8 @@ TEST_F(Document, RefusesACharacterTheCodePageCannotHold) {
 // The header's date and user never stop a save: in a code page that lacks the user's letters
 // they are written as the C locale writes them.
 TEST(DocumentHeader, ValuesTheCodePageCannotHoldTakeTheCLocalesForm) {
+    if (!testing_support::CodePagesCanBeChosen())
+        GTEST_SKIP() << testing_support::kOnlyTheSystemsCodePage;
     const std::wstring russian =
         L"\u0441\u0443\u0431\u0431\u043E\u0442\u0430, 12 "
         L"\u0434\u0435\u043A\u0430\u0431\u0440\u044F 2026 "

@@ -460,7 +460,7 @@ TEST_F(ConfigViewTest, TextIsShownInTheWorkstationsCodePageAndKeptAsIs) {
     view_->Update();
     EXPECT_EQ(BlockRows(1)[1].value, wxString(L"café “x” \u27E881\u27E9.exe"));
     EXPECT_EQ(Name(1), "caf\xE9 \x93x\x94 \x81.exe");
-    {
+    if (testing_support::CodePagesCanBeChosen()) {
         const testing_support::CodePageInUse cyrillic(1251);
         view_->RefreshPage();
         view_->Update();

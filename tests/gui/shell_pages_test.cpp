@@ -39,6 +39,8 @@ TEST(ShellPages, TheSplashPageSaysWhatTheConsoleIs) {
 }
 
 TEST(ShellPages, TheAboutBoxNamesTheCodePageOfConfigurationFiles) {
+    if (!testing_support::CodePagesCanBeChosen())
+        GTEST_SKIP() << testing_support::kOnlyTheSystemsCodePage;
     const testing_support::CodePageInUse codePage(1250);
     wxFrame frame(nullptr, wxID_ANY, "about");
     CHtmLayoutWindowEx page(&frame);

@@ -77,6 +77,8 @@ TEST_F(ApplicationSearchTest, MatchesNameStoredAndShownRuleValueAndCommandLinesI
 // In Japanese Windows' code page the second byte of 表 is a backslash: a search for "\" finds
 // only the real backslashes of a path, not the one hidden in 表.
 TEST_F(ApplicationSearchTest, ADoubleByteCodePageIsSearchedByCharacters) {
+    if (!testing_support::CodePagesCanBeChosen())
+        GTEST_SKIP() << testing_support::kOnlyTheSystemsCodePage;
     const testing_support::CodePageInUse codePage(932);
     AddHash(L"C:\u8868");    // 1: bytes 43 3A 95 5C
     AddHash(L"C:\\\u8868");  // 2: a backslash of its own

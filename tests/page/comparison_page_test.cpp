@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "config/document_diff.h"
+#include "platform/codepage.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -89,6 +90,8 @@ TEST(ComparisonPage, EveryValueAndTitleIsEscaped) {
 
 // The page is text in the documents' code page; a file's name holds what it likes.
 TEST(ComparisonPage, ATitlesCharactersTheCodePageLacksAreCharacterReferences) {
+    if (!testing_support::CodePagesCanBeChosen() && platform::DocumentCodePage() != 1252)
+        GTEST_SKIP() << testing_support::kOnlyTheSystemsCodePage;
     const testing_support::CodePageInUse codePage(1252);
     const std::string page =
         BuildComparisonPage(DocumentDiff{}, L"B\u00FCro \u041E\u0442.cfg", L"x\U0001F600.cfg");

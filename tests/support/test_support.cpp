@@ -96,6 +96,13 @@ void WriteFileAndFolders(const std::filesystem::path& path, const std::string& b
     WriteFileBytes(path, bytes);
 }
 
+bool CodePagesCanBeChosen() {
+    const unsigned inUse = platform::DocumentCodePage();
+    const bool chosen = platform::UseDocumentCodePage(inUse == 1251 ? 1252 : 1251);
+    platform::UseDocumentCodePage(inUse);
+    return chosen;
+}
+
 CodePageInUse::CodePageInUse(unsigned codePage) : previous_(platform::DocumentCodePage()) {
     std::string problem;
     EXPECT_TRUE(platform::UseDocumentCodePage(codePage, &problem)) << problem;

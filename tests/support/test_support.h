@@ -29,6 +29,12 @@ private:
     std::vector<platform::Message> shown_;
 };
 
+// Whether this build lets the code page of documents be chosen: the Linux one does; the Windows
+// one converts with the system's ANSI code page only.
+bool CodePagesCanBeChosen();
+constexpr char kOnlyTheSystemsCodePage[] =
+    "this build converts with the system's ANSI code page only";
+
 // Makes codePage the code page of documents while it lives (platform/codepage.h); the one in use
 // before comes back after.
 class CodePageInUse {

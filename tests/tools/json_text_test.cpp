@@ -47,6 +47,8 @@ TEST(JsonText, WritesOtherCharactersAsEscapesAndBadBytesAsReplacement) {
 // A document's text is read in its code page; a byte the code page does not define is written
 // as the lone surrogate U+DC80..U+DCFF that stands for it (Python's "surrogateescape").
 TEST(JsonText, ADocumentsTextIsReadInItsCodePage) {
+    if (!testing_support::CodePagesCanBeChosen())
+        GTEST_SKIP() << testing_support::kOnlyTheSystemsCodePage;
     const testing_support::CodePageInUse codePage(1252);
     EXPECT_EQ(JsonDocumentString("caf\xE9 \x80 \x81"), "\"caf\\u00e9 \\u20ac \\udc81\"");
     const testing_support::CodePageInUse japanese(932);

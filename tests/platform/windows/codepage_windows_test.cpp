@@ -49,7 +49,7 @@ TEST(CodePageWindows, CharactersTheCodePageLacksAreRefused) {
         {L"\x4E2D", 0x4E2D, 0, 1},
         {L"a\u0100", 0x0100, 1, 2},              // Ā: best fit would write A
         {L"x\U0001F600y\u0416", 0x1F600, 1, 2},  // a surrogate pair is one character
-        {L"\U0001F600\u0416", 0x0416, 2, 2},
+        {L"\u00E9\u0416", 0x0416, 1, 2},
     };
     for (const auto& c : cases) {
         const platform::DocumentEncoding encoded = platform::WideToDocument(c.text);
