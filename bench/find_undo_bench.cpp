@@ -31,7 +31,9 @@ Timing Measure(Work work) {
 
 void Find(CConfigManager& document) {
     const PagePlan plan(document);
-    for (const wchar_t* text : {L"tool4242.exe", L"%programfiles%\\VENDOR", L"no such text"}) {
+    // The last is beyond ASCII: every stored text is read in the documents' code page.
+    for (const wchar_t* text :
+         {L"tool4242.exe", L"%programfiles%\\VENDOR", L"no such text", L"caf\u00E9"}) {
         size_t matches = 0;
         const Timing timing =
             Measure([&] { matches = FindApplications(document, plan, text).size(); });
