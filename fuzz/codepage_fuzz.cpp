@@ -1,7 +1,8 @@
 // A document's bytes in every code page of the workstations, and wide text going into one. No
 // byte is lost: what is read goes back to the same bytes where a byte is a character, and to
-// bytes that read as the same characters in a double-byte code page; text read from a file is
-// never refused; the screen never gets an escaped byte; a refusal names a character of the text.
+// bytes that read as the same characters in a double-byte code page when they are whole
+// characters; text read from a file is never refused; the screen never gets an escaped byte; a
+// refusal names a character of the text.
 #include <algorithm>
 #include <string>
 
@@ -41,9 +42,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(read.size() <= bytes.size(), "no byte makes more than one character");
     const platform::DocumentEncoding written = platform::WideToDocument(read);
     Check(written.ok, "text read from a file is never refused");
+    // A double-byte code page writes a character of two forms (932's NEC and IBM extensions) in
+    // the one Windows writes; placed after a lone lead byte, that form may pair with it otherwise.
+    const bool escapes = std::any_of(read.begin(), read.end(), platform::IsEscapedByte);
     if (platform::AsciiBytesAreCharacters(codePage))
         Check(written.bytes == bytes, "every byte comes back");
-    else
+    else if (!escapes)
         Check(platform::DocumentToWide(written.bytes) == read, "the characters come back");
     const std::wstring shown = platform::DocumentToDisplay(bytes);
     Check(std::none_of(shown.begin(), shown.end(), platform::IsEscapedByte),

@@ -38,6 +38,8 @@ public:
     size_t Convert(char*& in, size_t& inLeft, char*& out, size_t& outLeft) const {
         return iconv(cd_, &in, &inLeft, &out, &outLeft);
     }
+    // Forgets any state, writing nothing.
+    void Reset() const { iconv(cd_, nullptr, nullptr, nullptr, nullptr); }
     // Writes what a stateful conversion still holds and starts afresh.
     size_t Flush(char*& out, size_t& outLeft) const {
         return iconv(cd_, nullptr, nullptr, &out, &outLeft);
@@ -194,30 +196,60 @@ private:
     size_t left_ = 0;
 };
 
+// The character that the bytes at text[at] begin, and how many bytes it takes; 0 when no run of
+// one to four bytes there is exactly one character.
+size_t CharacterAt(const Conversion& toWide, std::string_view text, size_t at, wchar_t& c) {
+    for (size_t length = 1; length <= 4 && at + length <= text.size(); ++length) {
+        char* in = const_cast<char*>(text.data() + at);
+        size_t inLeft = length;
+        wchar_t out[4] = {};
+        char* outAt = reinterpret_cast<char*>(out);
+        size_t outLeft = sizeof out;
+        toWide.Reset();
+        const bool converted =
+            toWide.Convert(in, inLeft, outAt, outLeft) != static_cast<size_t>(-1);
+        toWide.Flush(outAt, outLeft);
+        if (converted && inLeft == 0 && outLeft == sizeof out - sizeof(wchar_t)) {
+            c = out[0];
+            return length;
+        }
+    }
+    return 0;
+}
+
 std::wstring MultiByteToWide(unsigned codePage, std::string_view text) {
     const Conversion& toWide = *ConversionsFor(codePage).toWide;
-    // Mostly no more characters than bytes; the buffer grows should a code page make more.
-    Output<std::wstring> wide(text.size());
-    char* in = const_cast<char*>(text.data());
-    size_t inLeft = text.size();
-    if (toWide.ok()) toWide.Flush(wide.at(), wide.left());
-    while (inLeft > 0) {
-        if (toWide.ok() &&
-            toWide.Convert(in, inLeft, wide.at(), wide.left()) != static_cast<size_t>(-1))
-            break;
-        if (toWide.ok() && errno == E2BIG) {
+    if (toWide.ok()) {
+        // Mostly no more characters than bytes; the buffer grows should a code page make more.
+        Output<std::wstring> wide(text.size());
+        char* in = const_cast<char*>(text.data());
+        size_t inLeft = text.size();
+        toWide.Reset();
+        size_t converted = toWide.Convert(in, inLeft, wide.at(), wide.left());
+        while (converted == static_cast<size_t>(-1) && errno == E2BIG) {
             wide.Grow();
+            converted = toWide.Convert(in, inLeft, wide.at(), wide.left());
+        }
+        if (converted != static_cast<size_t>(-1) &&
+            toWide.Flush(wide.at(), wide.left()) != static_cast<size_t>(-1))
+            return wide.Take();
+    }
+    // Some bytes are no character here (a lone lead byte, a broken sequence), and where iconv
+    // stopped does not always say which: the text is read one character at a time, and a byte
+    // that begins none is kept alone.
+    std::wstring wide;
+    wide.reserve(text.size());
+    for (size_t at = 0; at < text.size();) {
+        wchar_t c = 0;
+        if (const size_t length = toWide.ok() ? CharacterAt(toWide, text, at, c) : 0) {
+            wide += c;
+            at += length;
             continue;
         }
-        // A byte that starts no character here (a lone lead byte, a broken sequence) is kept
-        // alone, and reading goes on at the next byte.
-        if (toWide.ok()) toWide.Flush(wide.at(), wide.left());
-        wide.Append(EscapedByte(static_cast<unsigned char>(*in)));
-        ++in;
-        --inLeft;
+        const auto byte = static_cast<unsigned char>(text[at++]);
+        wide += byte < 0x80 ? static_cast<wchar_t>(byte) : EscapedByte(byte);
     }
-    if (toWide.ok()) toWide.Flush(wide.at(), wide.left());
-    return wide.Take();
+    return wide;
 }
 
 DocumentEncoding Refusal(std::wstring_view text, size_t at) {

@@ -134,6 +134,18 @@ TEST(CodePage, KeepsBrokenDoubleByteSequences) {
     EXPECT_EQ(platform::DocumentToDisplay(bytes), L"a\u27E881\u27E9 b\u8868c\u27E895\u27E9");
 }
 
+// glibc's iconv for 949 stops past a pair of bytes that maps to nothing: the pair is kept byte for
+// byte all the same, and the byte after it read as what it is.
+TEST(CodePage, KeepsAPairThatMapsToNothing) {
+    const CodePageInUse codePage(949);
+    const std::string bytes = "\xA2\xE8\x04\xA4\xB5";
+    const std::wstring wide = platform::DocumentToWide(bytes);
+    const std::wstring expected = {static_cast<wchar_t>(0xDCA2), static_cast<wchar_t>(0xDCE8),
+                                   L'\x04', L'\u3145'};
+    EXPECT_EQ(wide, expected);
+    EXPECT_EQ(platform::WideToDocument(wide).bytes, bytes);
+}
+
 TEST(CodePage, ShowsUndefinedBytesInAngleBrackets) {
     const CodePageInUse codePage(1252);
     EXPECT_EQ(platform::DocumentToDisplay("C:\\Caf\xE9\x81\x8D\x8F\x90\x9D"),
