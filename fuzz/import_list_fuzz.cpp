@@ -12,12 +12,24 @@ using fuzz_support::Check;
 using velmora_cfg::JsonValue;
 
 namespace {
+// A string's text as JSON. A document's escaped byte, which the reader keeps in the UTF-8 form of
+// U+DC80..U+DCFF (ED B2 80 to ED B3 BF), goes back as the escape it was read from.
 std::string Quoted(const std::string& text) {
+    static const char kHex[] = "0123456789abcdef";
     std::string json = "\"";
-    for (const char c : text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+        if (byte(i) == 0xed && i + 2 < text.size() &&
+            (byte(i + 1) == 0xb2 || byte(i + 1) == 0xb3)) {
+            const unsigned unit = 0xd000 | ((byte(i + 1) & 0x3f) << 6) | (byte(i + 2) & 0x3f);
+            json += "\\u";
+            for (int shift = 12; shift >= 0; shift -= 4) json += kHex[(unit >> shift) & 0xf];
+            i += 2;
+            continue;
+        }
         if (c == '"' || c == '\\') json += '\\';
         if (static_cast<unsigned char>(c) < 0x20) {
-            static const char kHex[] = "0123456789abcdef";
             json += "\\u00";
             json += kHex[(c >> 4) & 0xf];
             json += kHex[c & 0xf];
