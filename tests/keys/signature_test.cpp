@@ -157,6 +157,7 @@ TEST(PrivateKeyProblem, AcceptsOnlyWholeRsaKeysAndSaysWhatIsWrongWithOthers) {
     for (int bit : unusual_keys::kModulusBitFlips)
         cases.push_back({"modulus bit " + std::to_string(bit) + " flipped",
                          unusual_keys::WithModulusBitFlipped(bit), damaged});
+    cases.push_back({"p composite", unusual_keys::CompositePPrivateKey(), damaged});
     for (const Case& c : cases)
         EXPECT_EQ(PrivateKeyProblem(Bytes(c.key), c.key.size()), c.problem) << c.what;
 }

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstring>
+#include <string_view>
 
 #include "platform/file_io.h"
 #include "platform/save_temporary.h"
@@ -87,7 +88,50 @@ class FileSave : public ::testing::Test {
 protected:
     TempDir dir;
 };
+
+// The steps of the saves while the trace was recorded, as it names them, in order.
+std::vector<std::string> SaveSteps(const std::string& trace) {
+    std::vector<std::string> steps;
+    constexpr std::string_view kStep = "save: ";
+    for (size_t at = 0; at < trace.size();) {
+        const size_t end = std::min(trace.find('\n', at), trace.size());
+        const std::string_view line(trace.data() + at, end - at);
+        if (line.starts_with(kStep)) steps.emplace_back(line.substr(kStep.size()));
+        at = end + 1;
+    }
+    return steps;
+}
 }  // namespace
+
+// A system that stops at any moment of a save must leave the old file or the new one: the new
+// text is on the disk before it takes the old one's place, and so is the rename before the save
+// ends. A new file takes the same road.
+TEST_F(FileSave, FlushesTheNewTextBeforeItReplacesTheOldAndTheFolderAfter) {
+    const std::string file = (dir / "site.cfg").string();
+    for (const char* text : {"first\r\n", "second\r\n"}) {
+        SCOPED_TRACE(text);
+        testing_support::TraceRecorder trace;
+        ASSERT_TRUE(Save(file, text));
+        EXPECT_EQ(SaveSteps(trace.Text()),
+                  (std::vector<std::string>{
+                      "wrote the new text of " + file, "flushed the new text of " + file,
+                      "renamed the new text over " + file, "flushed the folder of " + file}));
+        EXPECT_EQ(ReadFileBytes(file), text);
+    }
+}
+
+// Written in place (a second hard link keeps the file from being replaced), the text is on the
+// disk before the save ends.
+TEST_F(FileSave, AWriteInPlaceIsFlushedBeforeTheSaveEnds) {
+    const std::string file = (dir / "site.cfg").string();
+    WriteFileBytes(file, "old\r\n");
+    fs::create_hard_link(file, dir / "copy.cfg");
+    testing_support::TraceRecorder trace;
+    ASSERT_TRUE(Save(file, "new\r\n"));
+    EXPECT_EQ(SaveSteps(trace.Text()),
+              (std::vector<std::string>{"wrote " + file + " in place", "flushed " + file}));
+    EXPECT_EQ(ReadFileBytes(dir / "copy.cfg"), "new\r\n");
+}
 
 TEST_F(FileSave, NamesUpToTheSystemsLimitSaveAndLeaveNoTemporaryFile) {
     for (size_t length = 245; length <= 255; ++length) {
