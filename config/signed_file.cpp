@@ -7,7 +7,6 @@
 #include "config/document_signer.h"
 #include "config/envelope.h"
 #include "keys/default_key.h"
-#include "keys/key_fingerprint.h"
 #include "keys/key_state.h"
 #include "keys/private_key_source.h"
 #include "keys/signature.h"

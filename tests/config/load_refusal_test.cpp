@@ -70,10 +70,12 @@ TEST(LoadRefusalReason, NamesWhatIsWrongWithTheFile) {
              anotherKey},
         {otherKey, "", false,
          "signature does not verify with the default key (no administrator's public key was "
-         "found)" + anotherKey},
+         "found)" +
+             anotherKey},
         {otherKey, "", true,
          "signature does not verify with the default key (the administrator's public key could "
-         "not be read)" + anotherKey},
+         "not be read)" +
+             anotherKey},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.reason);

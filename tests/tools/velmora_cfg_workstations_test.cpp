@@ -105,8 +105,9 @@ TEST_F(VelmoraCfgWorkstations, VerifySaysAFileWasChangedAfterItWasSigned) {
     WriteFileBytes(cfg, changed);
     const ToolRun run = RunVerifying({"verify", cfg});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.err, cfg + ": signature does not verify: the file was changed after it was "
-                             "signed with " +
+    EXPECT_EQ(run.err, cfg +
+                           ": signature does not verify: the file was changed after it was "
+                           "signed with " +
                            kAdministratorsKey + "\n");
 
     const std::string other = SignedWithDefaultKey("other.cfg");
@@ -130,8 +131,8 @@ TEST_F(VelmoraCfgWorkstations, DiffCountsAnotherSigningKeyAsADifference) {
     EXPECT_EQ(RunVerifying({"diff", byAdministrator, byAdministrator}).exitCode, 0);
     const ToolRun text = RunVerifying({"diff", byAdministrator, byDefault});
     EXPECT_EQ(text.exitCode, 1) << text.err;
-    EXPECT_EQ(text.out, "--- " + byAdministrator + "\n+++ " + byDefault + "\nsigned with: " +
-                            kAdministratorsKey + " -> " + kDefaultKey + "\n");
+    EXPECT_EQ(text.out, "--- " + byAdministrator + "\n+++ " + byDefault +
+                            "\nsigned with: " + kAdministratorsKey + " -> " + kDefaultKey + "\n");
 
     const ToolRun json = RunVerifying({"diff", byAdministrator, byDefault, "--json"});
     EXPECT_EQ(json.exitCode, 1);
@@ -141,6 +142,6 @@ TEST_F(VelmoraCfgWorkstations, DiffCountsAnotherSigningKeyAsADifference) {
     EXPECT_EQ(diff["signer"]["old"]["fingerprint"].String(), AdministratorFingerprint());
     EXPECT_EQ(diff["signer"]["new"]["key"].String(), "default");
     EXPECT_EQ(diff["signer"]["new"]["fingerprint"].String(), kDefaultKeyFingerprint);
-    EXPECT_TRUE(ParseJson(RunVerifying({"diff", byDefault, byDefault, "--json"}).out)["signer"]
-                    .IsNull());
+    EXPECT_TRUE(
+        ParseJson(RunVerifying({"diff", byDefault, byDefault, "--json"}).out)["signer"].IsNull());
 }
