@@ -76,7 +76,8 @@ CMainFrame::CMainFrame(const KeyLoader& loadKeys)
     if (loadKeys) loadKeys(keys_);
     view_->LoadHtml(ShellPageHtml("SPLASH"));
     ShowKeyStatus();
-    ReportUnusableKeys();
+    // Told over the window once it shows, not on its own before the window is there.
+    CallAfter(&CMainFrame::ReportUnusableKeys);
 
     BindEvents();
     LayoutPage();
@@ -206,7 +207,7 @@ void CMainFrame::BuildClientArea() {
 
 void CMainFrame::ShowKeyStatus() {
     // The fingerprint follows the status line whole, however long a key location cut that line.
-    pane_->SetTitle(CutToUtf16Units(KeyStatusText(keys_.PrivateKeyFound), kMaxPaneTitleUnits) +
+    pane_->SetTitle(CutToUtf16Units(KeyStatusText(keys_), kMaxPaneTitleUnits) +
                     SigningKeyFingerprintText());
 }
 
@@ -227,9 +228,19 @@ void CMainFrame::ReportUnusableKeys() {
     if (!keys_.unusableKeys.empty())
         text += (text.empty() ? L"" : L"\n\n") +
                 listing(L"These private key files could not be used:\n", keys_.unusableKeys);
-    if (!keys_.PrivateKeyFound)
-        text += L"\n\nThe console signs and verifies with the default key pair.";
+    if (!keys_.PrivateKeyFound) text += L"\n\n" + DefaultKeyConsequence();
     platform::ShowMessage(text, platform::MsgButtons::Ok, platform::MsgIcon::Exclamation);
+}
+
+// What working without the administrator's private key means, as it stands for these keys.
+std::wstring CMainFrame::DefaultKeyConsequence() const {
+    if (GetKeyState().publicKeyLength == 0)
+        return L"The console signs and verifies with the default key pair.";
+    return L"The console verifies with your public key (fingerprint " +
+           platform::AnsiToWide(AdministratorKeyFingerprint()) +
+           L") but signs with the default key, which workstations that hold your public key "
+           L"refuse. A file signed with your key cannot be saved until you plug in the medium "
+           L"that holds vm-private.key and restart the console.";
 }
 
 std::unique_ptr<DocumentCommands> CMainFrame::SetDocumentCommands(

@@ -49,6 +49,7 @@ private:
     void BindEvents();
     void ShowKeyStatus();
     void ReportUnusableKeys();
+    std::wstring DefaultKeyConsequence() const;
     void LayoutPage();
     int BarsHeight() const;
 

@@ -38,14 +38,16 @@ bool AcceptPrivateKeyFrom(const std::string& directory, KeyState& state, KeyReco
         LoadKeyFromLocation(state.privateKey.data(), static_cast<uint32_t>(state.privateKey.size()),
                             state.privateKeyLength, directory, KeyKind::Private);
     if (!read.ok()) {
-        if (!read.Absent()) record.unusableKeys.push_back({read.path, read.Problem()});
+        if (!read.Absent())
+            record.unusableKeys.push_back(
+                {read.path, read.Problem(), read.status == KeyFileStatus::TooLarge});
         return false;
     }
     if (CheckKeyPair()) return true;
     std::string problem = PrivateKeyProblem(state.privateKey.data(), state.privateKeyLength);
     if (!problem.empty()) {
         Trace("  %svm-private.key: %s\n", directory.c_str(), problem.c_str());
-        record.unusableKeys.push_back({directory + "vm-private.key", std::move(problem)});
+        record.unusableKeys.push_back({directory + "vm-private.key", std::move(problem), true});
     }
     ForgetPrivateKey();
     return false;
@@ -86,6 +88,11 @@ bool InstallTokenKey(std::shared_ptr<PrivateKeySource> key, std::string_view pub
 }
 
 PrivateKeySource* SigningTokenKey() { return GetKeyState().tokenKey.get(); }
+
+bool SigningFallsBackToDefaultKey() {
+    const KeyState& state = GetKeyState();
+    return state.publicKeyLength > 0 && state.privateKeyLength == 0 && !state.tokenKey;
+}
 
 bool InstallKeys(std::string_view privateKey, std::string_view publicKey,
                  const std::string& location) {
@@ -160,6 +167,21 @@ std::wstring KeyStatusText(bool privateKeyFound) {
     if (const PrivateKeySource* token = SigningTokenKey())
         return L" [ using private key on " + platform::AnsiToWide(token->Description()) + L" ]";
     return L" [ using private key found on " + platform::AnsiToWide(GetKeyLocation()) + L" ]";
+}
+
+std::string AdministratorKeyFingerprint() {
+    const KeyState& state = GetKeyState();
+    return PublicKeyFingerprintText(
+        {reinterpret_cast<const char*>(state.publicKey.data()), state.publicKeyLength});
+}
+
+std::wstring KeyStatusText(const KeyRecord& record) {
+    if (record.PrivateKeyFound || record.unusableKeys.empty()) {
+        return KeyStatusText(record.PrivateKeyFound);
+    }
+    return record.unusableKeys.front().damaged
+               ? L" [ WARNING: Private Key damaged. Using default key pair ]"
+               : L" [ WARNING: Private Key unreadable. Using default key pair ]";
 }
 
 std::wstring SigningKeyFingerprintText() {

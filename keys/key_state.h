@@ -17,6 +17,9 @@
 struct UnusableKeyFile {
     std::string path;
     std::string reason;  // from PrivateKeyProblem, or "cannot be read: <the system's reason>"
+    // Read whole, it holds no whole private key (damaged, cut short, not DER, too large);
+    // otherwise it could not be read at all.
+    bool damaged = false;
 };
 
 // What the caller (the main frame, or the command-line tool) hands to LoadKeys.
@@ -134,6 +137,10 @@ bool InstallKeys(std::string_view privateKey, std::string_view publicKey,
 bool InstallTokenKey(std::shared_ptr<PrivateKeySource> key, std::string_view publicKey);
 // The token's key of the key state, or null when none signs.
 PrivateKeySource* SigningTokenKey();
+// True when the key state holds the administrator's public key but no private key (nor token)
+// that pairs with it: a save now is signed with the default key, which workstations holding that
+// public key refuse.
+bool SigningFallsBackToDefaultKey();
 // Wipes the private key from the key state: from then on the default private key signs.
 void ForgetPrivateKey();
 // Empties the key state (the private key wiped, the public key and location gone): from then on
@@ -147,10 +154,16 @@ std::string GetKeyLocation();
 // The key status line: " [ using private key found on <location> ]",
 // " [ using private key on token "LABEL" ]", or the warning.
 std::wstring KeyStatusText(bool privateKeyFound);
+// The same after key discovery filled record: when no key was taken but a private key file was
+// there, the warning says it is damaged, or could not be read, rather than not found.
+std::wstring KeyStatusText(const KeyRecord& record);
 // What follows the key status line, so that the administrator can compare the key that signs
 // with the one the workstations hold: " [ fingerprint <hex> ]" of the private key in the key
 // state, or of the default pair when the state holds none (the key that signs a save).
 std::wstring SigningKeyFingerprintText();
+// The fingerprint of the key state's public key: the administrator's key in use ("none" without
+// one).
+std::string AdministratorKeyFingerprint();
 
 // The administrator's public key: "vm-public.key" beside the program, else in
 // the system's folder for it, /etc/velmora/ (an empty file or one of 1024 bytes or more is no key).

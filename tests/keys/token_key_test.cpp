@@ -110,9 +110,9 @@ TEST_F(TokenKey, CancelledPinFailsTheSaveAndKeepsTheFile) {
     doc.InitNewDocument(testing_support::FixedCreationTime(), "host\\admin");
     const SaveOutcome saved = doc.SaveToFile(path);
     EXPECT_FALSE(saved);
-    EXPECT_EQ(SaveFailureMessage(saved),
-              L"Could not save file: no PIN was entered for the token \"Velmora Test\". The file "
-              L"on disk was not changed.");
+    EXPECT_EQ(SaveFailureReason(saved),
+              "Could not save file: no PIN was entered for the token \"Velmora Test\". The file "
+              "on disk was not changed.");
     EXPECT_EQ(testing_support::ReadFileBytes(path), "before");
 }
 

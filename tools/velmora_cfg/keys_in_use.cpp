@@ -102,8 +102,7 @@ bool ReadKeyFile(const std::string& path, const char* kind, size_t capacity, std
 }
 
 std::string KeysInUse::PublicKeyFingerprint() const {
-    if (publicKey.empty()) return "none";
-    return KeyFingerprint(AsText(publicKey)).value_or("unreadable: not a public key");
+    return PublicKeyFingerprintText(AsText(publicKey));
 }
 
 bool FindPublicKey(const Arguments& arguments, KeysInUse& keys) {
