@@ -6,11 +6,11 @@
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 
-#include "app/comparison_window.h"
 #include "app/main_frame.h"
 #include "config/config_manager.h"
 #include "config/document_diff.h"
 #include "config/lint.h"
+#include "dialogs/comparison_window.h"
 #include "dialogs/lint_findings_dlg.h"
 #include "page/comparison_page.h"
 #include "platform/codepage.h"

@@ -10,7 +10,6 @@
 
 #include <algorithm>
 
-#include "app/about_dlg.h"
 #include "app/add_from_folder.h"
 #include "app/command_ids.h"
 #include "app/command_texts.h"
@@ -19,11 +18,12 @@
 #include "app/find_bar.h"
 #include "app/main_view.h"
 #include "app/pane_container.h"
-#include "app/shell_pages.h"
+#include "dialogs/about_dlg.h"
 #include "platform/ascii_case.h"
 #include "platform/codepage.h"
 #include "platform/messages.h"
 #include "ui/help.h"
+#include "ui/shell_pages.h"
 #include "view/config_view.h"
 
 namespace {
