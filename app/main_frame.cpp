@@ -9,6 +9,8 @@
 #include <wx/toolbar.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "app/add_from_folder.h"
 #include "app/command_ids.h"
@@ -47,6 +49,12 @@ wxMenuItem* MakeItem(wxMenu* menu, CommandId id, const char* text, wxItemKind ki
     auto* item = new wxMenuItem(menu, WxId(id), text, LoadCommandTexts(id).prompt, kind);
     if (!art.empty()) item->SetBitmap(CommandImage(art, wxART_MENU));
     return item;
+}
+
+// Add from Folder works on the frame's view, owns its dialogs by the frame and reports in its
+// status bar.
+AddFromFolderTarget AddTarget(CMainFrame& frame) {
+    return {frame, frame.View(), [&frame](const wxString& text) { frame.SetStatusText(text); }};
 }
 
 }  // namespace
@@ -198,7 +206,11 @@ void CMainFrame::BuildClientArea() {
     });
     pane_->SetBottomBar(findBar_);
     view_->SetModifiedObserver([this] { ShowCaption(); });
-    view_->SetDropTarget(new ConsoleFileDrop(*this));
+    view_->SetDropTarget(new ConsoleFileDrop(
+        *this, {[this](const std::wstring& path) { commands_->OpenFile(path); },
+                [this](std::vector<std::wstring> folders, std::vector<std::wstring> files) {
+                    AddExecutables(AddTarget(*this), std::move(folders), std::move(files));
+                }}));
     emptyPane_ = new wxWindow(splitter_, wxID_ANY);
     emptyPane_->Hide();
     splitter_->Initialize(pane_);
@@ -402,4 +414,4 @@ void CMainFrame::ShowCaption() {
     if (view_->Document()) SetTitle(DocumentCaption(*view_));
 }
 
-void CMainFrame::OnAddFromFolder(wxCommandEvent&) { AddFromFolder(*this); }
+void CMainFrame::OnAddFromFolder(wxCommandEvent&) { AddFromFolder(AddTarget(*this)); }
