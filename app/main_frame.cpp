@@ -21,6 +21,8 @@
 #include "app/main_view.h"
 #include "app/pane_container.h"
 #include "dialogs/about_dlg.h"
+#include "keys/administrator_key.h"
+#include "keys/key_status_text.h"
 #include "platform/ascii_case.h"
 #include "platform/codepage.h"
 #include "platform/messages.h"

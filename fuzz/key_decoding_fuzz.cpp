@@ -8,7 +8,7 @@
 
 #include "fuzz/fuzz_support.h"
 #include "keys/default_key.h"
-#include "keys/key_state.h"
+#include "keys/key_pair_check.h"
 #include "keys/signature.h"
 #include "platform/hex.h"
 

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <system_error>
 
-#include "keys/key_state.h"
+#include "keys/key_discovery.h"
 #include "platform/mount_info.h"
 
 namespace {

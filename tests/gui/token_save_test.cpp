@@ -13,6 +13,7 @@
 #include "app/pane_container.h"
 #include "config/config_manager.h"
 #include "dialogs/pin_dlg.h"
+#include "keys/key_discovery.h"
 #include "keys/key_fingerprint.h"
 #include "keys/key_state.h"
 #include "keys/token_key.h"

@@ -6,8 +6,10 @@
 #include <algorithm>
 
 #include "config/config_manager.h"
+#include "keys/key_discovery.h"
 #include "keys/key_generation.h"
 #include "keys/key_state.h"
+#include "keys/key_status_text.h"
 #include "keys/signature.h"
 #include "platform/hex.h"
 #include "tests/keys/fake_system.h"
