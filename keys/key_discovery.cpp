@@ -7,7 +7,7 @@
 #include "keys/key_state.h"
 #include "keys/removable_media.h"
 #include "keys/signature.h"
-#include "keys/token_key.h"
+#include "keys/token/token_key.h"
 #include "platform/program_dir.h"
 #include "platform/trace.h"
 

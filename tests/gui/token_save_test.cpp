@@ -16,7 +16,7 @@
 #include "keys/key_discovery.h"
 #include "keys/key_fingerprint.h"
 #include "keys/key_state.h"
-#include "keys/token_key.h"
+#include "keys/token/token_key.h"
 #include "tests/support/softhsm_token.h"
 #include "tests/support/test_support.h"
 #include "view/config_view.h"

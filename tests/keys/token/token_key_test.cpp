@@ -1,5 +1,5 @@
 // Keys on a hardware token, against a SoftHSM2 token of the test's own.
-#include "keys/token_key.h"
+#include "keys/token/token_key.h"
 
 #include <gtest/gtest.h>
 
