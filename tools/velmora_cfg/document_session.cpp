@@ -29,7 +29,6 @@ std::string SignatureProblem(const KeysInUse& keys) {
 
 bool LoadVerified(CConfigManager& document, const std::string& path, const KeysInUse& keys,
                   const std::string& consequence) {
-    Messages().SetSubject(path);
     document.SetFileName(path);
     document.SetAdministratorPublicKey(keys.publicKey);
     if (document.LoadFromFile()) {
@@ -70,7 +69,6 @@ bool MaySignAgain(const CConfigManager& document, const std::string& path, const
 }
 
 bool SaveSigned(CConfigManager& document, const std::string& path, const KeysInUse& keys) {
-    Messages().SetSubject(path);
     if (const SaveOutcome saved = document.SaveToFile(path); !saved) {
         // The console's box says only "Could not save file." where the system gave a reason.
         Complain(saved.path, saved.problem == SaveOutcome::NotSigned
