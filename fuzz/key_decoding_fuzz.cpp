@@ -75,7 +75,6 @@ void AsPublicKey(std::string_view key) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    fuzz_support::QuietProcess();
     const std::string_view key = fuzz_support::AsText(data, size);
     // Key discovery reads a file only when it is smaller than the buffer.
     if (size < PRIVATE_KEY_CAPACITY) AsPrivateKey(key);
