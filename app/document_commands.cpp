@@ -6,13 +6,13 @@
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 
-#include "app/comparison_window.h"
 #include "app/main_frame.h"
 #include "config/config_manager.h"
 #include "config/document_diff.h"
 #include "config/document_signer.h"
 #include "config/lint.h"
 #include "config/load_refusal.h"
+#include "dialogs/comparison_window.h"
 #include "dialogs/lint_findings_dlg.h"
 #include "keys/key_state.h"
 #include "page/comparison_page.h"

@@ -9,8 +9,9 @@
 #include <wx/toolbar.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
-#include "app/about_dlg.h"
 #include "app/add_from_folder.h"
 #include "app/command_ids.h"
 #include "app/command_texts.h"
@@ -19,11 +20,15 @@
 #include "app/find_bar.h"
 #include "app/main_view.h"
 #include "app/pane_container.h"
-#include "app/shell_pages.h"
+#include "dialogs/about_dlg.h"
+#include "keys/administrator_key.h"
+#include "keys/key_state.h"
+#include "keys/key_status_text.h"
 #include "platform/ascii_case.h"
 #include "platform/codepage.h"
 #include "platform/messages.h"
 #include "ui/help.h"
+#include "ui/shell_pages.h"
 #include "view/config_view.h"
 
 namespace {
@@ -47,6 +52,12 @@ wxMenuItem* MakeItem(wxMenu* menu, CommandId id, const char* text, wxItemKind ki
     auto* item = new wxMenuItem(menu, WxId(id), text, LoadCommandTexts(id).prompt, kind);
     if (!art.empty()) item->SetBitmap(CommandImage(art, wxART_MENU));
     return item;
+}
+
+// Add from Folder works on the frame's view, owns its dialogs by the frame and reports in its
+// status bar.
+AddFromFolderTarget AddTarget(CMainFrame& frame) {
+    return {frame, frame.View(), [&frame](const wxString& text) { frame.SetStatusText(text); }};
 }
 
 }  // namespace
@@ -199,7 +210,11 @@ void CMainFrame::BuildClientArea() {
     });
     pane_->SetBottomBar(findBar_);
     view_->SetModifiedObserver([this] { ShowCaption(); });
-    view_->SetDropTarget(new ConsoleFileDrop(*this));
+    view_->SetDropTarget(new ConsoleFileDrop(
+        *this, {[this](const std::wstring& path) { commands_->OpenFile(path); },
+                [this](std::vector<std::wstring> folders, std::vector<std::wstring> files) {
+                    AddExecutables(AddTarget(*this), std::move(folders), std::move(files));
+                }}));
     emptyPane_ = new wxWindow(splitter_, wxID_ANY);
     emptyPane_->Hide();
     splitter_->Initialize(pane_);
@@ -413,4 +428,4 @@ void CMainFrame::ShowCaption() {
     if (view_->Document()) SetTitle(DocumentCaption(*view_));
 }
 
-void CMainFrame::OnAddFromFolder(wxCommandEvent&) { AddFromFolder(*this); }
+void CMainFrame::OnAddFromFolder(wxCommandEvent&) { AddFromFolder(AddTarget(*this)); }

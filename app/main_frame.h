@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "app/document_commands.h"
-#include "keys/key_state.h"
+#include "keys/key_discovery.h"
 
 class CHtmlConfigView;
 class EngineHyperlinkEvent;

@@ -184,7 +184,6 @@ void EditLikeTheConsole(CConfigManager& document, bool deleteLast) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    fuzz_support::QuietProcess();
     AdministratorKey();
     // Open refuses larger files before it reads them.
     if (size > kMaxConfigFileSize) return 0;

@@ -6,7 +6,7 @@
 #include <iterator>
 #include <system_error>
 
-#include "keys/key_state.h"
+#include "keys/key_discovery.h"
 #include "platform/mount_info.h"
 
 namespace {

@@ -18,11 +18,6 @@ extern const uint8_t KEY_PAIR_TEST_MESSAGE[4];
 bool SignMessage(uint8_t* signature, size_t& length, const uint8_t* message, size_t messageLength,
                  const uint8_t* privateKey, size_t privateKeyLength);
 
-// The same with the private key of the key state. Used by the key pair check only; a library
-// failure is reported by exception here (the check catches it).
-bool SignWithLoadedKey(uint8_t* signature, size_t& length, const uint8_t* message,
-                       size_t messageLength);
-
 // True exactly when signatureHex (zero-terminated hexadecimal, either case) is a valid
 // signature of message under publicKey. A key that cannot be decoded does not verify.
 bool VerifySignature(const uint8_t* message, size_t messageLength, const char* signatureHex,
@@ -45,6 +40,3 @@ SignatureMatch MatchSignature(const uint8_t* message, size_t messageLength,
 // Why private key bytes cannot sign: "" for a whole RSA private key (p and q prime, n = p·q,
 // the exponents consistent), else the reason, worded to follow "FILE: " in a message.
 std::string PrivateKeyProblem(const uint8_t* privateKey, size_t privateKeyLength);
-
-// True when the key state's private key and public key form one 2048-bit pair.
-bool CheckKeyPair();

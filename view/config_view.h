@@ -19,7 +19,7 @@
 #include "config/hash_rule_batch.h"
 #include "page/application_search.h"
 #include "page/page_plan.h"
-#include "view/engine_host.h"
+#include "ui/engine_host.h"
 
 class ApplicationTableCell;
 class CConfigManager;

@@ -8,7 +8,6 @@
 #include "config/envelope.h"
 #include "config/rule.h"
 #include "keys/default_key.h"
-#include "keys/key_state.h"
 #include "keys/signature.h"
 #include "platform/codepage.h"
 #include "tests/support/key_state_fixture.h"

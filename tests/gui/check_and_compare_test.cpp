@@ -14,15 +14,15 @@
 #include <string>
 #include <vector>
 
-#include "app/comparison_window.h"
 #include "app/main_frame.h"
 #include "config/config_manager.h"
 #include "config/rule.h"
+#include "dialogs/comparison_window.h"
 #include "tests/support/test_support.h"
+#include "ui/engine_host.h"
 #include "ui/help.h"
 #include "view/application_table.h"
 #include "view/config_view.h"
-#include "view/engine_host.h"
 
 using namespace dlg_testing;
 

@@ -13,10 +13,11 @@
 
 #include <map>
 
-#include "app/about_dlg.h"
 #include "app/close_request.h"
 #include "app/command_ids.h"
 #include "app/pane_container.h"
+#include "dialogs/about_dlg.h"
+#include "keys/administrator_key.h"
 #include "platform/codepage.h"
 #include "tests/gui/gui_test_support.h"
 #include "tests/keys/unusual_keys.h"

@@ -1,11 +1,11 @@
 // The shell's pages: the splash page and the program's icons.
-#include "app/shell_pages.h"
+#include "ui/shell_pages.h"
 
 #include <wx/frame.h>
 
 #include "tests/gui/gui_test_support.h"
+#include "ui/engine_host.h"
 #include "ui/help.h"
-#include "view/engine_host.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 
+#include "keys/key_pair_check.h"
 #include "keys/signature.h"
 #include "platform/hex.h"
 #include "tests/keys/key_fixtures.h"

@@ -1,3 +1,5 @@
+#include "keys/key_discovery.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +10,7 @@
 
 #include "keys/default_key.h"
 #include "keys/key_state.h"
+#include "keys/key_status_text.h"
 #include "platform/codepage.h"
 #include "tests/keys/fake_system.h"
 #include "tests/keys/key_fixtures.h"

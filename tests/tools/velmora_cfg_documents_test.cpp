@@ -8,7 +8,6 @@
 #include <cstring>
 
 #include "config/config_manager.h"
-#include "keys/key_state.h"
 #include "page/config_page.h"
 #include "tests/keys/unusual_keys.h"
 #include "tests/support/key_state_fixture.h"

@@ -22,7 +22,6 @@ std::string_view AsText(const std::vector<uint8_t>& bytes) {
 
 bool LoadAndVerify(CConfigManager& document, const std::string& path, const KeysInUse& keys,
                    const std::string& consequence) {
-    Messages().SetSubject(path);
     document.SetFileName(path);
     document.SetAdministratorPublicKey(keys.publicKey);
     if (document.LoadFromFile()) return true;
@@ -60,7 +59,6 @@ bool MaySignAgain(const CConfigManager& document, const std::string& path, const
 }
 
 bool SaveSigned(CConfigManager& document, const std::string& path, const KeysInUse& keys) {
-    Messages().SetSubject(path);
     if (const SaveOutcome saved = document.SaveToFile(path); !saved) {
         Complain(saved.path, SaveFailureReason(saved));
         return false;

@@ -4,7 +4,10 @@
 
 #include <algorithm>
 
+#include "keys/administrator_key.h"
+#include "keys/key_discovery.h"
 #include "keys/key_fingerprint.h"
+#include "keys/key_pair_check.h"
 #include "keys/key_state.h"
 #include "keys/signature.h"
 #include "platform/file_io.h"

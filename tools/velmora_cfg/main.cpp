@@ -7,7 +7,6 @@
 
 #include "keys/key_state.h"
 #include "tools/velmora_cfg/commands.h"
-#include "tools/velmora_cfg/console_messages.h"
 #include "tools/velmora_cfg/keys_in_use.h"
 
 namespace velmora_cfg {
@@ -63,7 +62,6 @@ int Run(const std::vector<std::string>& words) {
 int main(int argc, char** argv) {
     // Files and paths are 8-bit text in the user's character set, as in the console.
     std::setlocale(LC_ALL, "");
-    velmora_cfg::ConsoleMessages messages;
     const int code = velmora_cfg::Run({argv + 1, argv + argc});
     ForgetPrivateKey();
     return code;

@@ -1,7 +1,7 @@
 // What the administrator is told when a token refuses a PIN, from the token's flags.
 #include <gtest/gtest.h>
 
-#include "keys/pkcs11_texts.h"
+#include "keys/token/pkcs11_texts.h"
 
 TEST(PinTexts, WrongPinSaysWhatTheFlagsSayOfTheTriesLeft) {
     const std::string wrong = "wrong PIN for the token \"Admin\"";

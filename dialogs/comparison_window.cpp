@@ -1,8 +1,8 @@
-#include "app/comparison_window.h"
+#include "dialogs/comparison_window.h"
 
 #include <wx/accel.h>
 
-#include "view/engine_host.h"
+#include "ui/engine_host.h"
 
 CComparisonWindow::CComparisonWindow(wxWindow* owner, const wxString& caption,
                                      const std::string& page)

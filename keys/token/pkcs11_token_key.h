@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "keys/pkcs11_session.h"
 #include "keys/private_key_source.h"
+#include "keys/token/pkcs11_session.h"
 
 class Pkcs11TokenKey : public PrivateKeySource {
 public:

@@ -1,4 +1,4 @@
-#include "keys/pkcs11_token_key.h"
+#include "keys/token/pkcs11_token_key.h"
 
 #include <cryptopp/cryptlib.h>
 #include <cryptopp/sha.h>
@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <array>
 
-#include "keys/pkcs11_texts.h"
 #include "keys/rsa_scheme.h"
 #include "keys/signature.h"
+#include "keys/token/pkcs11_texts.h"
 #include "platform/trace.h"
 
 namespace {

@@ -1,13 +1,13 @@
-#include "app/about_dlg.h"
+#include "dialogs/about_dlg.h"
 
 #include <wx/button.h>
 #include <wx/dcmemory.h>
 
 #include <algorithm>
 
-#include "app/shell_pages.h"
+#include "ui/engine_host.h"
 #include "ui/help.h"
-#include "view/engine_host.h"
+#include "ui/shell_pages.h"
 
 namespace {
 // The page fades from the pale yellow of a tool tip at the top to the grey of a dialog at the

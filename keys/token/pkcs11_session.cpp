@@ -1,4 +1,4 @@
-#include "keys/pkcs11_session.h"
+#include "keys/token/pkcs11_session.h"
 
 #include <cryptopp/cryptlib.h>
 #include <cryptopp/filters.h>
@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "keys/pkcs11_texts.h"
 #include "keys/rsa_scheme.h"
+#include "keys/token/pkcs11_texts.h"
 #include "platform/trace.h"
 
 namespace {

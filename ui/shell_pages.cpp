@@ -1,4 +1,4 @@
-#include "app/shell_pages.h"
+#include "ui/shell_pages.h"
 
 #include <wx/bitmap.h>
 #include <wx/icon.h>

@@ -5,12 +5,12 @@
 #include <array>
 #include <iterator>
 
-#include "keys/pkcs11_module.h"
-#include "keys/pkcs11_session.h"
-#include "keys/pkcs11_texts.h"
-#include "keys/pkcs11_token_key.h"
 #include "keys/signature.h"
-#include "keys/token_key.h"
+#include "keys/token/pkcs11_module.h"
+#include "keys/token/pkcs11_session.h"
+#include "keys/token/pkcs11_texts.h"
+#include "keys/token/pkcs11_token_key.h"
+#include "keys/token/token_key.h"
 
 namespace {
 // Slots looked at per module: readers and HSM partitions come by the handful.

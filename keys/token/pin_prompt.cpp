@@ -1,4 +1,4 @@
-#include "keys/pin_prompt.h"
+#include "keys/token/pin_prompt.h"
 
 #include <cryptopp/misc.h>
 

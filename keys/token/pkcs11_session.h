@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "keys/pin_prompt.h"
-#include "keys/pkcs11_module.h"
 #include "keys/private_key_source.h"
+#include "keys/token/pin_prompt.h"
+#include "keys/token/pkcs11_module.h"
 
 struct RsaNumbers {
     CryptoPP::Integer modulus;

@@ -3,7 +3,7 @@
 #include <system_error>
 #include <vector>
 
-#include "keys/token_key.h"
+#include "keys/token/token_key.h"
 #include "platform/file_io.h"
 
 const char kRegisteredModules[] = "p11-kit";

@@ -9,7 +9,7 @@
 #include <algorithm>
 
 #include "platform/ascii_case.h"
-#include "view/engine_host.h"
+#include "ui/engine_host.h"
 
 namespace {
 

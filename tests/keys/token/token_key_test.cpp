@@ -1,13 +1,15 @@
 // Keys on a hardware token, against a SoftHSM2 token of the test's own.
-#include "keys/token_key.h"
+#include "keys/token/token_key.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "config/config_manager.h"
+#include "keys/key_discovery.h"
 #include "keys/key_generation.h"
 #include "keys/key_state.h"
+#include "keys/key_status_text.h"
 #include "keys/signature.h"
 #include "platform/hex.h"
 #include "tests/keys/fake_system.h"

@@ -10,7 +10,7 @@
 
 #include <algorithm>
 
-#include "view/engine_host.h"
+#include "ui/engine_host.h"
 
 wxDEFINE_EVENT(EVT_PAGE_BUTTON_RELEASED, wxCommandEvent);
 

@@ -1,6 +1,6 @@
 // No PKCS #11 here: the Windows build has no p11-kit to load modules with, so keys come from
 // files only.
-#include "keys/token_key.h"
+#include "keys/token/token_key.h"
 
 bool TokensSupported() { return false; }
 

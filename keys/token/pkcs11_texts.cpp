@@ -1,4 +1,4 @@
-#include "keys/pkcs11_texts.h"
+#include "keys/token/pkcs11_texts.h"
 
 #include <cstdio>
 

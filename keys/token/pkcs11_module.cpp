@@ -1,11 +1,11 @@
-#include "keys/pkcs11_module.h"
+#include "keys/token/pkcs11_module.h"
 
 #include <p11-kit/p11-kit.h>
 
 #include <cstdlib>
 
-#include "keys/pkcs11_texts.h"
-#include "keys/token_key.h"
+#include "keys/token/pkcs11_texts.h"
+#include "keys/token/token_key.h"
 #include "platform/trace.h"
 
 namespace {

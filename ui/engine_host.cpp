@@ -1,4 +1,4 @@
-#include "view/engine_host.h"
+#include "ui/engine_host.h"
 
 #include <wx/filesys.h>
 #include <wx/fs_mem.h>

@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-#include "view/engine_host.h"
+#include "ui/engine_host.h"
 
 namespace {
 
