@@ -43,7 +43,8 @@ enable_source_packages() {
 
 install_packages() {
   local packages=(cmake make pkg-config dpkg-dev g++-mingw-w64-x86-64-posix
-                  binutils-mingw-w64-x86-64 wine wine64 libgtest-dev xvfb xauth zip)
+                  binutils-mingw-w64-x86-64 wine wine64 libgtest-dev xvfb xauth x11-utils
+                  openbox zip)
   local missing=() package
   for package in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
@@ -56,14 +57,21 @@ install_packages() {
     "${missing[@]}" >/dev/null
 }
 
-# A Wine prefix of our own, made once; no Mono or Gecko installer prompts (nothing here needs
-# .NET or an embedded browser).
+# A Wine prefix of our own, made whole before anything runs in it: a prefix whose making was
+# cut short is made again. No Mono or Gecko installer prompts (nothing here needs .NET or an
+# embedded browser).
 prepare_wine() {
   export WINEPREFIX=${VELMORA_WINEPREFIX:-$cache/wineprefix}
   export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  if [ ! -f "$WINEPREFIX/.velmora-ready" ]; then
+    if [ -d "$WINEPREFIX" ]; then
+      wineserver -k 2>/dev/null || true
+      wineserver -w
+      rm -rf "$WINEPREFIX"
+    fi
     wineboot --init >/dev/null 2>&1
-    wineserver --wait
+    wineserver -w
+    touch "$WINEPREFIX/.velmora-ready"
   fi
 }
 
@@ -119,7 +127,11 @@ wine_excluded+='|MainFrameTest.ACloseFromOutsideCancelsAModalDialogFirstThenClos
 wine_excluded+='|AboutBoxTest.ItsLinkOpensTheHelpHomePage'
 wine_excluded+='|DocumentCommandsTest.FailedWriteTellsAndKeepsTheFlag'
 wine_excluded+='|FindUndoTest.CtrlFOpensTheBarAndEscClosesIt'
+# One Wine session for the whole run (scripts/windows/wine-session.sh says why); what Wine's
+# own processes say goes to wine-session.log.
 (cd "$build" && xvfb-run -a -s "-screen 0 1280x1024x24" \
+   "$root/scripts/windows/wine-session.sh" "$build/tests/wine_desktop_keeper.exe" \
+   "$build/wine-session.log" \
    ctest --output-on-failure -j "${VELMORA_WIN_JOBS:-2}" --timeout 300 -E "^($wine_excluded)\$")
 phase "tests passed under Wine"
 
