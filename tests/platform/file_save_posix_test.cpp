@@ -1,8 +1,8 @@
-// Saving keeps the file what it was, and leaves it whole: the old text or the new one.
+// Saving keeps the file what it was, and leaves it whole: what only POSIX systems have (owner,
+// mode, symbolic links, extended attributes, FIFOs, resource limits).
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/fs.h>
-#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -14,7 +14,6 @@
 #include <cstring>
 
 #include "platform/file_io.h"
-#include "platform/save_temporary.h"
 #include "tests/support/fifo_reader.h"
 #include "tests/support/test_support.h"
 
@@ -89,40 +88,6 @@ protected:
 };
 }  // namespace
 
-TEST_F(FileSave, NamesUpToTheSystemsLimitSaveAndLeaveNoTemporaryFile) {
-    for (size_t length = 245; length <= 255; ++length) {
-        const fs::path file = dir / (std::string(length - 4, 'n') + ".cfg");
-        ASSERT_TRUE(Save(file, "old\r\n")) << length;
-        ASSERT_TRUE(Save(file, "new\r\n")) << length;
-        EXPECT_EQ(ReadFileBytes(file), "new\r\n") << length;
-        EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{file.filename()}) << length;
-        fs::remove(file);
-    }
-}
-
-TEST_F(FileSave, RemovesWhatAKilledSaveLeftButNotALiveSavesFile) {
-    const fs::path target = dir / "site.cfg";
-    WriteFileBytes(target, "old\r\n");
-    const std::string stale = platform::SaveTemporaryName(target.string(), "killed");
-    const std::string live = platform::SaveTemporaryName(target.string(), "running");
-    const std::string otherTarget = platform::SaveTemporaryName((dir / "other.cfg").string(), "x");
-    for (const std::string& name : {stale, live, otherTarget})
-        WriteFileBytes(dir / name, std::string(1000, 'p'));
-    // A save under way holds a lock on its temporary file; a killed one holds none.
-    const int running = open((dir / live).c_str(), O_RDONLY | O_CLOEXEC);
-    ASSERT_EQ(flock(running, LOCK_EX), 0);
-
-    ASSERT_TRUE(Save(target, "new\r\n"));
-    close(running);
-    EXPECT_EQ(ReadFileBytes(target), "new\r\n");
-    EXPECT_FALSE(fs::exists(dir / stale));
-    EXPECT_TRUE(fs::exists(dir / live));
-    EXPECT_TRUE(fs::exists(dir / otherTarget));
-    EXPECT_TRUE(platform::IsSaveTemporaryOf(stale, target.string()));
-    EXPECT_FALSE(platform::IsSaveTemporaryOf(otherTarget, target.string()));
-    EXPECT_LT(stale.size(), 64u);
-}
-
 TEST_F(FileSave, KeepsOwnerGroupAndMode) {
     const fs::path file = dir / "site.cfg";
     WriteFileBytes(file, "old\r\n");
@@ -143,17 +108,6 @@ TEST_F(FileSave, KeepsOwnerGroupAndMode) {
     if (root) {
         EXPECT_EQ(after.st_uid, 65534u);
     }
-}
-
-TEST_F(FileSave, HardLinksStayOneFile) {
-    const fs::path file = dir / "site.cfg";
-    WriteFileBytes(file, "old text, longer than the new\r\n");
-    fs::create_hard_link(file, dir / "copy.cfg");
-
-    ASSERT_TRUE(Save(file, "new\r\n"));
-    EXPECT_EQ(ReadFileBytes(dir / "copy.cfg"), "new\r\n");
-    EXPECT_EQ(Status(file).st_ino, Status(dir / "copy.cfg").st_ino);
-    EXPECT_EQ(Status(file).st_nlink, 2u);
 }
 
 TEST_F(FileSave, SymbolicLinksStayAndTheirTargetIsWrittenOrCreated) {
