@@ -82,13 +82,13 @@ private:
     bool locked_ = false;
 };
 
-class FileSave : public ::testing::Test {
+class FileSavePosix : public ::testing::Test {
 protected:
     TempDir dir;
 };
 }  // namespace
 
-TEST_F(FileSave, KeepsOwnerGroupAndMode) {
+TEST_F(FileSavePosix, KeepsOwnerGroupAndMode) {
     const fs::path file = dir / "site.cfg";
     WriteFileBytes(file, "old\r\n");
     ASSERT_EQ(chmod(file.c_str(), 0604), 0);
@@ -110,7 +110,7 @@ TEST_F(FileSave, KeepsOwnerGroupAndMode) {
     }
 }
 
-TEST_F(FileSave, SymbolicLinksStayAndTheirTargetIsWrittenOrCreated) {
+TEST_F(FileSavePosix, SymbolicLinksStayAndTheirTargetIsWrittenOrCreated) {
     fs::create_directory(dir / "sub");
     WriteFileBytes(dir / "real.cfg", "old\r\n");
     fs::create_symlink("../real.cfg", dir / "sub" / "link.cfg");
@@ -129,7 +129,7 @@ TEST_F(FileSave, SymbolicLinksStayAndTheirTargetIsWrittenOrCreated) {
     EXPECT_FALSE(Save(dir / "loop.cfg", "x"));
 }
 
-TEST_F(FileSave, WritableFileInAFolderThatCannotBeWrittenIsSavedInPlace) {
+TEST_F(FileSavePosix, WritableFileInAFolderThatCannotBeWrittenIsSavedInPlace) {
     fs::create_directory(dir / "locked");
     const fs::path file = dir / "locked" / "site.cfg";
     WriteFileBytes(file, "old text, longer than the new\r\n");
@@ -143,7 +143,7 @@ TEST_F(FileSave, WritableFileInAFolderThatCannotBeWrittenIsSavedInPlace) {
     EXPECT_FALSE(Save(dir / "locked" / "new.cfg", "x"));  // a new file still needs the folder
 }
 
-TEST_F(FileSave, NewFileGetsTheUsersDefaultMode) {
+TEST_F(FileSavePosix, NewFileGetsTheUsersDefaultMode) {
     const mode_t mask = umask(022);
     ASSERT_TRUE(Save(dir / "new.cfg", "new\r\n"));
     umask(mask);
@@ -152,7 +152,7 @@ TEST_F(FileSave, NewFileGetsTheUsersDefaultMode) {
 
 // Written in place (a second hard link keeps the file from being replaced), a write that fails
 // half-way puts the old text back: here the process may not make a file larger than 100 bytes.
-TEST_F(FileSave, AWriteInPlaceThatFailsLeavesTheOldText) {
+TEST_F(FileSavePosix, AWriteInPlaceThatFailsLeavesTheOldText) {
     const fs::path file = dir / "site.cfg";
     WriteFileBytes(file, "old\r\n");
     fs::create_hard_link(file, dir / "copy.cfg");
@@ -175,7 +175,7 @@ TEST_F(FileSave, AWriteInPlaceThatFailsLeavesTheOldText) {
 
 // Extended attributes hold access control lists and security labels: a new file in the old
 // one's place must carry them too.
-TEST_F(FileSave, KeepsExtendedAttributes) {
+TEST_F(FileSavePosix, KeepsExtendedAttributes) {
     const fs::path file = dir / "site.cfg";
     WriteFileBytes(file, "old\r\n");
     const std::string kept = "kept";
@@ -190,7 +190,7 @@ TEST_F(FileSave, KeepsExtendedAttributes) {
 }
 
 // A FIFO where the document should be is refused at once, as what it is; nothing waits on it.
-TEST_F(FileSave, AFifoInThePlaceOfTheFileIsRefusedWithoutWaiting) {
+TEST_F(FileSavePosix, AFifoInThePlaceOfTheFileIsRefusedWithoutWaiting) {
     platform::WriteResult result;
     EXPECT_FALSE(testing_support::WaitsOnFifo(dir / "site.cfg", [&] {
         result = platform::WriteFileAtomically((dir / "site.cfg").string(), "new\r\n");
