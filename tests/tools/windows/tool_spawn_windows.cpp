@@ -84,11 +84,13 @@ ToolRun RunTool(const std::vector<std::string>& arguments, const std::filesystem
     const std::wstring application = platform::AnsiToWide(program);
     ToolRun run;
     PROCESS_INFORMATION process{};
+    // No console, as a scheduled task runs it: a console without a window needs a console
+    // host process, which Wine can leave running, holding the test's output open.
     // Why a run has no exit code, told after what the program wrote, so that a failed test
     // says whether the program failed or never ran.
     std::string trouble;
     if (CreateProcessW(application.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
-                       CREATE_UNICODE_ENVIRONMENT | CREATE_NO_WINDOW, environment.data(),
+                       CREATE_UNICODE_ENVIRONMENT | DETACHED_PROCESS, environment.data(),
                        directory.wstring().c_str(), &startup, &process)) {
         if (WaitForSingleObject(process.hProcess, kToolTimeoutMs) != WAIT_OBJECT_0) {
             TerminateProcess(process.hProcess, 1);
