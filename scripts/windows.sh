@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # From a fresh clone on Debian 12: cross-builds the console, velmora-cfg and the tests for
 # Windows x64 with mingw-w64, packs the two programs with the user guide into a zip and an MSI
-# package, runs the tests under Wine (the window tests on a virtual display with a window
-# manager), checks that files signed on Windows and on Linux are the same, and installs, runs,
+# package, runs the tests under Wine (the window tests on a virtual display), checks that files signed on Windows and on Linux are the same, and installs, runs,
 # upgrades and removes the MSI package under Wine.
 #
 # Everything comes from Debian: the compiler, Wine, and the source packages of zlib, libpng,
@@ -50,8 +49,8 @@ enable_source_packages() {
 
 install_packages() {
   local packages=(cmake make pkg-config dpkg-dev g++-mingw-w64-x86-64-posix
-                  binutils-mingw-w64-x86-64 wine wine64 libgtest-dev xvfb xauth x11-utils
-                  xdotool openbox zip wixl msitools)
+                  binutils-mingw-w64-x86-64 wine wine64 libgtest-dev xvfb xauth xdotool zip
+                  wixl msitools)
   local missing=() package
   for package in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
@@ -120,13 +119,15 @@ phase "packed"
 
 prepare_wine
 phase "Wine ready"
-# Window tests Wine does not carry. Input simulated with wxUIActionSimulator does not reach a
-# window that no window manager has activated: keys, and the pointer's moves over the page (its
-# buttons are drawn by the page, which follows the mouse by its motion events; a press and a
-# release sent to the page itself are tested everywhere). The splitter is not split at the size
-# a window gets without a window manager. A folder Windows lets everyone write into stands for an
-# unwritable one. A close requested from outside is the Linux signal's road: Windows sends the
-# window WM_CLOSE or WM_QUERYENDSESSION instead.
+# Window tests Wine does not carry. Input simulated with wxUIActionSimulator (SendInput) does not
+# reach the console's windows under Wine 8: keys, and the pointer's moves and clicks over the
+# page (its buttons are drawn by the page, which follows the mouse by its motion events; a press
+# and a release sent to the page itself are tested everywhere). The same tests fail with the
+# openbox window manager and with Wine's virtual desktop, so no window manager is run. The
+# splitter is not split at the size a window gets without a window manager. A folder Windows lets
+# everyone write into stands for an unwritable one. A close requested
+# from outside is the Linux signal's road (SIGTERM): Windows sends the window WM_CLOSE or
+# WM_QUERYENDSESSION instead.
 wine_excluded='Picker.HelpButtonAndF1OpenTheCommandLinesPage'
 wine_excluded+='|EngineHostTest.AFollowedLinkReachesTheParentWithItsNameAndAddress'
 wine_excluded+='|EngineHostTest.ReleasingAPressedButtonTellsItsName'

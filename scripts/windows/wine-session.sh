@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs a command (the Windows tests) in one Wine session on the caller's X display (xvfb-run):
-# a window manager, one Wine server from before the first Windows program to after the last,
+# one Wine server from before the first Windows program to after the last,
 # and Wine's standing processes (services, the desktop's explorer.exe) started before the
 # command, with their output in LOG, and kept until it ends.
 #
@@ -22,7 +22,6 @@ shift 2
 [ -n "${DISPLAY:-}" ] || { echo "wine-session: no X display" >&2; exit 1; }
 
 session=$(mktemp -d)
-wm=""
 keeper_pid=""
 finish() {
   # The keeper ends when its input closes; then the server, with what it still runs.
@@ -30,7 +29,6 @@ finish() {
   [ -n "$keeper_pid" ] && wait "$keeper_pid" 2>/dev/null || true
   wineserver -k 2>/dev/null || true
   wineserver -w
-  [ -n "$wm" ] && kill "$wm" 2>/dev/null && wait "$wm" 2>/dev/null || true
   rm -rf "$session"
 }
 trap finish EXIT
@@ -44,13 +42,6 @@ wait_for() {
     sleep 0.1
   done
 }
-
-# A window manager activates the windows a program shows, as Windows does; without one, input
-# simulated by the tests reaches no window.
-openbox --sm-disable >>"$log" 2>&1 &
-wm=$!
-window_manager_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-wait_for window_manager_running || { echo "wine-session: openbox did not start" >&2; exit 1; }
 
 # Nothing of an earlier session in this prefix, then a server that stays until told to go.
 wineserver -k 2>/dev/null || true
