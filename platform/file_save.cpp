@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <random>
@@ -37,8 +36,6 @@ std::string DirectoryOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-std::string NameOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
-
 // The file a chain of symbolic links at path ends in, also when that file does not exist yet:
 // saving through a dangling link creates its target, as editors do.
 int FollowLinks(const std::string& requested, std::string& path) {
@@ -55,20 +52,6 @@ int FollowLinks(const std::string& requested, std::string& path) {
     }
     return ELOOP;
 }
-
-// A hash of the target's name stands for it: short, and stable across runs.
-std::string TemporaryPrefix(const std::string& target) {
-    uint64_t hash = 1469598103934665603ull;  // FNV-1a
-    for (const char c : NameOf(target)) {
-        hash ^= static_cast<unsigned char>(c);
-        hash *= 1099511628211ull;
-    }
-    char prefix[32];
-    std::snprintf(prefix, sizeof prefix, ".velmora-%016llx-",
-                  static_cast<unsigned long long>(hash));
-    return prefix;
-}
-constexpr char kTemporarySuffix[] = ".tmp";
 
 // The names of a file's extended attributes from a listxattr-style call, none where the file
 // system keeps none; nullopt when they cannot be read.
@@ -300,17 +283,6 @@ std::string TemporaryFile::RandomName() const {
     char tail[16];
     std::snprintf(tail, sizeof tail, "%08x", static_cast<unsigned>(random()));
     return SaveTemporaryName(target_, tail);
-}
-
-std::string SaveTemporaryName(const std::string& target, const std::string& tag) {
-    return TemporaryPrefix(target) + tag + kTemporarySuffix;
-}
-
-bool IsSaveTemporaryOf(const std::string& name, const std::string& target) {
-    const std::string prefix = TemporaryPrefix(target);
-    const size_t suffix = sizeof kTemporarySuffix - 1;
-    return name.size() > prefix.size() + suffix && name.compare(0, prefix.size(), prefix) == 0 &&
-           name.compare(name.size() - suffix, suffix, kTemporarySuffix) == 0;
 }
 
 void SyncDirectoryOf(const std::string& path) {
