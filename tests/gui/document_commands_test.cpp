@@ -40,7 +40,10 @@ protected:
         View().Document()->GetAppName(app, name);
         return name;
     }
-    std::wstring Path(const std::string& name) { return (dir_ / name).wstring(); }
+    // The console shows paths with the system's separator.
+    std::wstring Path(const std::string& name) {
+        return (dir_ / std::filesystem::path(name).make_preferred()).wstring();
+    }
 
     // The mouse over the Add button, as a user releasing it there.
     void PointAtAdd() {
