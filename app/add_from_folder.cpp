@@ -2,7 +2,6 @@
 
 #include <wx/dirdlg.h>
 
-#include "app/main_frame.h"
 #include "config/hash_rule_batch.h"
 #include "dialogs/add_from_folder_dlg.h"
 #include "dialogs/hash_progress.h"
@@ -39,32 +38,33 @@ void ReportFailures(const HashRuleBatch& batch) {
 }
 }  // namespace
 
-void AddFromFolder(CMainFrame& frame) {
-    if (!frame.View().Document()) {
+void AddFromFolder(const AddFromFolderTarget& target) {
+    if (!target.view.Document()) {
         platform::ShowMessage(kNoDocument);
         return;
     }
-    wxDirDialog dialog(&frame, "Add from Folder", "", wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
+    wxDirDialog dialog(&target.owner, "Add from Folder", "",
+                       wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK || dialog.GetPath().empty()) return;
-    AddExecutables(frame, {dialog.GetPath().ToStdWstring()}, {});
+    AddExecutables(target, {dialog.GetPath().ToStdWstring()}, {});
 }
 
-void AddExecutables(CMainFrame& frame, std::vector<std::wstring> folders,
+void AddExecutables(const AddFromFolderTarget& target, std::vector<std::wstring> folders,
                     std::vector<std::wstring> files) {
-    CHtmlConfigView& view = frame.View();
+    CHtmlConfigView& view = target.view;
     if (!view.Document()) {
         platform::ShowMessage(kNoDocument);
         return;
     }
-    CAddFromFolderDlg chooser(&frame, std::move(folders), std::move(files),
+    CAddFromFolderDlg chooser(&target.owner, std::move(folders), std::move(files),
                               HashRulesBySource(*view.Document()));
     if (chooser.ShowModal() != wxID_OK || chooser.ChosenFiles().empty()) return;
-    const auto hashed = HashFilesWithProgress(&frame, chooser.ChosenFiles());
+    const auto hashed = HashFilesWithProgress(&target.owner, chooser.ChosenFiles());
     if (!hashed) {
-        frame.SetStatusText("Add from Folder was cancelled: nothing was added.");
+        target.showStatus("Add from Folder was cancelled: nothing was added.");
         return;
     }
     const HashRuleBatch batch = view.AddHashRules(*hashed);
-    frame.SetStatusText(Summary(batch));
+    target.showStatus(Summary(batch));
     ReportFailures(batch);
 }

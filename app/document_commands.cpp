@@ -6,13 +6,17 @@
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 
-#include "app/comparison_window.h"
 #include "app/main_frame.h"
 #include "config/config_manager.h"
 #include "config/document_diff.h"
+#include "config/document_signer.h"
 #include "config/lint.h"
+#include "config/load_refusal.h"
+#include "dialogs/comparison_window.h"
 #include "dialogs/lint_findings_dlg.h"
+#include "keys/key_state.h"
 #include "page/comparison_page.h"
+#include "platform/locale_text.h"
 #include "platform/messages.h"
 #include "ui/file_dialog.h"
 #include "view/config_view.h"
@@ -54,9 +58,10 @@ public:
     void OpenChosen(const wxString& path) {
         // A file that does not open changes nothing: the document, its name, its page and the
         // caption stay as they were.
-        if (!view_.LoadDocument(path.ToStdWstring(),
-                                wxFileName(path).GetFullName().ToStdWstring())) {
-            platform::ShowMessage(kReadError, platform::MsgButtons::Ok, platform::MsgIcon::Stop);
+        LoadOutcome failure;
+        if (!view_.LoadDocument(path.ToStdWstring(), wxFileName(path).GetFullName().ToStdWstring(),
+                                &failure)) {
+            ShowReadError(path, failure);
             return;
         }
         UpdateCaption();
@@ -72,11 +77,9 @@ public:
             if (SaveDocumentAs()) UpdateCaption();
             return;
         }
-        if (!view_.WriteDocument(view_.FilePath())) {
-            platform::ShowMessage(L"Error writing file!\n");
-            return;
-        }
-        view_.SetModified(false);
+        if (!MaySignWithDefaultKey(view_.FilePath())) return;
+        // A failure is told by the writer, in one box naming the file; the flag stays set.
+        if (view_.WriteDocument(view_.FilePath())) view_.SetModified(false);
     }
 
     void SaveAs() override {
@@ -110,17 +113,20 @@ public:
         if (path.empty()) return;
         const wxString title = wxFileName(path).GetFullName();
         // Read as Open reads a file: one that does not verify is no policy to compare with.
+        LoadOutcome failure;
         const std::unique_ptr<CConfigManager> before =
-            view_.ReadDocument(path.ToStdWstring(), title.ToStdWstring());
+            view_.ReadDocument(path.ToStdWstring(), title.ToStdWstring(), &failure);
         if (!before) {
-            platform::ShowMessage(kReadError, platform::MsgButtons::Ok, platform::MsgIcon::Stop);
+            ShowReadError(path, failure);
             return;
         }
         // Both may carry the same name: the document in the window was opened from that file.
+        // The window's document is compared as a save would write it, signed with the key the
+        // header names.
         const wxString windowTitle = wxString(view_.FileTitle()) + " in the window";
-        const std::string page =
-            BuildComparisonPage(DiffDocuments(*before, *view_.Document()), title.ToStdWstring(),
-                                windowTitle.ToStdWstring());
+        const std::string page = BuildComparisonPage(
+            DiffDocuments(*before, SignerOf(*before), *view_.Document(), SigningKeyInUse()),
+            title.ToStdWstring(), windowTitle.ToStdWstring());
         auto* window =
             new CComparisonWindow(&frame_, "Changes from " + title + " to " + windowTitle, page);
         window->Show();
@@ -141,6 +147,17 @@ public:
     }
 
 private:
+    // The console's words, then the file and why it did not open, as velmora-cfg says it.
+    void ShowReadError(const wxString& path, const LoadOutcome& failure) {
+        const KeyState& keys = GetKeyState();
+        const std::string reason = LoadRefusalReason(
+            failure, {reinterpret_cast<const char*>(keys.publicKey.data()), keys.publicKeyLength},
+            !frame_.Keys().unreadablePublicKeys.empty());
+        platform::ShowMessage(
+            kReadError + path.ToStdWstring() + L": " + platform::LocaleToWide(reason),
+            platform::MsgButtons::Ok, platform::MsgIcon::Stop);
+    }
+
     // The check before a save: true to go on. Errors and warnings are shown first; notes alone
     // let the save through unasked.
     bool CheckBeforeSave() {
@@ -162,21 +179,49 @@ private:
     bool SaveDocumentAs() {
         bool written = false;
         wxString path;
-        if (ChooseSavePath(path)) {
+        if (ChooseSavePath(path) && MaySignWithDefaultKey(path)) {
+            // A failure is told by the writer, in one box naming the file.
             written = view_.WriteDocument(path.ToStdWstring());
             if (written)
                 view_.SetDocumentName(path.ToStdWstring(),
                                       wxFileName(path).GetFullName().ToStdWstring());
-            else
-                platform::ShowMessage(L"Error writing file!\n");
         }
         UpdateCaption();
         return written;
     }
 
-    // The Save As dialog, with the questions before replacing a file or creating a new one.
+    // A document that carries the administrator's signature is signed with the default key
+    // only knowingly, and never over its own file or another that carries that signature:
+    // workstations would refuse what replaced it. True to write; false after telling why not, or
+    // when the administrator answered No.
+    bool MaySignWithDefaultKey(const wxString& path) {
+        if (!view_.Document() || !view_.Document()->IsSignedWithAdministratorKey() ||
+            !SigningFallsBackToDefaultKey())
+            return true;
+        const std::string file = platform::WideToLocale(path.ToStdWstring());
+        if (wxFileName(path).SameAs(wxFileName(view_.FilePath())) ||
+            FileCarriesAdministratorSignature(file)) {
+            const SaveOutcome refused{SaveOutcome::KeepsAdministratorSignature,
+                                      AdministratorKeyFingerprint(), file};
+            platform::ShowMessage(SaveFailureMessage(refused), platform::MsgButtons::Ok,
+                                  platform::MsgIcon::Stop);
+            return false;
+        }
+        return Ask(path +
+                       "\nThis configuration was signed with your private key, which the console "
+                       "did not find when it started. Saved here, it is signed with the default "
+                       "key, which workstations that hold your public key refuse.\nDo you want "
+                       "to save it signed with the default key?",
+                   platform::MsgButtons::YesNo) == platform::MsgAnswer::Yes;
+    }
+
+    // The Save As dialog, with the questions before replacing a file or creating a new one. A
+    // document with a file proposes that file; a new one "velmora" where the dialog was last.
     bool ChooseSavePath(wxString& path) {
-        wxFileDialog dialog(&frame_, "Save As", "", "velmora", kFilter, wxFD_SAVE);
+        const wxFileName known(view_.FilePath());
+        const bool named = !view_.FilePath().empty();
+        wxFileDialog dialog(&frame_, "Save As", named ? known.GetPath() : wxString(),
+                            named ? known.GetFullName() : wxString("velmora"), kFilter, wxFD_SAVE);
         if (dialog.ShowModal() != wxID_OK) return false;
         const wxString chosen = ChosenPath(dialog);
         if (chosen.empty()) return false;

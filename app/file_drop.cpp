@@ -1,12 +1,11 @@
 #include "app/file_drop.h"
 
+#include <wx/event.h>
 #include <wx/filename.h>
 
 #include <string>
 #include <vector>
 
-#include "app/add_from_folder.h"
-#include "app/main_frame.h"
 #include "platform/ascii_case.h"
 
 namespace {
@@ -24,13 +23,13 @@ bool ConsoleFileDrop::OnDropFiles(wxCoord, wxCoord, const wxArrayString& fileNam
     if (fileNames.size() == 1 && IsConfigurationFile(fileNames[0]) &&
         !wxFileName::DirExists(fileNames[0])) {
         const std::wstring path = fileNames[0].ToStdWstring();
-        frame_.CallAfter([this, path] { frame_.Commands().OpenFile(path); });
+        owner_.CallAfter([open = actions_.openConfiguration, path] { open(path); });
         return true;
     }
     std::vector<std::wstring> folders;
     std::vector<std::wstring> files;
     for (const wxString& name : fileNames)
         (wxFileName::DirExists(name) ? folders : files).push_back(name.ToStdWstring());
-    frame_.CallAfter([this, folders, files] { AddExecutables(frame_, folders, files); });
+    owner_.CallAfter([add = actions_.addExecutables, folders, files] { add(folders, files); });
     return true;
 }

@@ -3,14 +3,28 @@
 // question to save changes); executables and folders go to Add from Folder with those listed.
 #include <wx/dnd.h>
 
-class CMainFrame;
+#include <functional>
+#include <string>
+#include <vector>
+
+class wxEvtHandler;
+
+// What a drop leads to; the window that owns the page supplies both.
+struct FileDropActions {
+    std::function<void(const std::wstring& path)> openConfiguration;
+    std::function<void(std::vector<std::wstring> folders, std::vector<std::wstring> files)>
+        addExecutables;
+};
 
 class ConsoleFileDrop : public wxFileDropTarget {
 public:
-    explicit ConsoleFileDrop(CMainFrame& frame) : frame_(frame) {}
+    // The actions run from owner's event queue, once the drop is over.
+    ConsoleFileDrop(wxEvtHandler& owner, FileDropActions actions)
+        : owner_(owner), actions_(std::move(actions)) {}
 
     bool OnDropFiles(wxCoord x, wxCoord y, const wxArrayString& fileNames) override;
 
 private:
-    CMainFrame& frame_;
+    wxEvtHandler& owner_;
+    FileDropActions actions_;
 };

@@ -9,8 +9,9 @@
 #include <wx/toolbar.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
-#include "app/about_dlg.h"
 #include "app/add_from_folder.h"
 #include "app/command_ids.h"
 #include "app/command_texts.h"
@@ -19,11 +20,15 @@
 #include "app/find_bar.h"
 #include "app/main_view.h"
 #include "app/pane_container.h"
-#include "app/shell_pages.h"
+#include "dialogs/about_dlg.h"
+#include "keys/administrator_key.h"
+#include "keys/key_state.h"
+#include "keys/key_status_text.h"
 #include "platform/ascii_case.h"
 #include "platform/locale_text.h"
 #include "platform/messages.h"
 #include "ui/help.h"
+#include "ui/shell_pages.h"
 #include "view/config_view.h"
 
 namespace {
@@ -47,6 +52,12 @@ wxMenuItem* MakeItem(wxMenu* menu, CommandId id, const char* text, wxItemKind ki
     auto* item = new wxMenuItem(menu, WxId(id), text, LoadCommandTexts(id).prompt, kind);
     if (!art.empty()) item->SetBitmap(CommandImage(art, wxART_MENU));
     return item;
+}
+
+// Add from Folder works on the frame's view, owns its dialogs by the frame and reports in its
+// status bar.
+AddFromFolderTarget AddTarget(CMainFrame& frame) {
+    return {frame, frame.View(), [&frame](const wxString& text) { frame.SetStatusText(text); }};
 }
 
 }  // namespace
@@ -76,7 +87,8 @@ CMainFrame::CMainFrame(const KeyLoader& loadKeys)
     if (loadKeys) loadKeys(keys_);
     view_->LoadHtml(ShellPageHtml("SPLASH"));
     ShowKeyStatus();
-    ReportUnusableKeys();
+    // Told over the window once it shows, not on its own before the window is there.
+    CallAfter(&CMainFrame::ReportUnusableKeys);
 
     BindEvents();
     LayoutPage();
@@ -198,7 +210,11 @@ void CMainFrame::BuildClientArea() {
     });
     pane_->SetBottomBar(findBar_);
     view_->SetModifiedObserver([this] { ShowCaption(); });
-    view_->SetDropTarget(new ConsoleFileDrop(*this));
+    view_->SetDropTarget(new ConsoleFileDrop(
+        *this, {[this](const std::wstring& path) { commands_->OpenFile(path); },
+                [this](std::vector<std::wstring> folders, std::vector<std::wstring> files) {
+                    AddExecutables(AddTarget(*this), std::move(folders), std::move(files));
+                }}));
     emptyPane_ = new wxWindow(splitter_, wxID_ANY);
     emptyPane_->Hide();
     splitter_->Initialize(pane_);
@@ -206,7 +222,7 @@ void CMainFrame::BuildClientArea() {
 
 void CMainFrame::ShowKeyStatus() {
     // The fingerprint follows the status line whole, however long a key location cut that line.
-    pane_->SetTitle(CutToUtf16Units(KeyStatusText(keys_.PrivateKeyFound), kMaxPaneTitleUnits) +
+    pane_->SetTitle(CutToUtf16Units(KeyStatusText(keys_), kMaxPaneTitleUnits) +
                     SigningKeyFingerprintText());
 }
 
@@ -227,9 +243,19 @@ void CMainFrame::ReportUnusableKeys() {
     if (!keys_.unusableKeys.empty())
         text += (text.empty() ? L"" : L"\n\n") +
                 listing(L"These private key files could not be used:\n", keys_.unusableKeys);
-    if (!keys_.PrivateKeyFound)
-        text += L"\n\nThe console signs and verifies with the default key pair.";
+    if (!keys_.PrivateKeyFound) text += L"\n\n" + DefaultKeyConsequence();
     platform::ShowMessage(text, platform::MsgButtons::Ok, platform::MsgIcon::Exclamation);
+}
+
+// What working without the administrator's private key means, as it stands for these keys.
+std::wstring CMainFrame::DefaultKeyConsequence() const {
+    if (GetKeyState().publicKeyLength == 0)
+        return L"The console signs and verifies with the default key pair.";
+    return L"The console verifies with your public key (fingerprint " +
+           platform::LocaleToWide(AdministratorKeyFingerprint()) +
+           L") but signs with the default key, which workstations that hold your public key "
+           L"refuse. A file signed with your key cannot be saved until you plug in the medium "
+           L"that holds vm-private.key and restart the console.";
 }
 
 std::unique_ptr<DocumentCommands> CMainFrame::SetDocumentCommands(
@@ -402,4 +428,4 @@ void CMainFrame::ShowCaption() {
     if (view_->Document()) SetTitle(DocumentCaption(*view_));
 }
 
-void CMainFrame::OnAddFromFolder(wxCommandEvent&) { AddFromFolder(*this); }
+void CMainFrame::OnAddFromFolder(wxCommandEvent&) { AddFromFolder(AddTarget(*this)); }

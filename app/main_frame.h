@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "app/document_commands.h"
-#include "keys/key_state.h"
+#include "keys/key_discovery.h"
 
 class CHtmlConfigView;
 class EngineHyperlinkEvent;
@@ -49,6 +49,7 @@ private:
     void BindEvents();
     void ShowKeyStatus();
     void ReportUnusableKeys();
+    std::wstring DefaultKeyConsequence() const;
     void LayoutPage();
     int BarsHeight() const;
 

@@ -33,6 +33,11 @@ struct LoadOutcome {
         NotVerified,  // neither the key in use nor the default key verifies it
     };
     Problem problem = Loaded;
+    // NotVerified: a key in use made the signature, but over other bytes: the file was changed
+    // after that key signed it. Unknown: neither key made it (another key, or a changed
+    // signature line).
+    enum class Signer { Unknown, Administrator, Default };
+    Signer changedAfterSigningBy = Signer::Unknown;
     int signatureLines = 0;
     size_t line = 0;     // LinesAfterSignature: the first such line, from 1
     std::string reason;  // CannotOpen, ShortRead: the system's reason, from the call that failed
@@ -81,6 +86,7 @@ public:
 
     // The administrator's public key (raw DER RSAPublicKey), handed over before LoadFromFile.
     void SetAdministratorPublicKey(const std::vector<uint8_t>& key) { adminPublicKey_ = key; }
+    const std::vector<uint8_t>& AdministratorPublicKey() const { return adminPublicKey_; }
     // Hands over the administrator's public key that key discovery found at start-up, if any:
     // what the console does before each Open, so that windows need not know the key state.
     void UseDiscoveredAdministratorPublicKey();
@@ -93,7 +99,9 @@ public:
     // verified only with the default key (IsSignedWithDefaultKey) the caller tells the user.
     bool LoadFromFile(const LoadProgress& progress = {});
     // Writes the signed document to path, atomically: either the whole signed file lands, or the
-    // previous file stays as it was. The outcome says why it could not; nothing is shown.
+    // previous file stays as it was. The outcome says why it could not; nothing is shown. A file
+    // that carries the administrator's signature is never replaced by one the default key signs
+    // (SigningFallsBackToDefaultKey): workstations would refuse it.
     SaveOutcome SaveToFile(const std::string& path);
     // Parses a whole file's text into the pairs and verifies its signature.
     bool ParseAndVerify(std::string text, const LoadProgress& progress = {});
@@ -101,6 +109,10 @@ public:
     bool BuildSignedText(std::string& signedText, std::string* problem = nullptr);
 
     bool IsSignedWithDefaultKey() const { return signedWithDefaultKey_; }
+    // The file the document was loaded from verified with the administrator's public key (not
+    // the default one), or its last save was signed with the administrator's private key: a
+    // save signed with the default key would make workstations holding that key refuse it.
+    bool IsSignedWithAdministratorKey() const { return signedWithAdministratorKey_; }
     const LoadOutcome& LastLoadOutcome() const { return loadOutcome_; }
 
     // Pick the keys in use: the administrator's, or the default pair.
@@ -113,11 +125,15 @@ public:
     const PairList& Pairs() const { return pairs_; }
 
 private:
+    // Which key in use made signature over other bytes than text's, when one did.
+    LoadOutcome::Signer SignerOfChangedText(const uint8_t* text, size_t length,
+                                            const char* signature) const;
     bool GetAppValue(const std::string& key, std::string& value) const;
     void Renumber(int32_t deleted);
     void RemovePairsNumbered(int32_t app);
 
     bool signedWithDefaultKey_ = false;
+    bool signedWithAdministratorKey_ = false;
     std::vector<uint8_t> adminPublicKey_;
     std::string fileName_;
     PairList pairs_;

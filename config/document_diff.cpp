@@ -80,6 +80,14 @@ std::vector<HeaderChange> HeaderChanges(const CConfigManager& before, const CCon
 }
 }  // namespace
 
+std::map<std::string, DiffApplication> ApplicationsByRule(const CConfigManager& document) {
+    ReadDocument read = ReadApplications(document);
+    std::map<std::string, DiffApplication> byRule;
+    for (size_t i = 0; i < read.applications.size(); ++i)
+        byRule.emplace(std::move(read.identities[i]), std::move(read.applications[i]));
+    return byRule;
+}
+
 DocumentDiff DiffDocuments(const CConfigManager& before, const CConfigManager& after) {
     ReadDocument old = ReadApplications(before);
     const ReadDocument now = ReadApplications(after);
@@ -103,5 +111,12 @@ DocumentDiff DiffDocuments(const CConfigManager& before, const CConfigManager& a
     for (size_t i = 0; i < old.applications.size(); ++i)
         if (!matched[i]) diff.removed.push_back(old.applications[i]);
     diff.header = HeaderChanges(before, after);
+    return diff;
+}
+
+DocumentDiff DiffDocuments(const CConfigManager& before, const DocumentSigner& beforeSigner,
+                           const CConfigManager& after, const DocumentSigner& afterSigner) {
+    DocumentDiff diff = DiffDocuments(before, after);
+    if (beforeSigner != afterSigner) diff.signer = SignerChange{beforeSigner, afterSigner};
     return diff;
 }

@@ -3,9 +3,12 @@
 // Applications are matched by their rule, not by number: numbers shift on every delete, and an
 // edit in the console moves the application to the end.
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "config/document_signer.h"
 
 class CConfigManager;
 
@@ -28,12 +31,19 @@ struct HeaderChange {
     std::optional<std::string> before, after;  // none: the key is missing on that side
 };
 
+// Workstations that hold one key refuse a file signed with another: a policy signed otherwise
+// is another policy to them.
+struct SignerChange {
+    DocumentSigner before, after;
+};
+
 struct DocumentDiff {
     std::vector<DiffApplication> added, removed;
     std::vector<ChangedApplication> changed;
     std::vector<HeaderChange> header;
+    std::optional<SignerChange> signer;  // set only when the two signers differ
     bool Same() const {
-        return added.empty() && removed.empty() && changed.empty() && header.empty();
+        return added.empty() && removed.empty() && changed.empty() && header.empty() && !signer;
     }
 };
 
@@ -44,3 +54,10 @@ struct DocumentDiff {
 // belong to no application, compared by key ignoring case. Reads no more applications or
 // command lines than each document holds pairs.
 DocumentDiff DiffDocuments(const CConfigManager& before, const CConfigManager& after);
+// The applications of document as DiffDocuments reads them, by the identity it matches their
+// rules by; a rule that stands several times gives its first application.
+std::map<std::string, DiffApplication> ApplicationsByRule(const CConfigManager& document);
+
+// The same, with the keys that signed each side: a different key is a difference too.
+DocumentDiff DiffDocuments(const CConfigManager& before, const DocumentSigner& beforeSigner,
+                           const CConfigManager& after, const DocumentSigner& afterSigner);

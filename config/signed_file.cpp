@@ -4,6 +4,7 @@
 
 #include "config/config_manager.h"
 #include "config/config_text.h"
+#include "config/document_signer.h"
 #include "config/envelope.h"
 #include "keys/default_key.h"
 #include "keys/key_state.h"
@@ -26,24 +27,66 @@ size_t LineNumberOf(const char* text, size_t offset) {
 }
 }  // namespace
 
-const wchar_t kSignedWithDefaultKeyMessage[] =
-    L"This configuration file was signed with the default key, not with your private key. When "
-    L"you save it, it will be signed with your private key.";
+std::wstring SignedWithDefaultKeyMessage() {
+    const std::wstring signedWith =
+        L"This configuration file was signed with the default key, not with your private key. ";
+    if (SigningFallsBackToDefaultKey())
+        return signedWith +
+               L"Your private key was not found, so saving it signs it with the default key "
+               L"again, which workstations that hold your public key refuse.";
+    return signedWith + L"When you save it, it will be signed with your private key.";
+}
+
+std::string SaveFailureReason(const SaveOutcome& outcome) {
+    switch (outcome.problem) {
+        case SaveOutcome::Saved:
+            return "";
+        case SaveOutcome::NotSigned:
+            return "Could not save file: " + outcome.reason + ". The file on disk was not changed.";
+        case SaveOutcome::AccessDenied:
+        case SaveOutcome::WriteFailed:
+            return "Could not save file: " + outcome.reason;
+        case SaveOutcome::KeepsAdministratorSignature:
+            return "is signed with " + DescribeSigner({false, outcome.reason}) +
+                   ", but no private key that pairs with it was found; signing it with the "
+                   "default key would make workstations refuse it. The file was not changed.";
+    }
+    return "Could not save file: " + outcome.reason;
+}
 
 std::wstring SaveFailureMessage(const SaveOutcome& outcome) {
+    const std::wstring file = platform::LocaleToWide(outcome.path);
+    const std::wstring reason = platform::LocaleToWide(outcome.reason);
     switch (outcome.problem) {
         case SaveOutcome::Saved:
             return L"";
         case SaveOutcome::NotSigned:
-            return L"Could not save file: " + platform::LocaleToWide(outcome.reason) +
-                   L". The file on disk was not changed.";
+            return L"Could not save file.\n" + file + L": " + reason +
+                   L".\nThe file on disk was not changed.";
         case SaveOutcome::AccessDenied:
             return L"Access Denied: could not save file. You may want to change the default "
-                   L"security settings of the directory.";
+                   L"security settings of the directory.\n" +
+                   file + L": " + reason;
         case SaveOutcome::WriteFailed:
-            return L"Could not save file.";
+            return L"Could not save file.\n" + file + L": " + reason;
+        case SaveOutcome::KeepsAdministratorSignature:
+            return L"Could not save file.\n" + file +
+                   L" is signed with your private key (fingerprint " + reason +
+                   L"), which the console did not find when it started. Signed with the default "
+                   L"key, it would be refused by the workstations that hold your public key, so "
+                   L"nothing was written.\nTo sign it with your key, plug in the medium that "
+                   L"holds vm-private.key and restart the console. To keep your changes now, "
+                   L"choose Save As and save them in a new file, signed with the default key.";
     }
-    return L"Could not save file.";
+    return L"Could not save file.\n" + file + L": " + reason;
+}
+
+bool FileCarriesAdministratorSignature(const std::string& path) {
+    if (GetKeyState().publicKeyLength == 0) return false;
+    CConfigManager file;
+    file.UseDiscoveredAdministratorPublicKey();
+    file.SetFileName(path);
+    return file.LoadFromFile() && file.IsSignedWithAdministratorKey();
 }
 
 bool CConfigManager::BuildSignedText(std::string& signedText, std::string* problem) {
@@ -79,6 +122,11 @@ bool CConfigManager::BuildSignedText(std::string& signedText, std::string* probl
 }
 
 SaveOutcome CConfigManager::SaveToFile(const std::string& path) {
+    if (SigningFallsBackToDefaultKey() && FileCarriesAdministratorSignature(path)) {
+        Trace("%s: carries the administrator's signature; not signed with the default key\n",
+              path.c_str());
+        return {SaveOutcome::KeepsAdministratorSignature, AdministratorKeyFingerprint(), path};
+    }
     std::string signedText, problem;
     if (!BuildSignedText(signedText, &problem)) {
         Trace("%s: %s\n", path.c_str(), problem.c_str());
@@ -91,6 +139,8 @@ SaveOutcome CConfigManager::SaveToFile(const std::string& path) {
                                                                      : SaveOutcome::WriteFailed,
                 std::move(result.reason), path};
     }
+    // The file now carries the signature of the key that just signed.
+    signedWithAdministratorKey_ = !defaultPrivateKeyInUse_;
     return {SaveOutcome::Saved, "", path};
 }
 
@@ -120,6 +170,19 @@ bool CConfigManager::LoadFromFile(const LoadProgress& progress) {
     if (!loaded)
         Trace("Config manager: %s is inaccessible\nor failed verification.\n", fileName_.c_str());
     return loaded;
+}
+
+LoadOutcome::Signer CConfigManager::SignerOfChangedText(const uint8_t* text, size_t length,
+                                                        const char* signature) const {
+    if (MatchSignature(text, length, signature, verifyingKey_.data(), verifyingKey_.size()) ==
+        SignatureMatch::OtherMessage)
+        return defaultPublicKeyInUse_ ? LoadOutcome::Signer::Default
+                                      : LoadOutcome::Signer::Administrator;
+    if (!defaultPublicKeyInUse_ &&
+        MatchSignature(text, length, signature, DefaultPublicKey, DefaultPublicKeyLength) ==
+            SignatureMatch::OtherMessage)
+        return LoadOutcome::Signer::Default;
+    return LoadOutcome::Signer::Unknown;
 }
 
 bool CConfigManager::ParseAndVerify(std::string fileText, const LoadProgress& progress) {
@@ -171,6 +234,7 @@ bool CConfigManager::ParseAndVerify(std::string fileText, const LoadProgress& pr
     loader.finish();
 
     bool verified = false;
+    signedWithAdministratorKey_ = false;
     if (!holdingSignature && loadOutcome_.problem == LoadOutcome::NotVerified)
         loadOutcome_.problem = loadOutcome_.signatureLines == 0 ? LoadOutcome::NoSignatureLine
                                                                 : LoadOutcome::SignatureLinesCancel;
@@ -180,12 +244,17 @@ bool CConfigManager::ParseAndVerify(std::string fileText, const LoadProgress& pr
         if (VerifySignature(signed_, signatureStart, signature.c_str(), verifyingKey_.data(),
                             verifyingKey_.size())) {
             signedWithDefaultKey_ = false;
+            signedWithAdministratorKey_ = !defaultPublicKeyInUse_;
             verified = true;
         } else if (!defaultPublicKeyInUse_ &&
                    VerifySignature(signed_, signatureStart, signature.c_str(), DefaultPublicKey,
                                    DefaultPublicKeyLength)) {
             signedWithDefaultKey_ = true;
+            signedWithAdministratorKey_ = false;
             verified = true;
+        } else {
+            loadOutcome_.changedAfterSigningBy =
+                SignerOfChangedText(signed_, signatureStart, signature.c_str());
         }
     }
     // Nothing of a file that did not verify may stay, or a later save would sign it.

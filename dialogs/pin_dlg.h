@@ -4,7 +4,7 @@
 // PIN prompt (PinDialogPrompt) while the console runs.
 #include <string>
 
-#include "keys/pin_prompt.h"
+#include "keys/token/pin_prompt.h"
 #include "ui/standard_dialog.h"
 
 class wxStaticText;

@@ -355,7 +355,9 @@ void CRuleDlg::OnDeleteCommandLine(wxCommandEvent&) {
 }
 
 bool CRuleDlg::AcceptPathRule() {
-    const bool accepted = CheckPathRule(m_valueText, m_ownershipCheck);
+    // Its messages are shown as the editor's own.
+    const bool accepted =
+        CheckPathRule(m_valueText, m_ownershipCheck, platform::InstalledMessagePresenter());
     // The check trims the text and may switch the option off; the controls show what it left.
     ownershipCheck_->SetValue(m_ownershipCheck);
     PutValueText(m_valueText);

@@ -34,7 +34,6 @@ size_t ValueBytes(const CConfigManager& document) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    fuzz_support::QuietProcess();
     const std::string text(fuzz_support::AsText(data, size));
 
     CConfigManager document;

@@ -25,7 +25,6 @@ PairTexts InFileOrder(const PairList& pairs) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using fuzz_support::Check;
-    fuzz_support::QuietProcess();
     std::string text(fuzz_support::AsText(data, size));  // zero-terminated, as files are read
     RemoveSignatureLines(text);
 

@@ -3,33 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/messages.h"
-
 namespace fuzz_support {
-namespace {
-// Without a presenter the core writes each message to standard error, which would bury the
-// fuzzer's own output; the answers are the default presenter's cautious ones.
-class QuietPresenter : public platform::MessagePresenter {
-public:
-    platform::MsgAnswer Present(const platform::Message& message) override {
-        switch (message.buttons) {
-            case platform::MsgButtons::Ok:
-                return platform::MsgAnswer::Ok;
-            case platform::MsgButtons::YesNo:
-                return platform::MsgAnswer::No;
-            case platform::MsgButtons::YesNoCancel:
-                return platform::MsgAnswer::Cancel;
-        }
-        return platform::MsgAnswer::Cancel;
-    }
-};
-}  // namespace
-
-void QuietProcess() {
-    static QuietPresenter presenter;
-    static const bool installed = (platform::SetMessagePresenter(&presenter), true);
-    (void)installed;
-}
 
 void Broken(const char* property) {
     std::fprintf(stderr, "Property broken: %s\n", property);

@@ -1,16 +1,12 @@
 #pragma once
-// What every fuzz target shares: a quiet process (no message reaches standard error, every
-// question gets the cautious answer), a check that stops the run with the property it broke,
-// and the input seen as the texts the core takes.
+// What every fuzz target shares: a check that stops the run with the property it broke, and the
+// input seen as the texts the core takes.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace fuzz_support {
-
-// Installs the quiet message presenter once; call at the top of every input.
-void QuietProcess();
 
 // Stops the run (libFuzzer keeps the input as a crash) when a property does not hold.
 [[noreturn]] void Broken(const char* property);

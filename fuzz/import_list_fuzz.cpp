@@ -69,7 +69,6 @@ std::string Written(const JsonValue& value) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    fuzz_support::QuietProcess();
     const std::string_view text = fuzz_support::AsText(data, size);
 
     std::vector<velmora_cfg::ImportEntry> entries;

@@ -8,7 +8,7 @@
 
 #include "fuzz/fuzz_support.h"
 #include "keys/default_key.h"
-#include "keys/key_state.h"
+#include "keys/key_pair_check.h"
 #include "keys/signature.h"
 #include "platform/hex.h"
 
@@ -75,7 +75,6 @@ void AsPublicKey(std::string_view key) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    fuzz_support::QuietProcess();
     const std::string_view key = fuzz_support::AsText(data, size);
     // Key discovery reads a file only when it is smaller than the buffer.
     if (size < PRIVATE_KEY_CAPACITY) AsPrivateKey(key);

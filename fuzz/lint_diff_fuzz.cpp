@@ -12,7 +12,6 @@
 using fuzz_support::Check;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    fuzz_support::QuietProcess();
     const std::string text(fuzz_support::AsText(data, size));
 
     CConfigManager document;

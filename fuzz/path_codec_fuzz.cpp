@@ -16,7 +16,6 @@ bool CollidesWithStoredForm(const std::wstring& path) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using fuzz_support::Check;
-    fuzz_support::QuietProcess();
     if (size < 1) return 0;
     const bool ownershipCheck = data[0] & 1;
     const bool recursive = data[0] & 2;

@@ -1,11 +1,20 @@
 // A whole configuration file, as Open reads it: verified, parsed, then edited and saved as the
 // console would. The input is tried twice: as it is (almost never signed, so this tries the
-// refusals), and as the body of a file signed with the default key (so the parsed document is
-// used). A file that opens can be saved, and the saved file opens as the same document; the
-// counts it states, however large, drive no work beyond what it holds; adding an application and
-// deleting the first or the last (the input's length chooses) keep every other as it was.
+// refusals), and as the body of a file signed with the administrator's key (so the parsed
+// document is used). A file that opens can be saved, and the saved file opens as the same
+// document; the counts it states, however large, drive no work beyond what it holds; adding an
+// application and deleting the first or the last (the input's length chooses) keep every other
+// as it was.
+#include <cryptopp/aes.h>
+#include <cryptopp/filters.h>
+#include <cryptopp/modes.h>
+#include <cryptopp/osrng.h>
+#include <cryptopp/rsa.h>
+#include <cryptopp/sha.h>
+
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,8 +23,8 @@
 #include "config/envelope.h"
 #include "config/rule.h"
 #include "fuzz/fuzz_support.h"
-#include "keys/default_key.h"
-#include "keys/signature.h"
+#include "keys/key_state.h"
+#include "keys/private_key_source.h"
 
 namespace {
 using fuzz_support::Check;
@@ -28,16 +37,64 @@ PairTexts InFileOrder(const CConfigManager& document) {
     return texts;
 }
 
+// The administrator's key while fuzzing. Signing is the same work whatever the input, and with
+// a 2048-bit key the two private operations of an input (the body, then the save) would cost
+// several times all the rest. This 512-bit pair of the target's own, made once from a fixed seed
+// so that a finding replays alike, signs instead. It is put in the key state as a hardware
+// token's key is: a save asks it for a signature as it asks any key, and it is not decoded and
+// checked again on every save as a key file is. Only the length of the signature line depends
+// on its size.
+class FuzzingKey final : public PrivateKeySource {
+public:
+    FuzzingKey() : key_(Generated()), signer_(key_) {
+        CryptoPP::StringSink sink(publicKey_);
+        CryptoPP::RSAFunction(key_).DEREncodePublicKey(sink);
+    }
+
+    SignOutcome Sign(const uint8_t* message, size_t messageLength) override {
+        std::string signature;
+        CryptoPP::StringSource(
+            message, messageLength, true,
+            new CryptoPP::SignerFilter(blinding_, signer_, new CryptoPP::StringSink(signature)));
+        return {SignOutcome::Signed, std::move(signature), ""};
+    }
+    std::string Description() const override { return "the fuzzing's key"; }
+    std::string PublicKey() const override { return publicKey_; }
+
+private:
+    static CryptoPP::InvertibleRSAFunction Generated() {
+        const CryptoPP::byte seed[16] = {'s', 'i', 'g', 'n', 'e', 'd', '_', 'f', 'i', 'l', 'e'};
+        CryptoPP::OFB_Mode<CryptoPP::AES>::Encryption generator(seed, sizeof seed, seed);
+        CryptoPP::InvertibleRSAFunction key;
+        key.Initialize(generator, 512, 17);
+        return key;
+    }
+
+    CryptoPP::InvertibleRSAFunction key_;
+    CryptoPP::RSASS<CryptoPP::PKCS1v15, CryptoPP::SHA1>::Signer signer_;
+    CryptoPP::AutoSeededRandomPool blinding_;
+    std::string publicKey_;
+};
+
+// The fuzzing's key, in the key state from the first input on.
+FuzzingKey& AdministratorKey() {
+    static const std::shared_ptr<FuzzingKey> key = [] {
+        auto made = std::make_shared<FuzzingKey>();
+        Check(InstallTokenKey(made, made->PublicKey()), "the fuzzing's key fits the key state");
+        return made;
+    }();
+    return *key;
+}
+
 // The body signed as a save signs it: the signature lines cut out, the separator, the line.
-std::string SignedWithDefaultKey(std::string body) {
+std::string SignedWithAdministratorKey(std::string body) {
     RemoveSignatureLines(body);
     AppendSeparator(body);
-    uint8_t signature[SIGNATURE_LENGTH];
-    size_t length = sizeof signature;
-    Check(SignMessage(signature, length, reinterpret_cast<const uint8_t*>(body.data()), body.size(),
-                      DefaultPrivateKey, DefaultPrivateKeyLength),
-          "the default key signs any body");
-    return body + FormatSignatureLine(signature, length);
+    const SignOutcome signature =
+        AdministratorKey().Sign(reinterpret_cast<const uint8_t*>(body.data()), body.size());
+    Check(signature.ok(), "the administrator's key signs any body");
+    return body + FormatSignatureLine(reinterpret_cast<const uint8_t*>(signature.signature.data()),
+                                      signature.signature.size());
 }
 
 // What the page shows of an application: its texts, each "" when missing, and its command lines.
@@ -75,6 +132,7 @@ void SavesAndOpensAgain(CConfigManager& document) {
     std::string saved, problem;
     Check(document.BuildSignedText(saved, &problem), "a document that was opened can be saved");
     CConfigManager reopened;
+    reopened.UseDiscoveredAdministratorPublicKey();
     Check(reopened.ParseAndVerify(saved), "a saved file opens");
     Check(InFileOrder(reopened) == InFileOrder(document), "a saved file opens as the same pairs");
 }
@@ -126,19 +184,23 @@ void EditLikeTheConsole(CConfigManager& document, bool deleteLast) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    fuzz_support::QuietProcess();
+    AdministratorKey();
     // Open refuses larger files before it reads them.
     if (size > kMaxConfigFileSize) return 0;
     const std::string text(fuzz_support::AsText(data, size));
 
+    // Each document verifies as the console that found the administrator's key does: with that
+    // key, then with the default key.
     CConfigManager asItIs;
+    asItIs.UseDiscoveredAdministratorPublicKey();
     if (asItIs.ParseAndVerify(text))
         EditLikeTheConsole(asItIs, size % 2);
     else
         Check(asItIs.Pairs().size() == 0, "nothing of a file that did not verify stays");
 
     CConfigManager signedBody;
-    if (signedBody.ParseAndVerify(SignedWithDefaultKey(text)))
+    signedBody.UseDiscoveredAdministratorPublicKey();
+    if (signedBody.ParseAndVerify(SignedWithAdministratorKey(text)))
         EditLikeTheConsole(signedBody, size % 2);
     return 0;
 }

@@ -1,5 +1,7 @@
-// Finding the administrator's public key.
-#include "keys/key_state.h"
+#include "keys/administrator_key.h"
+
+#include "keys/key_file.h"
+#include "keys/signature.h"
 #include "platform/program_dir.h"
 
 bool LoadAdministratorPublicKey(KeyRecord& record, const std::string& programDirectory,

@@ -1,22 +1,15 @@
-#include <cryptopp/misc.h>
+#include "keys/key_discovery.h"
 
 #include <algorithm>
 
-#include "keys/key_fingerprint.h"
+#include "keys/key_file.h"
+#include "keys/key_pair_check.h"
 #include "keys/key_state.h"
 #include "keys/removable_media.h"
 #include "keys/signature.h"
-#include "keys/token_key.h"
-#include "platform/locale_text.h"
+#include "keys/token/token_key.h"
 #include "platform/program_dir.h"
 #include "platform/trace.h"
-
-KeyState::~KeyState() { CryptoPP::SecureWipeBuffer(privateKey.data(), privateKey.size()); }
-
-KeyState& GetKeyState() {
-    static KeyState state;
-    return state;
-}
 
 namespace {
 
@@ -38,14 +31,16 @@ bool AcceptPrivateKeyFrom(const std::string& directory, KeyState& state, KeyReco
         LoadKeyFromLocation(state.privateKey.data(), static_cast<uint32_t>(state.privateKey.size()),
                             state.privateKeyLength, directory, KeyKind::Private);
     if (!read.ok()) {
-        if (!read.Absent()) record.unusableKeys.push_back({read.path, read.Problem()});
+        if (!read.Absent())
+            record.unusableKeys.push_back(
+                {read.path, read.Problem(), read.status == KeyFileStatus::TooLarge});
         return false;
     }
     if (CheckKeyPair()) return true;
     std::string problem = PrivateKeyProblem(state.privateKey.data(), state.privateKeyLength);
     if (!problem.empty()) {
         Trace("  %svm-private.key: %s\n", directory.c_str(), problem.c_str());
-        record.unusableKeys.push_back({directory + "vm-private.key", std::move(problem)});
+        record.unusableKeys.push_back({directory + "vm-private.key", std::move(problem), true});
     }
     ForgetPrivateKey();
     return false;
@@ -74,48 +69,6 @@ bool AcceptTokenKey(const std::string& moduleList, KeyState& state, KeyRecord& r
 }
 
 }  // namespace
-
-bool InstallTokenKey(std::shared_ptr<PrivateKeySource> key, std::string_view publicKey) {
-    KeyState& state = GetKeyState();
-    if (publicKey.size() > state.publicKey.size()) return false;
-    ForgetKeys();
-    std::copy(publicKey.begin(), publicKey.end(), state.publicKey.begin());
-    state.publicKeyLength = static_cast<uint32_t>(publicKey.size());
-    state.tokenKey = std::move(key);
-    return true;
-}
-
-PrivateKeySource* SigningTokenKey() { return GetKeyState().tokenKey.get(); }
-
-bool InstallKeys(std::string_view privateKey, std::string_view publicKey,
-                 const std::string& location) {
-    KeyState& state = GetKeyState();
-    if (privateKey.size() > state.privateKey.size() || publicKey.size() > state.publicKey.size())
-        return false;
-    ForgetKeys();
-    state.KeyLocation = location;
-    std::copy(privateKey.begin(), privateKey.end(), state.privateKey.begin());
-    state.privateKeyLength = static_cast<uint32_t>(privateKey.size());
-    state.publicKey.fill(0);
-    std::copy(publicKey.begin(), publicKey.end(), state.publicKey.begin());
-    state.publicKeyLength = static_cast<uint32_t>(publicKey.size());
-    return true;
-}
-
-void ForgetPrivateKey() {
-    KeyState& state = GetKeyState();
-    CryptoPP::SecureWipeBuffer(state.privateKey.data(), state.privateKey.size());
-    state.privateKeyLength = 0;
-    state.tokenKey.reset();
-}
-
-void ForgetKeys() {
-    KeyState& state = GetKeyState();
-    ForgetPrivateKey();
-    state.publicKey.fill(0);
-    state.publicKeyLength = 0;
-    state.KeyLocation.clear();
-}
 
 std::vector<std::string> KeyCandidateDirectories(const KeyDiscoveryRoots& roots) {
     std::vector<std::string> candidates;
@@ -146,32 +99,4 @@ void LoadKeys(KeyRecord& record, const KeyDiscoveryRoots& roots) {
         }
     }
     if (AcceptTokenKey(roots.tokenModuleList, state, record)) record.PrivateKeyFound = true;
-}
-
-void GetLoadedPrivateKey(const uint8_t*& key, uint32_t& length) {
-    key = GetKeyState().privateKey.data();
-    length = GetKeyState().privateKeyLength;
-}
-
-std::string GetKeyLocation() { return GetKeyState().KeyLocation; }
-
-std::wstring KeyStatusText(bool privateKeyFound) {
-    if (!privateKeyFound) return L" [ WARNING: Private Key not found. Using default key pair ]";
-    if (const PrivateKeySource* token = SigningTokenKey())
-        return L" [ using private key on " + platform::LocaleToWide(token->Description()) + L" ]";
-    return L" [ using private key found on " + platform::LocaleToWide(GetKeyLocation()) + L" ]";
-}
-
-std::wstring SigningKeyFingerprintText() {
-    const KeyState& state = GetKeyState();
-    const std::string_view privateKey(reinterpret_cast<const char*>(state.privateKey.data()),
-                                      state.privateKeyLength);
-    const std::string_view publicKey(reinterpret_cast<const char*>(state.publicKey.data()),
-                                     state.publicKeyLength);
-    // A token's key never leaves the token: its public half names it.
-    const std::string fingerprint = state.tokenKey ? KeyFingerprint(publicKey).value_or("?")
-                                    : state.privateKeyLength == 0
-                                        ? DefaultKeyFingerprint()
-                                        : KeyFingerprint(privateKey).value_or("?");
-    return L" [ fingerprint " + platform::LocaleToWide(fingerprint) + L" ]";
 }

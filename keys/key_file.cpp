@@ -1,4 +1,5 @@
-// Reading one key file.
+#include "keys/key_file.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -6,7 +7,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include "keys/key_state.h"
 #include "platform/file_descriptor.h"
 #include "platform/file_io.h"
 #include "platform/trace.h"

@@ -55,6 +55,11 @@ std::optional<std::string> KeyFingerprint(std::string_view keyBytes) {
     return fingerprint;
 }
 
+std::string PublicKeyFingerprintText(std::string_view publicKey) {
+    if (publicKey.empty()) return "none";
+    return KeyFingerprint(publicKey).value_or("unreadable: not a public key");
+}
+
 std::string DefaultKeyFingerprint() {
     const std::string_view key(reinterpret_cast<const char*>(DefaultPublicKey),
                                DefaultPublicKeyLength);

@@ -16,6 +16,10 @@ bool IsPublicKey(std::string_view keyBytes);
 // The fingerprint of a key given as raw DER PKCS #1 bytes (public or private), or nothing.
 std::optional<std::string> KeyFingerprint(std::string_view keyBytes);
 
+// The fingerprint of the administrator's public key for a message: "none" without one (empty
+// bytes), else its fingerprint, or a word that the bytes hold no key.
+std::string PublicKeyFingerprintText(std::string_view publicKey);
+
 // The fingerprint of the default key pair, which signs and verifies when the administrator's
 // keys are not found: printed beside it so that "the default key" can be told apart from a key
 // of the administrator's in a log.

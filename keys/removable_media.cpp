@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <system_error>
 
-#include "keys/key_state.h"
+#include "keys/key_discovery.h"
 #include "platform/mount_info.h"
 
 namespace {
@@ -34,16 +35,46 @@ bool IsOpticalDrive(const std::string& device) {
                        [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// The buses of media meant to be plugged in and out, by the name of their sysfs subsystem:
+// whatever their disk says of itself, a disk on one of them is a medium an administrator
+// carries. udisks decides the same way, since many USB sticks and disks and every built-in SD
+// card reader report a removable flag of 0.
+bool IsHotplugBus(const std::string& subsystem) {
+    static const char* const buses[] = {"usb",      "mmc",      "memstick",
+                                        "firewire", "ieee1394", "thunderbolt"};
+    return std::any_of(std::begin(buses), std::end(buses),
+                       [&](const char* bus) { return subsystem == bus; });
+}
+
+// Whether a device folder of sysfs, or a device above it, belongs to a hot-plug bus: each device
+// folder names its subsystem by a link to it (.../bus/usb). The walk ends at the folder that
+// holds the whole tree of devices.
+bool SitsOnHotplugBus(fs::path device) {
+    std::error_code error;
+    for (; device.has_relative_path() && device.filename() != "devices";
+         device = device.parent_path()) {
+        const fs::path subsystem = fs::read_symlink(device / "subsystem", error);
+        if (!error && IsHotplugBus(subsystem.filename().string())) return true;
+    }
+    return false;
+}
+
+// The sysfs folder of the disk behind a block device: the device's own, or for a partition the
+// folder above it. Empty when sysfs does not know the device.
+fs::path DiskFolder(const std::string& device, const fs::path& sysBlock) {
+    std::error_code error;
+    const fs::path resolved = fs::canonical(sysBlock / device, error);
+    if (error) return {};
+    if (fs::exists(resolved / "partition", error)) return resolved.parent_path();
+    return resolved;
+}
+
 bool IsRemovableOrOptical(const std::string& device, const fs::path& sysBlock) {
     if (device.empty()) return false;
     if (IsOpticalDrive(device)) return true;
-    const fs::path entry = sysBlock / device;
-    std::error_code error;
-    if (fs::exists(entry / "removable", error)) return FileHoldsOne(entry / "removable");
-    // A partition carries no flag of its own: its disk is the directory above it in sysfs.
-    const fs::path resolved = fs::canonical(entry, error);
-    if (error || !fs::exists(resolved / "partition", error)) return false;
-    return FileHoldsOne(resolved.parent_path() / "removable");
+    const fs::path disk = DiskFolder(device, sysBlock);
+    if (disk.empty()) return false;
+    return FileHoldsOne(disk / "removable") || SitsOnHotplugBus(disk);
 }
 
 }  // namespace

@@ -3,6 +3,10 @@
 #include <cryptopp/filters.h>
 #include <cryptopp/osrng.h>
 
+#include <cstring>
+
+#include "keys/default_key.h"
+
 namespace rsa_scheme {
 
 namespace {
@@ -25,7 +29,27 @@ void ThrowIfUnusable(const CryptoPP::InvertibleRSAFunction& key) {
     key.ThrowIfInvalid(rng, kPrivateKeyValidation);
 }
 
+namespace {
+bool IsDefaultPrivateKey(const uint8_t* privateKey, size_t privateKeyLength) {
+    return privateKeyLength == DefaultPrivateKeyLength &&
+           std::memcmp(privateKey, DefaultPrivateKey, privateKeyLength) == 0;
+}
+
+// The default key is constant data: checked once, its check (two primality tests, several
+// times the cost of a signature) is not paid again by every save it signs.
+const Signer& DefaultKeySigner() {
+    static const Signer signer = [] {
+        const CryptoPP::InvertibleRSAFunction key =
+            DecodePrivateKey(DefaultPrivateKey, DefaultPrivateKeyLength);
+        ThrowIfUnusable(key);
+        return Signer(key);
+    }();
+    return signer;
+}
+}  // namespace
+
 Signer DecodeSigner(const uint8_t* privateKey, size_t privateKeyLength) {
+    if (IsDefaultPrivateKey(privateKey, privateKeyLength)) return DefaultKeySigner();
     const CryptoPP::InvertibleRSAFunction key = DecodePrivateKey(privateKey, privateKeyLength);
     ThrowIfUnusable(key);
     return Signer(key);

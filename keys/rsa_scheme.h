@@ -23,7 +23,8 @@ CryptoPP::RSAFunction DecodePublicKey(const uint8_t* publicKey, size_t publicKey
 // the exponents consistent. Nothing may sign with a key before it passed.
 void ThrowIfUnusable(const CryptoPP::InvertibleRSAFunction& key);
 
-// Decoding as above; private keys are also checked with ThrowIfUnusable.
+// Decoding as above; private keys are also checked with ThrowIfUnusable (the default key once a
+// process: it cannot change).
 Signer DecodeSigner(const uint8_t* privateKey, size_t privateKeyLength);
 Verifier DecodeVerifier(const uint8_t* publicKey, size_t publicKeyLength);
 

@@ -18,19 +18,25 @@ extern const uint8_t KEY_PAIR_TEST_MESSAGE[4];
 bool SignMessage(uint8_t* signature, size_t& length, const uint8_t* message, size_t messageLength,
                  const uint8_t* privateKey, size_t privateKeyLength);
 
-// The same with the private key of the key state. Used by the key pair check only; a library
-// failure is reported by exception here (the check catches it).
-bool SignWithLoadedKey(uint8_t* signature, size_t& length, const uint8_t* message,
-                       size_t messageLength);
-
 // True exactly when signatureHex (zero-terminated hexadecimal, either case) is a valid
 // signature of message under publicKey. A key that cannot be decoded does not verify.
 bool VerifySignature(const uint8_t* message, size_t messageLength, const char* signatureHex,
                      const uint8_t* publicKey, size_t publicKeyLength);
 
+// How a signature stands to a message and a public key.
+enum class SignatureMatch {
+    Verifies,      // a signature of message made with the key's pair
+    OtherMessage,  // made with the key's pair, but over other bytes: the message changed since
+    NotThisKey,    // not made with the key's pair (another key, or a damaged signature text)
+};
+
+// As VerifySignature, but a signature that does not verify is also told apart: the public key
+// opens it to a well-formed signature of another digest (the message was changed after it was
+// signed), or to nothing (another key signed it, or the signature text itself was changed).
+SignatureMatch MatchSignature(const uint8_t* message, size_t messageLength,
+                              const char* signatureHex, const uint8_t* publicKey,
+                              size_t publicKeyLength);
+
 // Why private key bytes cannot sign: "" for a whole RSA private key (p and q prime, n = p·q,
 // the exponents consistent), else the reason, worded to follow "FILE: " in a message.
 std::string PrivateKeyProblem(const uint8_t* privateKey, size_t privateKeyLength);
-
-// True when the key state's private key and public key form one 2048-bit pair.
-bool CheckKeyPair();

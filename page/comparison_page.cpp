@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "config/document_diff.h"
@@ -126,6 +127,23 @@ void AppendHeader(std::string& page, const std::vector<HeaderChange>& changes,
     AppendRows(page, changes, AppendHeaderRow);
 }
 
+// Workstations that hold one key refuse a file signed with another: the key is shown first.
+void AppendSigner(std::string& page, const std::optional<SignerChange>& signer,
+                  std::wstring_view oldTitle, std::wstring_view newTitle) {
+    if (!signer) return;
+    page += "<h4>Signing key</h4>";
+    page += kTableOpen;
+    for (const auto& [title, key] :
+         {std::pair{oldTitle, &signer->before}, {newTitle, &signer->after}}) {
+        page += "<tr valign=top><td>";
+        AppendHtmlEscaped(page, title);
+        page += "</td><td>";
+        AppendHtmlEscaped(page, DescribeSigner(*key));
+        page += "</td></tr>";
+    }
+    page += "</table>";
+}
+
 }  // namespace
 
 std::string BuildComparisonPage(const DocumentDiff& diff, std::wstring_view oldTitle,
@@ -138,6 +156,7 @@ std::string BuildComparisonPage(const DocumentDiff& diff, std::wstring_view oldT
     if (diff.Same()) {
         page += "<p>No differences: both hold the same policy.</p>";
     } else {
+        AppendSigner(page, diff.signer, oldTitle, newTitle);
         AppendHeader(page, diff.header, oldTitle, newTitle);
         AppendApplications(page, "Removed applications", diff.removed);
         AppendApplications(page, "Added applications", diff.added);

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <random>
@@ -18,6 +17,7 @@
 #include "platform/file_descriptor.h"
 #include "platform/file_io.h"
 #include "platform/save_temporary.h"
+#include "platform/trace.h"
 
 namespace platform {
 namespace {
@@ -36,8 +36,6 @@ std::string DirectoryOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-std::string NameOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
-
 // The file a chain of symbolic links at path ends in, also when that file does not exist yet:
 // saving through a dangling link creates its target, as editors do.
 int FollowLinks(const std::string& requested, std::string& path) {
@@ -54,20 +52,6 @@ int FollowLinks(const std::string& requested, std::string& path) {
     }
     return ELOOP;
 }
-
-// A hash of the target's name stands for it: short, and stable across runs.
-std::string TemporaryPrefix(const std::string& target) {
-    uint64_t hash = 1469598103934665603ull;  // FNV-1a
-    for (const char c : NameOf(target)) {
-        hash ^= static_cast<unsigned char>(c);
-        hash *= 1099511628211ull;
-    }
-    char prefix[32];
-    std::snprintf(prefix, sizeof prefix, ".velmora-%016llx-",
-                  static_cast<unsigned long long>(hash));
-    return prefix;
-}
-constexpr char kTemporarySuffix[] = ".tmp";
 
 // The names of a file's extended attributes from a listxattr-style call, none where the file
 // system keeps none; nullopt when they cannot be read.
@@ -172,13 +156,23 @@ int ReserveSpace(int fd, size_t size) {
     return errno == EOPNOTSUPP || errno == ENOSYS || errno == EINVAL ? 0 : errno;
 }
 
-// Makes bytes the whole content of the file, flushed to disk; 0 or the errno of the failure.
-int WriteWhole(int fd, std::string_view bytes) {
+// fsync, told to the trace: the text must be on the disk before it takes the old one's place or
+// the save ends, or a crash can leave an empty or partly written file; the trace shows the order.
+int Flush(int fd, const std::string& what) {
+    if (fsync(fd) != 0) return errno;
+    Trace("save: flushed %s\n", what.c_str());
+    return 0;
+}
+
+// Makes bytes the whole content of the file at path, open at fd, flushed to disk; 0 or the
+// errno of the failure.
+int WriteWhole(int fd, std::string_view bytes, const std::string& path) {
     errno = 0;
     if (lseek(fd, 0, SEEK_SET) != 0 || !WriteAll(fd, bytes) ||
-        ftruncate(fd, static_cast<off_t>(bytes.size())) != 0 || fsync(fd) != 0)
+        ftruncate(fd, static_cast<off_t>(bytes.size())) != 0)
         return errno ? errno : EIO;
-    return 0;
+    Trace("save: wrote %s in place\n", path.c_str());
+    return Flush(fd, path);
 }
 
 // Writing over the file itself keeps everything the file is, and is the only way left where
@@ -203,8 +197,8 @@ WriteResult WriteInPlace(const std::string& path, std::string_view bytes) {
         error == 0 && ReadCurrentBytes(fd, static_cast<size_t>(info.st_size), previous);
     if (error == 0) error = ReserveSpace(fd, bytes.size());
     if (error == 0) {
-        error = WriteWhole(fd, bytes);
-        if (error != 0 && restorable) WriteWhole(fd, previous);
+        error = WriteWhole(fd, bytes, path);
+        if (error != 0 && restorable) WriteWhole(fd, previous, path);
     }
     if (!file.Close() && error == 0) error = errno;
     return error == 0 ? WriteResult{} : Failure(error);
@@ -252,8 +246,9 @@ bool TemporaryFile::TakeOwnerAndMode(const std::string& path, const struct stat&
 
 int TemporaryFile::Write(std::string_view bytes) {
     errno = 0;
-    if (!WriteAll(fd(), bytes) || fsync(fd()) != 0) return errno ? errno : EIO;
-    return 0;
+    if (!WriteAll(fd(), bytes)) return errno ? errno : EIO;
+    Trace("save: wrote the new text of %s\n", target_.c_str());
+    return Flush(fd(), "the new text of " + target_);
 }
 
 int TemporaryFile::Replace(const std::string& target) {
@@ -270,6 +265,7 @@ int TemporaryFile::Replace(const std::string& target) {
         if (name_.empty()) return EEXIST;
     }
     if (rename((directory_ + "/" + name_).c_str(), target.c_str()) != 0) return errno;
+    Trace("save: renamed the new text over %s\n", target.c_str());
     name_.clear();
     return 0;
 }
@@ -289,21 +285,10 @@ std::string TemporaryFile::RandomName() const {
     return SaveTemporaryName(target_, tail);
 }
 
-std::string SaveTemporaryName(const std::string& target, const std::string& tag) {
-    return TemporaryPrefix(target) + tag + kTemporarySuffix;
-}
-
-bool IsSaveTemporaryOf(const std::string& name, const std::string& target) {
-    const std::string prefix = TemporaryPrefix(target);
-    const size_t suffix = sizeof kTemporarySuffix - 1;
-    return name.size() > prefix.size() + suffix && name.compare(0, prefix.size(), prefix) == 0 &&
-           name.compare(name.size() - suffix, suffix, kTemporarySuffix) == 0;
-}
-
 void SyncDirectoryOf(const std::string& path) {
     const int dir = open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir < 0) return;
-    fsync(dir);
+    if (fsync(dir) == 0) Trace("save: flushed the folder of %s\n", path.c_str());
     close(dir);
 }
 

@@ -35,9 +35,10 @@ MessagePresenter* SetMessagePresenter(MessagePresenter* presenter) {
     return previous;
 }
 
+MessagePresenter& InstalledMessagePresenter() { return g_presenter ? *g_presenter : g_default; }
+
 MsgAnswer ShowMessage(const std::wstring& text, MsgButtons buttons, MsgIcon icon) {
-    MessagePresenter* presenter = g_presenter ? g_presenter : &g_default;
-    return presenter->Present(Message{text, buttons, icon});
+    return InstalledMessagePresenter().Present(Message{text, buttons, icon});
 }
 
 }  // namespace platform

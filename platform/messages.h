@@ -1,8 +1,10 @@
 #pragma once
-// How the core tells the user something or asks a question. Every box carries the caption
-// "Velmora Professional". The console installs a presenter backed by message boxes; tests
-// install a scripted one; without a presenter the text goes to standard error and every
-// question is answered in the cautious way (No, or Cancel where offered).
+// How a program tells the user something or asks a question. Every box carries the caption
+// "Velmora Professional". The core shows nothing by itself: an operation of the core that must
+// ask (the path check) takes a presenter from its caller. The windows show theirs through the
+// process-wide presenter: the console installs one backed by message boxes, window tests a
+// scripted one; without one the text goes to standard error and every question is answered in
+// the cautious way (No, or Cancel where offered).
 #include <string>
 
 namespace platform {
@@ -23,8 +25,11 @@ public:
     virtual MsgAnswer Present(const Message& message) = 0;
 };
 
-// Installs presenter (not owned; nullptr restores the default); returns the previous one.
+// Installs presenter as the process-wide one (not owned; nullptr restores the default); returns
+// the previous one.
 MessagePresenter* SetMessagePresenter(MessagePresenter* presenter);
+// The process-wide presenter: the one installed, else the default. ShowMessage shows through it.
+MessagePresenter& InstalledMessagePresenter();
 
 MsgAnswer ShowMessage(const std::wstring& text, MsgButtons buttons = MsgButtons::Ok,
                       MsgIcon icon = MsgIcon::None);

@@ -1,8 +1,7 @@
 #pragma once
 // The temporary file a save writes beside its target before it takes the target's place in one
-// rename (WriteFileAtomically, and the key files of velmora-cfg). Its name is short whatever the
-// length of the target's name, and the same for every save of one target but for tag, so that a
-// save finds and removes what a killed one left behind. POSIX only.
+// rename (WriteFileAtomically, and the key files of velmora-cfg), under the name
+// save_temporary_name.h gives. POSIX only.
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -10,12 +9,9 @@
 #include <string_view>
 
 #include "platform/file_descriptor.h"
+#include "platform/save_temporary_name.h"
 
 namespace platform {
-
-std::string SaveTemporaryName(const std::string& target, const std::string& tag);
-// Whether name (without directory) is one of target's temporary files.
-bool IsSaveTemporaryOf(const std::string& name, const std::string& target);
 
 // The new text of a file while it is written: unnamed (O_TMPFILE) where the system allows, so
 // that a write killed half-way leaves nothing behind, else under a temporary name. It is

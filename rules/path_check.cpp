@@ -23,16 +23,16 @@ constexpr unsigned kCollidesWithStoredForm = 62413;
 
 constexpr size_t kMaxPathLength = 256;  // UTF-16 units
 
-// Shows the refusal and gives the check's answer, false.
-bool Refuse(unsigned messageId) {
-    platform::ShowMessage(platform::LoadStringRes(messageId), platform::MsgButtons::Ok,
-                          platform::MsgIcon::Stop);
+// Tells the refusal and gives the check's answer, false.
+bool Refuse(platform::MessagePresenter& messages, unsigned messageId) {
+    messages.Present(
+        {platform::LoadStringRes(messageId), platform::MsgButtons::Ok, platform::MsgIcon::Stop});
     return false;
 }
 
-bool AnsweredYes(unsigned messageId, platform::MsgIcon icon) {
-    return platform::ShowMessage(platform::LoadStringRes(messageId), platform::MsgButtons::YesNo,
-                                 icon) == platform::MsgAnswer::Yes;
+bool AnsweredYes(platform::MessagePresenter& messages, unsigned messageId, platform::MsgIcon icon) {
+    return messages.Present({platform::LoadStringRes(messageId), platform::MsgButtons::YesNo,
+                             icon}) == platform::MsgAnswer::Yes;
 }
 
 void TrimWhiteSpace(std::wstring& text) {
@@ -90,24 +90,26 @@ bool CollidesWithStoredForm(std::wstring_view path) {
 bool IsNetworkShare(std::wstring_view path) { return path.starts_with(L"\\\\"); }
 }  // namespace
 
-bool CheckPathRule(std::wstring& valueText, bool& ownershipCheck) {
+bool CheckPathRule(std::wstring& valueText, bool& ownershipCheck,
+                   platform::MessagePresenter& messages) {
     TrimWhiteSpace(valueText);
     const std::wstring_view path = valueText;
     const std::wstring_view fileName = FileNameOf(path);
 
-    if (path.empty()) return Refuse(kEmptyPath);
-    if (platform::Utf16Length(path) > kMaxPathLength) return Refuse(kPathTooLong);
-    if (HasWildcardInFolder(path)) return Refuse(kWildcardInFolder);
-    if (ContainsAnyOf(fileName, L"<>:\"/|\\")) return Refuse(kBadFileNameCharacter);
-    if (ContainsAnyOf(path, L"<>\"/|")) return Refuse(kBadPathCharacter);
-    if (IsReservedDeviceName(fileName)) return Refuse(kReservedDeviceName);
-    if (path.ends_with(L'\\') && !AnsweredYes(kNoFileName, platform::MsgIcon::Exclamation))
+    if (path.empty()) return Refuse(messages, kEmptyPath);
+    if (platform::Utf16Length(path) > kMaxPathLength) return Refuse(messages, kPathTooLong);
+    if (HasWildcardInFolder(path)) return Refuse(messages, kWildcardInFolder);
+    if (ContainsAnyOf(fileName, L"<>:\"/|\\")) return Refuse(messages, kBadFileNameCharacter);
+    if (ContainsAnyOf(path, L"<>\"/|")) return Refuse(messages, kBadPathCharacter);
+    if (IsReservedDeviceName(fileName)) return Refuse(messages, kReservedDeviceName);
+    if (path.ends_with(L'\\') &&
+        !AnsweredYes(messages, kNoFileName, platform::MsgIcon::Exclamation))
         return false;
     if (ownershipCheck && IsNetworkShare(path)) {
-        if (!AnsweredYes(kOwnershipOnShare, platform::MsgIcon::Stop)) return false;
+        if (!AnsweredYes(messages, kOwnershipOnShare, platform::MsgIcon::Stop)) return false;
         ownershipCheck = false;
     }
-    if (path.starts_with(L'*') || path.starts_with(L'?')) return Refuse(kLeadingWildcard);
-    if (CollidesWithStoredForm(path)) return Refuse(kCollidesWithStoredForm);
+    if (path.starts_with(L'*') || path.starts_with(L'?')) return Refuse(messages, kLeadingWildcard);
+    if (CollidesWithStoredForm(path)) return Refuse(messages, kCollidesWithStoredForm);
     return true;
 }

@@ -6,10 +6,11 @@ set -euo pipefail
 
 # openssl: the yardstick scripts/bench.sh measures opening a file against.
 # libp11-kit-dev: loading PKCS #11 modules for keys on tokens; softhsm2 and opensc: the software
-# token and pkcs11-tool the token tests work with.
+# token and pkcs11-tool the token tests work with. ansible-core: the user guide's Ansible recipe
+# is run by a test.
 packages=(g++ cmake make pkg-config libcrypto++-dev libwxgtk3.2-dev libgtest-dev scdoc
           xvfb xauth fonts-dejavu-core xdg-utils bash-completion openssl
-          libp11-kit-dev softhsm2 opensc "$@")
+          libp11-kit-dev softhsm2 opensc ansible-core "$@")
 
 missing=()
 for package in "${packages[@]}"; do

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # From a fresh clone on Debian 12: cross-builds the console, velmora-cfg and the tests for
-# Windows x64 with mingw-w64, runs the tests under Wine (the window tests on a virtual
-# display), checks that files signed on Windows and on Linux are the same, and packs the two
-# programs with the user guide into a zip.
+# Windows x64 with mingw-w64, packs the two programs with the user guide into a zip and an MSI
+# package, runs the tests under Wine (the window tests on a virtual display), checks that files signed on Windows and on Linux are the same, and installs, runs,
+# upgrades and removes the MSI package under Wine.
 #
 # Everything comes from Debian: the compiler, Wine, and the source packages of zlib, libpng,
 # Crypto++ and wxWidgets, built once into $VELMORA_WIN_CACHE (default ~/.cache/velmora-win),
@@ -13,11 +13,17 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${VELMORA_WIN_BUILD_DIR:-$root/build-windows}
 cache=${VELMORA_WIN_CACHE:-$HOME/.cache/velmora-win}
 linux_build=${BUILD_DIR:-$root/build}
+jobs=${VELMORA_WIN_JOBS:-$(nproc)}
 started=$SECONDS
 phase_start=$SECONDS
 
+# Each phase's time, also in $VELMORA_STEP_TIMES when the caller collects them (.ci/run).
 phase() {
-  echo "windows: $1 ($((SECONDS - phase_start)) s)"
+  local seconds=$((SECONDS - phase_start))
+  echo "windows: $1 ($seconds s)"
+  [ -z "${VELMORA_STEP_TIMES:-}" ] ||
+    printf 'windows: %-46s %3d min %02d s\n' "$1" $((seconds / 60)) $((seconds % 60)) \
+      >>"$VELMORA_STEP_TIMES"
   phase_start=$SECONDS
 }
 
@@ -43,7 +49,8 @@ enable_source_packages() {
 
 install_packages() {
   local packages=(cmake make pkg-config dpkg-dev g++-mingw-w64-x86-64-posix
-                  binutils-mingw-w64-x86-64 wine wine64 libgtest-dev xvfb xauth zip)
+                  binutils-mingw-w64-x86-64 wine wine64 libgtest-dev xvfb xauth xdotool zip
+                  wixl msitools)
   local missing=() package
   for package in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
@@ -56,14 +63,21 @@ install_packages() {
     "${missing[@]}" >/dev/null
 }
 
-# A Wine prefix of our own, made once; no Mono or Gecko installer prompts (nothing here needs
-# .NET or an embedded browser).
+# A Wine prefix of our own, made whole before anything runs in it: a prefix whose making was
+# cut short is made again. No Mono or Gecko installer prompts (nothing here needs .NET or an
+# embedded browser).
 prepare_wine() {
   export WINEPREFIX=${VELMORA_WINEPREFIX:-$cache/wineprefix}
   export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  if [ ! -f "$WINEPREFIX/.velmora-ready" ]; then
+    if [ -d "$WINEPREFIX" ]; then
+      wineserver -k 2>/dev/null || true
+      wineserver -w
+      rm -rf "$WINEPREFIX"
+    fi
     wineboot --init >/dev/null 2>&1
-    wineserver --wait
+    wineserver -w
+    touch "$WINEPREFIX/.velmora-ready"
   fi
 }
 
@@ -72,7 +86,7 @@ enable_source_packages
 phase "packages ready"
 
 mkdir -p "$cache"
-mapfile -t prefixes < <(nice -n 10 "$root/scripts/windows/build-deps.sh" "$cache")
+mapfile -t prefixes < <(VELMORA_WIN_JOBS=$jobs nice -n 10 "$root/scripts/windows/build-deps.sh" "$cache")
 [ ${#prefixes[@]} -eq 4 ] || { echo "windows: the libraries could not be built" >&2; exit 1; }
 cryptopp=${prefixes[2]}
 wx=${prefixes[3]}
@@ -91,18 +105,29 @@ PKG_CONFIG_LIBDIR="$cryptopp/lib/pkgconfig" cmake -S "$root" -B "$build" \
   -DwxWidgets_CONFIG_EXECUTABLE="$wx/bin/wx-config" -DwxWidgets_USE_STATIC=ON \
   -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST \
   -DVELMORA_LINUX_CFG="$linux_build/tools/velmora-cfg" >/dev/null
-nice -n 10 cmake --build "$build" -j "${VELMORA_WIN_JOBS:-2}"
+nice -n 10 cmake --build "$build" -j "$jobs"
 phase "built"
+
+# The zip and the MSI package (its tables checked by msiinfo), and the same package with a lower
+# version, which the installed one must replace.
+version=$(sed -n 's/^project(velmora_console VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
+package=$("$root/scripts/windows/package.sh" "$root" "$build")
+msi=$build/velmora-console-$version-x64.msi
+"$root/scripts/windows/msi.sh" "$root" "$package" "$msi"
+"$root/scripts/windows/msi.sh" "$root" "$package" "$build/older-for-upgrade-test.msi" 0.0.1
+phase "packed"
 
 prepare_wine
 phase "Wine ready"
-# Window tests Wine does not carry. Input simulated with wxUIActionSimulator does not reach a
-# window that no window manager has activated: keys, and the pointer's moves over the page (its
-# buttons are drawn by the page, which follows the mouse by its motion events; a press and a
-# release sent to the page itself are tested everywhere). The splitter is not split at the size
-# a window gets without a window manager. A folder Windows lets everyone write into stands for an
-# unwritable one. A close requested from outside is the Linux signal's road: Windows sends the
-# window WM_CLOSE or WM_QUERYENDSESSION instead.
+# Window tests Wine does not carry. Input simulated with wxUIActionSimulator (SendInput) does not
+# reach the console's windows under Wine 8: keys, and the pointer's moves and clicks over the
+# page (its buttons are drawn by the page, which follows the mouse by its motion events; a press
+# and a release sent to the page itself are tested everywhere). The same tests fail with the
+# openbox window manager and with Wine's virtual desktop, so no window manager is run. The
+# splitter is not split at the size a window gets without a window manager. A folder Windows lets
+# everyone write into stands for an unwritable one. A close requested
+# from outside is the Linux signal's road (SIGTERM): Windows sends the window WM_CLOSE or
+# WM_QUERYENDSESSION instead.
 wine_excluded='Picker.HelpButtonAndF1OpenTheCommandLinesPage'
 wine_excluded+='|EngineHostTest.AFollowedLinkReachesTheParentWithItsNameAndAddress'
 wine_excluded+='|EngineHostTest.ReleasingAPressedButtonTellsItsName'
@@ -119,11 +144,14 @@ wine_excluded+='|MainFrameTest.ACloseFromOutsideCancelsAModalDialogFirstThenClos
 wine_excluded+='|AboutBoxTest.ItsLinkOpensTheHelpHomePage'
 wine_excluded+='|DocumentCommandsTest.FailedWriteTellsAndKeepsTheFlag'
 wine_excluded+='|FindUndoTest.CtrlFOpensTheBarAndEscClosesIt'
+# One Wine session for the whole run (scripts/windows/wine-session.sh says why); what Wine's
+# own processes say goes to wine-session.log. The MSI package is tried last, in the same session.
 (cd "$build" && xvfb-run -a -s "-screen 0 1280x1024x24" \
-   ctest --output-on-failure -j "${VELMORA_WIN_JOBS:-2}" --timeout 300 -E "^($wine_excluded)\$")
-phase "tests passed under Wine"
-
-package=$("$root/scripts/windows/package.sh" "$root" "$build")
-phase "packed"
+   "$root/scripts/windows/wine-session.sh" "$build/tests/wine_desktop_keeper.exe" \
+   "$build/wine-session.log" \
+   bash -c 'ctest --output-on-failure -j "$1" --timeout 300 -E "$2" && "${@:3}"' - \
+   "$jobs" "^($wine_excluded)\$" \
+   "$root/scripts/windows/msi-test.sh" "$msi" "$build/older-for-upgrade-test.msi")
+phase "tests and the MSI package passed under Wine"
 echo "windows: done in $((SECONDS - started)) s: $package/velmora-console.exe," \
-     "$package/velmora-cfg.exe and $package.zip"
+     "$package/velmora-cfg.exe, $package.zip and $msi"

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "page/page_rows.h"
-#include "view/engine_host.h"
+#include "ui/engine_host.h"
 
 class CConfigManager;
 class PagePlan;

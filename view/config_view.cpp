@@ -286,21 +286,25 @@ void CHtmlConfigView::NewDocument() {
 }
 
 std::unique_ptr<CConfigManager> CHtmlConfigView::ReadDocument(const std::wstring& path,
-                                                              const std::wstring& title) {
+                                                              const std::wstring& title,
+                                                              LoadOutcome* failure) {
     OpenProgress progress(*this, title);
     auto loaded = std::make_unique<CConfigManager>();
     loaded->UseDiscoveredAdministratorPublicKey();
     loaded->SetFileName(platform::WideToLocale(path));
-    if (!loaded->LoadFromFile([&](size_t done, size_t total) { progress.Report(done, total); }))
+    if (!loaded->LoadFromFile([&](size_t done, size_t total) { progress.Report(done, total); })) {
+        if (failure) *failure = loaded->LastLoadOutcome();
         return nullptr;
+    }
     return loaded;
 }
 
-bool CHtmlConfigView::LoadDocument(const std::wstring& path, const std::wstring& title) {
-    std::unique_ptr<CConfigManager> loaded = ReadDocument(path, title);
+bool CHtmlConfigView::LoadDocument(const std::wstring& path, const std::wstring& title,
+                                   LoadOutcome* failure) {
+    std::unique_ptr<CConfigManager> loaded = ReadDocument(path, title, failure);
     if (!loaded) return false;
     if (loaded->IsSignedWithDefaultKey())
-        platform::ShowMessage(kSignedWithDefaultKeyMessage, platform::MsgButtons::Ok,
+        platform::ShowMessage(SignedWithDefaultKeyMessage(), platform::MsgButtons::Ok,
                               platform::MsgIcon::Stop);
 
     document_ = std::move(loaded);

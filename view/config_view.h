@@ -19,11 +19,12 @@
 #include "config/hash_rule_batch.h"
 #include "page/application_search.h"
 #include "page/page_plan.h"
-#include "view/engine_host.h"
+#include "ui/engine_host.h"
 
 class ApplicationTableCell;
 class CConfigManager;
 class CRule;
+struct LoadOutcome;
 
 class CHtmlConfigView : public CHtmLayoutWindowEx {
 public:
@@ -97,13 +98,17 @@ public:
     // and title, marked modified when it is to be signed again with the administrator's key. On
     // failure nothing changes: the previous document, its name, flag and page stay. A file signed
     // with the default key while the administrator's is in use is told once, on success.
-    bool LoadDocument(const std::wstring& path, const std::wstring& title);
+    // failure, when given, says why the file did not open.
+    bool LoadDocument(const std::wstring& path, const std::wstring& title,
+                      LoadOutcome* failure = nullptr);
     // Opens and verifies the file as LoadDocument does, busy cursor and progress included, and
-    // hands it over: null when it does not verify. The view's own document does not change.
+    // hands it over: null when it does not verify (failure, when given, says why). The view's
+    // own document does not change.
     std::unique_ptr<CConfigManager> ReadDocument(const std::wstring& path,
-                                                 const std::wstring& title);
+                                                 const std::wstring& title,
+                                                 LoadOutcome* failure = nullptr);
     // Writes and signs the document to path; name and flag do not change. A failure is told in
-    // the writer's message box, before the caller adds its own.
+    // one message box, which names the file and the reason.
     bool WriteDocument(const std::wstring& path);
 
     // Runs the rule editor on a record and returns wxID_OK or wxID_CANCEL. Replaceable so

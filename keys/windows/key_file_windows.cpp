@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "keys/key_state.h"
+#include "keys/key_file.h"
 #include "platform/trace.h"
 #include "platform/windows/windows_handle.h"
 

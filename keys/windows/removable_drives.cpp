@@ -1,6 +1,6 @@
 #include "keys/windows/removable_drives.h"
 
-#include "keys/key_state.h"
+#include "keys/key_discovery.h"
 #include "keys/removable_media.h"
 #include "platform/locale_text.h"
 

@@ -1,6 +1,7 @@
 #pragma once
 // The temporary file a save writes beside its target before it takes the target's place in one
-// move (WriteFileAtomically, and the key files of velmora-cfg).
+// move (WriteFileAtomically, and the key files of velmora-cfg), under the name
+// save_temporary_name.h gives.
 #include <windows.h>
 
 #include <string>
@@ -10,11 +11,16 @@
 
 namespace platform::windows {
 
-// A new, empty file beside path that nobody else has opened, for writing, with security
-// (nullptr: the folder's); its name goes to temporary. An invalid handle, with the last error,
-// when none could be created.
+// A new, empty file beside path that nobody else can open while the handle lives (no sharing),
+// for writing, with security (nullptr: the folder's); its name goes to temporary. An invalid
+// handle, with the last error, when none could be created.
 Handle CreateTemporaryBeside(const std::wstring& path, std::wstring& temporary,
                              SECURITY_ATTRIBUTES* security = nullptr);
+
+// Removes what saves of path killed before their end left beside it. A save under way holds its
+// temporary file open without sharing, and the system closes it when the process dies: a
+// temporary file that can be deleted is a killed save's.
+void RemoveStaleTemporaries(const std::wstring& path);
 
 // Writes all of bytes and flushes them to the disk; false, with the last error, when it fails.
 bool WriteAllAndFlush(HANDLE file, std::string_view bytes);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Windows x64 libraries the console links (zlib, libpng, Crypto++, wxWidgets) from
 # Debian's own source packages with mingw-w64, each once into a cache folder named after its
-# source version and this recipe's revision, so later runs reuse it.
+# source version and its build options, so later runs reuse it.
 # Usage: build-deps.sh CACHE_DIR   (prints the install prefix of each library, one per line)
 set -euo pipefail
 
@@ -12,8 +12,6 @@ cache="$cache/$host-gcc$compiler_version"
 jobs=${VELMORA_WIN_JOBS:-2}
 mkdir -p "$cache"
 
-# Bump a recipe's revision when its build options change, so the cache is built again.
-declare -A revision=([zlib]=1 [libpng1.6]=1 [libcrypto++]=1 [wxwidgets3.2]=1)
 
 log() { echo "windows deps: $*" >&2; }
 
@@ -98,9 +96,12 @@ build_wxwidgets() {
 provide() {
   local package=$1 recipe=$2
   shift 2
-  local version prefix src
+  local version prefix src options
+  # The build options: the recipe as written and the libraries it builds on (their folders
+  # name their own options). A changed recipe is built again, into a folder of its own.
+  options=$( { declare -f "$recipe"; printf '%s\n' "$@"; } | sha256sum | cut -c1-12)
   for version in $(source_versions "$package"); do
-    prefix="$cache/$package-${version#*:}-r${revision[$package]}"
+    prefix="$cache/$package-${version#*:}-$options"
     if [ -f "$prefix/.complete" ]; then
       echo "$prefix"
       return 0

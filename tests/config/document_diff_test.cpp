@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -119,6 +120,48 @@ TEST(DocumentDiff, RepeatedRulesPairInOrder) {
     EXPECT_EQ(diff.removed[0].name, "b");
     EXPECT_TRUE(diff.added.empty());
     EXPECT_TRUE(diff.changed.empty());
+}
+
+// Workstations refuse a file signed with a key they do not hold: the same policy under another
+// key is a different file to them.
+TEST(DocumentDiff, AnotherSigningKeyIsADifference) {
+    CConfigManager before, after;
+    Fill(before, kDeployed);
+    Fill(after, kDeployed);
+    const DocumentSigner administrator{false, "c2f198b9"};
+    const DocumentSigner other{false, "0a0b0c0d"};
+    const DocumentSigner defaultKey{true, "b2985530"};
+
+    EXPECT_TRUE(DiffDocuments(before, administrator, after, administrator).Same());
+    for (const DocumentSigner& signer : {defaultKey, other}) {
+        const DocumentDiff diff = DiffDocuments(before, administrator, after, signer);
+        EXPECT_FALSE(diff.Same()) << signer.fingerprint;
+        ASSERT_TRUE(diff.signer.has_value());
+        EXPECT_EQ(diff.signer->before, administrator);
+        EXPECT_EQ(diff.signer->after, signer);
+        EXPECT_TRUE(diff.added.empty() && diff.removed.empty() && diff.changed.empty() &&
+                    diff.header.empty());
+    }
+    EXPECT_EQ(DescribeSigner(defaultKey), "the default key (fingerprint b2985530)");
+    EXPECT_EQ(DescribeSigner(administrator), "the administrator's key (fingerprint c2f198b9)");
+}
+
+// Import skips an entry whose rule is there: the applications by the identity diff matches them
+// by, the first of a repeated rule.
+TEST(DocumentDiff, ApplicationsByRuleGivesTheFirstApplicationOfEachRule) {
+    CConfigManager document;
+    Fill(document, kDeployed);
+    Fill(document, {"Applications=5", "Application5_name=again", "Application5_ruleType=hash",
+                    "Application5_ruleValue=0xA9993E364706816ABA3E25717850C26C9CD0D89D"});
+    std::vector<int32_t> numbers;
+    for (const auto& [rule, application] : ApplicationsByRule(document)) {
+        numbers.push_back(application.number);
+        if (application.number == 2) {
+            EXPECT_EQ(application.commandLines, std::vector<std::string>{"t -a"});
+        }
+    }
+    std::sort(numbers.begin(), numbers.end());
+    EXPECT_EQ(numbers, (std::vector<int32_t>{1, 2, 3, 4})) << "the repeated hash is application 1";
 }
 
 }  // namespace

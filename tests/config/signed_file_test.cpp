@@ -8,8 +8,8 @@
 #include "config/envelope.h"
 #include "config/rule.h"
 #include "keys/default_key.h"
-#include "keys/key_state.h"
 #include "keys/signature.h"
+#include "platform/locale_text.h"
 #include "tests/support/key_state_fixture.h"
 #include "tests/support/test_support.h"
 
@@ -216,7 +216,17 @@ TEST_F(SignedFile, FileSignedWithTheDefaultKeyLoadsWithAWarningWhenTheAdministra
     EXPECT_TRUE(Load(path, ReadKey("rsa2048-public.der"), &signedWithDefault));
     EXPECT_TRUE(signedWithDefault);
     // The caller tells the user, once, in these words; the core itself shows nothing.
-    EXPECT_EQ(kSignedWithDefaultKeyMessage, kDefaultKeyMessage);
+    {
+        const AdministratorKey keys;
+        EXPECT_EQ(SignedWithDefaultKeyMessage(), kDefaultKeyMessage);
+        // Without the private key a save signs with the default key again: no promise of
+        // another signature.
+        ForgetPrivateKey();
+        EXPECT_EQ(SignedWithDefaultKeyMessage(),
+                  L"This configuration file was signed with the default key, not with your "
+                  L"private key. Your private key was not found, so saving it signs it with the "
+                  L"default key again, which workstations that hold your public key refuse.");
+    }
     EXPECT_TRUE(messages.Shown().empty());
 
     // Without an administrator's key the default key is the key in use: no message.
@@ -261,8 +271,12 @@ TEST_F(SignedFile, SaveThatTheConsoleCouldNotOpenIsRefusedBeforeWriting) {
     EXPECT_EQ(saved.problem, SaveOutcome::NotSigned);
     EXPECT_EQ(ReadFileBytes(path), before);
     EXPECT_EQ(SaveFailureMessage(saved),
-              L"Could not save file: the signed file would be 16777217 bytes, more than the "
-              L"16777216 bytes (16 MiB) the console opens. The file on disk was not changed.");
+              L"Could not save file.\n" + platform::LocaleToWide(path) +
+                  L": the signed file would be 16777217 bytes, more than the 16777216 bytes (16 "
+                  L"MiB) the console opens.\nThe file on disk was not changed.");
+    EXPECT_EQ(SaveFailureReason(saved),
+              "Could not save file: the signed file would be 16777217 bytes, more than the "
+              "16777216 bytes (16 MiB) the console opens. The file on disk was not changed.");
     EXPECT_TRUE(messages.Shown().empty());
 }
 
@@ -286,7 +300,7 @@ TEST_F(SignedFile, SaveThatCannotCreateTheFileTellsWhy) {
     ScriptedMessages messages;
     std::filesystem::create_directory(dir / "folder.cfg");
     WriteFileBytes(dir / "plain", "x");
-    const std::wstring kCouldNotSave = L"Could not save file.";
+    const std::wstring kCouldNotSave = L"Could not save file.\n";
     const struct {
         std::string path;
         SaveOutcome::Problem problem;
@@ -301,7 +315,7 @@ TEST_F(SignedFile, SaveThatCannotCreateTheFileTellsWhy) {
          kCouldNotSave},
         {testing_support::PathNobodyMayWrite(dir), SaveOutcome::AccessDenied, "",
          L"Access Denied: could not save file. You may want to change the default security "
-         L"settings of the directory."},
+         L"settings of the directory.\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
@@ -313,7 +327,10 @@ TEST_F(SignedFile, SaveThatCannotCreateTheFileTellsWhy) {
             EXPECT_EQ(saved.reason, c.reason);
         }
         EXPECT_FALSE(saved.reason.empty());
-        EXPECT_EQ(SaveFailureMessage(saved), c.message);
+        // The console's first line, then the file and the system's reason.
+        EXPECT_EQ(SaveFailureMessage(saved), c.message + platform::LocaleToWide(c.path) + L": " +
+                                                 platform::LocaleToWide(saved.reason));
+        EXPECT_EQ(SaveFailureReason(saved), "Could not save file: " + saved.reason);
     }
     EXPECT_TRUE(messages.Shown().empty());
     EXPECT_TRUE(std::filesystem::is_empty(dir / "folder.cfg"));
@@ -336,4 +353,104 @@ TEST_F(SignedFile, FailedSaveLeavesThePreviousFileAsItWas) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()),
                             std::filesystem::directory_iterator()),
               1);  // no temporary file left behind
+}
+
+// A file that verified with the administrator's key is never replaced by one the default key
+// signs: with only the public key at hand, the save is refused and the file stays as it was;
+// another file may still be written, signed with the default key.
+TEST_F(SignedFile, AFileWithTheAdministratorsSignatureIsNotSignedAgainWithTheDefaultKey) {
+    AdministratorKey keys;
+    AddPathRule(doc, L"C:\\Tools\\app.exe");
+    const std::string signedByAdministrator = SavedText();
+
+    CConfigManager reopened;
+    reopened.UseDiscoveredAdministratorPublicKey();
+    reopened.SetFileName(path);
+    ASSERT_TRUE(reopened.LoadFromFile());
+    EXPECT_TRUE(reopened.IsSignedWithAdministratorKey());
+    EXPECT_TRUE(FileCarriesAdministratorSignature(path));
+
+    ForgetPrivateKey();  // the medium with the private key is not there
+    ASSERT_TRUE(SigningFallsBackToDefaultKey());
+    const SaveOutcome refused = reopened.SaveToFile(path);
+    EXPECT_EQ(refused.problem, SaveOutcome::KeepsAdministratorSignature);
+    EXPECT_EQ(refused.path, path);
+    EXPECT_EQ(refused.reason, AdministratorKeyFingerprint());
+    EXPECT_EQ(ReadFileBytes(path), signedByAdministrator);
+    EXPECT_EQ(SaveFailureReason(refused),
+              "is signed with the administrator's key (fingerprint " +
+                  AdministratorKeyFingerprint() +
+                  "), but no private key that pairs with it was found; signing it with the "
+                  "default key would make workstations refuse it. The file was not changed.");
+
+    const std::string copy = (dir / "copy.cfg").string();
+    ASSERT_TRUE(reopened.SaveToFile(copy));
+    CConfigManager copied;
+    copied.UseDiscoveredAdministratorPublicKey();
+    copied.SetFileName(copy);
+    ASSERT_TRUE(copied.LoadFromFile());
+    EXPECT_TRUE(copied.IsSignedWithDefaultKey());
+    EXPECT_FALSE(copied.IsSignedWithAdministratorKey());
+    // A file signed with the default key may be signed with it again.
+    EXPECT_TRUE(copied.SaveToFile(copy));
+}
+
+TEST_F(SignedFile, WithoutTheAdministratorsPublicKeyNothingCarriesItsSignature) {
+    const std::string text = SavedText();
+    CConfigManager reopened;
+    reopened.SetFileName(path);
+    ASSERT_TRUE(reopened.LoadFromFile());
+    EXPECT_FALSE(reopened.IsSignedWithAdministratorKey());
+    EXPECT_FALSE(FileCarriesAdministratorSignature(path));
+    EXPECT_FALSE(SigningFallsBackToDefaultKey());
+    EXPECT_TRUE(reopened.SaveToFile(path));
+}
+
+// A signature made by a key in use over other bytes is told apart from a signature no key in use
+// made: the first file was changed after it was signed.
+TEST_F(SignedFile, ALoadTellsAFileChangedAfterSigningAndWhoseSignatureItCarries) {
+    const auto changed = [](std::string text) {
+        text.replace(text.find("Applications=0"), 14, "Applications=1");
+        return text;
+    };
+    const std::vector<uint8_t> administrators = ReadKey("rsa2048-public.der");
+    const std::string byDefaultKey = SavedText();
+    std::string byAdministrator;
+    {
+        AdministratorKey keys;
+        byAdministrator = SavedText();
+    }
+    std::string signatureChanged = byAdministrator;
+    signatureChanged[signatureChanged.find("-=") + 10] ^= 1;
+    const struct {
+        const char* what;
+        std::string text;
+        std::vector<uint8_t> publicKey;
+        LoadOutcome::Signer signer;
+    } cases[] = {
+        {"administrator's, body changed", changed(byAdministrator), administrators,
+         LoadOutcome::Signer::Administrator},
+        {"default key's, body changed, administrator's key in use", changed(byDefaultKey),
+         administrators, LoadOutcome::Signer::Default},
+        {"default key's, body changed, no administrator's key",
+         changed(byDefaultKey),
+         {},
+         LoadOutcome::Signer::Default},
+        {"administrator's, without its public key",
+         changed(byAdministrator),
+         {},
+         LoadOutcome::Signer::Unknown},
+        {"signature line changed", signatureChanged, administrators, LoadOutcome::Signer::Unknown},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFileBytes(path, c.text);
+        CConfigManager loaded;
+        loaded.SetFileName(path);
+        loaded.SetAdministratorPublicKey(c.publicKey);
+        EXPECT_FALSE(loaded.LoadFromFile());
+        EXPECT_EQ(loaded.LastLoadOutcome().problem, LoadOutcome::NotVerified);
+        EXPECT_EQ(loaded.LastLoadOutcome().changedAfterSigningBy, c.signer);
+        EXPECT_FALSE(loaded.IsSignedWithAdministratorKey());
+    }
 }

@@ -6,10 +6,10 @@
 
 #include <functional>
 
-#include "app/about_dlg.h"
+#include "dialogs/about_dlg.h"
 #include "tests/gui/gui_test_support.h"
+#include "ui/engine_host.h"
 #include "ui/help.h"
-#include "view/engine_host.h"
 
 namespace {
 

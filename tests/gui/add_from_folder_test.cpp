@@ -11,6 +11,7 @@
 #include <wx/dnd.h>
 #include <wx/listctrl.h>
 
+#include "app/command_ids.h"
 #include "app/main_frame.h"
 #include "config/config_manager.h"
 #include "dialogs/add_from_folder_dlg.h"
@@ -108,6 +109,13 @@ protected:
 
     wxString StatusText() { return frame_->GetStatusBar()->GetStatusText(); }
 
+    // As the frame runs it: its view, its dialogs' owner, its status bar.
+    void AddExecutables(std::vector<std::wstring> folders) {
+        ::AddExecutables(
+            {*frame_, View(), [this](const wxString& text) { frame_->SetStatusText(text); }},
+            std::move(folders), {});
+    }
+
     wxFileDropTarget& DropTarget() {
         return *dynamic_cast<wxFileDropTarget*>(View().GetDropTarget());
     }
@@ -124,8 +132,7 @@ TEST_F(AddFromFolderTest, AddsTheFolderInOneStepAndSkipsTheSameHash) {
         EXPECT_TRUE(Click(dialog, CAddFromFolderDlg::IDC_OK));
         return Result(dialog);
     };
-    wxTEST_DIALOG(AddExecutables(*frame_, {Path("tools")}, {}),
-                  wxExpectModal<CAddFromFolderDlg>(script));
+    wxTEST_DIALOG(AddExecutables({Path("tools")}), wxExpectModal<CAddFromFolderDlg>(script));
     PumpEvents();
 
     EXPECT_EQ(Applications(), (std::vector<std::string>{kSha1OfAbc + " " + Source("tools/a.exe"),
@@ -150,7 +157,7 @@ TEST_F(AddFromFolderTest, AddsTheFolderInOneStepAndSkipsTheSameHash) {
 // The chooser lists again as the endings are typed, names the paths that already have a rule,
 // and adds only the files left checked.
 TEST_F(AddFromFolderTest, RelistsForTheEndingsAndAddsOnlyTheCheckedFiles) {
-    wxTEST_DIALOG(AddExecutables(*frame_, {Path("tools")}, {}),
+    wxTEST_DIALOG(AddExecutables({Path("tools")}),
                   wxExpectModal<CAddFromFolderDlg>([](CAddFromFolderDlg& dialog) {
                       KeepChecked(dialog, {L"b.EXE"});
                       Click(dialog, CAddFromFolderDlg::IDC_OK);
@@ -168,8 +175,7 @@ TEST_F(AddFromFolderTest, RelistsForTheEndingsAndAddsOnlyTheCheckedFiles) {
         Click(dialog, CAddFromFolderDlg::IDC_OK);
         return Result(dialog);
     };
-    wxTEST_DIALOG(AddExecutables(*frame_, {Path("tools")}, {}),
-                  wxExpectModal<CAddFromFolderDlg>(script));
+    wxTEST_DIALOG(AddExecutables({Path("tools")}), wxExpectModal<CAddFromFolderDlg>(script));
     PumpEvents();
     EXPECT_EQ(Applications(),
               (std::vector<std::string>{kSha1OfMz + " " + Source("tools/b.EXE"),
@@ -180,7 +186,7 @@ TEST_F(AddFromFolderTest, RelistsForTheEndingsAndAddsOnlyTheCheckedFiles) {
 
 TEST_F(AddFromFolderTest, CancelAddsNothing) {
     wxTEST_DIALOG(
-        AddExecutables(*frame_, {Path("tools")}, {}),
+        AddExecutables({Path("tools")}),
         wxExpectModal<CAddFromFolderDlg>(Press<CAddFromFolderDlg>(CAddFromFolderDlg::IDC_CANCEL)));
     PumpEvents();
     EXPECT_TRUE(Applications().empty());
@@ -218,7 +224,7 @@ TEST_F(AddFromFolderTest, ADropOfFilesAndFoldersListsThem) {
 // One configuration file dropped opens as File > Open does, after the question to save changes.
 TEST_F(AddFromFolderTest, ADropOfAConfigurationFileOpensItAfterTheQuestion) {
     wxTEST_DIALOG(
-        AddExecutables(*frame_, {Path("tools")}, {}),
+        AddExecutables({Path("tools")}),
         wxExpectModal<CAddFromFolderDlg>(Press<CAddFromFolderDlg>(CAddFromFolderDlg::IDC_OK)));
     PumpEvents();
     const std::wstring saved = Path("site.CFG");
@@ -226,7 +232,7 @@ TEST_F(AddFromFolderTest, ADropOfAConfigurationFileOpensItAfterTheQuestion) {
     View().SetModified(false);  // as after a Save As
     frame_->Commands().New();
     wxTEST_DIALOG(
-        AddExecutables(*frame_, {Path("tools")}, {}),
+        AddExecutables({Path("tools")}),
         wxExpectModal<CAddFromFolderDlg>(Press<CAddFromFolderDlg>(CAddFromFolderDlg::IDC_OK)));
     PumpEvents();
     ASSERT_TRUE(View().IsModified());
@@ -252,7 +258,9 @@ TEST(AddFromFolderWithoutDocument, SaysToCreateOrOpenOneFirst) {
     const wxString advice =
         "Create a new configuration (File > New) or open one (File > Open) before adding "
         "applications to it.";
-    wxTEST_DIALOG(AddFromFolder(*frame), ExpectMessage(advice));
+    wxCommandEvent addFromFolder(wxEVT_MENU, WxId(ID_EDIT_ADD_FROM_FOLDER));
+    addFromFolder.SetEventObject(frame);
+    wxTEST_DIALOG(frame->ProcessWindowEvent(addFromFolder), ExpectMessage(advice));
     wxArrayString dropped;
     dropped.Add("/nowhere/tool.exe");
     wxTEST_DIALOG(

@@ -14,15 +14,15 @@
 #include <string>
 #include <vector>
 
-#include "app/comparison_window.h"
 #include "app/main_frame.h"
 #include "config/config_manager.h"
 #include "config/rule.h"
+#include "dialogs/comparison_window.h"
 #include "tests/support/test_support.h"
+#include "ui/engine_host.h"
 #include "ui/help.h"
 #include "view/application_table.h"
 #include "view/config_view.h"
-#include "view/engine_host.h"
 
 using namespace dlg_testing;
 
@@ -262,8 +262,13 @@ TEST_F(CheckAndCompareTest, CompareWithShowsWhatChangedFromTheFileAndChangesNoth
 
     // A file that does not verify: Open's message, and no comparison.
     testing_support::WriteFileBytes(dir_ / "bad.cfg", "ProductName=x\r\n\r\n-=00\r\n");
-    wxTEST_DIALOG(Commands().CompareWith(), wxExpectModal<wxFileDialog>(Path("bad.cfg")),
-                  ExpectMessage("Error reading file. Is the configuration file signed?\n"));
+    wxTEST_DIALOG(
+        Commands().CompareWith(), wxExpectModal<wxFileDialog>(Path("bad.cfg")),
+        ExpectMessage(wxString("Error reading file. Is the configuration file signed?\n") +
+                      Path("bad.cfg") +
+                      ": signature does not verify with the default key (no "
+                      "administrator's public key was found): another key signed it, "
+                      "or its signature line was changed"));
     EXPECT_EQ(ComparisonWindows().size(), 1u);
     EXPECT_EQ(Document().GetApplicationCount(), 3);
 }

@@ -12,7 +12,6 @@
 
 #include "config/config_manager.h"
 #include "config/rule.h"
-#include "keys/key_state.h"
 #include "page/config_page.h"
 #include "page/html_escape.h"
 #include "tests/gui/gui_test_support.h"

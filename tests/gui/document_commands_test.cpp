@@ -10,9 +10,20 @@
 // clang-format on
 #include <wx/uiaction.h>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+#include <utility>
+
 #include "app/command_ids.h"
 #include "app/main_frame.h"
 #include "config/config_manager.h"
+#include "keys/key_state.h"
+#include "tests/support/key_state_fixture.h"
 #include "tests/support/test_support.h"
 #include "view/config_view.h"
 
@@ -29,7 +40,10 @@ protected:
         View().Document()->GetAppName(app, name);
         return name;
     }
-    std::wstring Path(const std::string& name) { return (dir_ / name).wstring(); }
+    // The console shows paths with the system's separator.
+    std::wstring Path(const std::string& name) {
+        return (dir_ / std::filesystem::path(name).make_preferred()).wstring();
+    }
 
     // The mouse over the Add button, as a user releasing it there.
     void PointAtAdd() {
@@ -58,8 +72,10 @@ protected:
         PumpEvents();
     }
 
-    void AddHashRule(const std::string& file) {
-        testing_support::WriteFileBytes(dir_ / file, "abc");
+    // A hash rule of file, which holds bytes (files of the same bytes would give the same
+    // hash twice, which the check before a save asks about).
+    void AddHashRule(const std::string& file, const std::string& bytes = "abc") {
+        testing_support::WriteFileBytes(dir_ / file, bytes);
         PointAtAdd();
         const RuleScript script = [](CRuleDlg& dialog) {
             ChooseRadio(dialog, CRuleDlg::IDC_HASH_RULE);
@@ -115,21 +131,25 @@ TEST_F(DocumentCommandsTest, BuildSaveReopenAndFindTheSameApplications) {
     EXPECT_FALSE(View().GetDlgItemByName("btnDelete3"));
 }
 
-// Cancels a file dialog after noting its caption and the name it proposes.
+// Cancels a file dialog after noting its caption, the name it proposes and, when asked, its
+// folder.
 class NoteFileDialog : public wxExpectModalBase<wxFileDialog, NoteFileDialog> {
 public:
-    NoteFileDialog(wxString& caption, wxString& name) : caption_(caption), name_(name) {}
+    NoteFileDialog(wxString& caption, wxString& name, wxString* folder = nullptr)
+        : caption_(caption), name_(name), folder_(folder) {}
 
 protected:
     int OnInvoked(wxFileDialog* dialog) const override {
         caption_ = dialog->GetMessage();
         name_ = dialog->GetFilename();
+        if (folder_) *folder_ = dialog->GetDirectory();
         return wxID_CANCEL;
     }
 
 private:
     wxString& caption_;
     wxString& name_;
+    wxString* folder_;
 };
 
 TEST_F(DocumentCommandsTest, TheFileDialogsAreCaptionedOpenAndSaveAs) {
@@ -212,21 +232,188 @@ TEST_F(DocumentCommandsTest, FailedOpenKeepsTheDocumentNameAndCaption) {
     SaveAs("good.cfg", CreateQuestion("good.cfg"));
     testing_support::WriteFileBytes(dir_ / "bad.cfg", "ProductName=x\r\n\r\n-=00\r\n");
     wxTEST_DIALOG(Commands().Open(), wxExpectModal<wxFileDialog>(Path("bad.cfg")),
-                  ExpectMessage("Error reading file. Is the configuration file signed?\n"));
+                  ExpectMessage("Error reading file. Is the configuration file signed?\n" +
+                                wxString(Path("bad.cfg")) +
+                                ": signature does not verify with the default key (no "
+                                "administrator's public key was found): another key signed it, "
+                                "or its signature line was changed"));
     EXPECT_EQ(frame_->GetTitle(), wxString(kCaption) + "good.cfg");
     EXPECT_EQ(View().FilePath(), Path("good.cfg"));
     EXPECT_EQ(View().Document()->GetApplicationCount(), 0);
     EXPECT_EQ(View().Document()->Pairs().size(), 5u);
 }
 
-TEST_F(DocumentCommandsTest, FailedWriteTellsAndKeepsTheFlag) {
+namespace {
+// The one box of a failed save of path: the console's words, the file, the system's reason for
+// a folder that is not there.
+ExpectMessageBox SaveFailure(const std::wstring& path) {
+    return ExpectMessageBox([path](MessageBoxDialog& box) {
+        const std::string text = box.GetMessage().utf8_string();
+        const std::string lead = "Could not save file.\n" + wxString(path).utf8_string() + ": ";
+        EXPECT_EQ(text.substr(0, lead.size()), lead);
+        EXPECT_GT(text.size(), lead.size()) << "a reason follows";
+        const std::string reason = testing_support::PosixReason(ENOENT);
+        if (!reason.empty()) {
+            EXPECT_EQ(text, lead + reason);
+        }
+        return wxID_OK;
+    });
+}
+}  // namespace
+
+// One box per failure, naming the file and the system's reason under the console's words.
+TEST_F(DocumentCommandsTest, FailedWriteTellsOnceWhichFileAndWhyAndKeepsTheFlag) {
     Commands().New();
     View().SetModified(true);
     wxTEST_DIALOG(Commands().SaveAs(), wxExpectModal<wxFileDialog>(Path("missing/x.cfg")),
                   ExpectMessage(wxString(Path("missing/x.cfg")) +
                                     "\nThis file does not exist.\nDo you want to create it?",
                                 wxID_YES),
-                  ExpectMessage("Could not save file."), ExpectMessage("Error writing file!\n"));
+                  SaveFailure(Path("missing/x.cfg")));
     EXPECT_TRUE(View().IsModified());
     EXPECT_EQ(frame_->GetTitle(), wxString(kCaption) + "*<untitled>");  // still to be saved
+
+    // Save of a named document whose folder went away: the same one box.
+    std::filesystem::create_directory(dir_ / "sub");
+    SaveAs("sub/b.cfg", CreateQuestion("sub/b.cfg"));
+    std::filesystem::remove_all(dir_ / "sub");
+    View().SetModified(true);
+    wxTEST_DIALOG(Commands().Save(), SaveFailure(Path("sub/b.cfg")));
+    EXPECT_TRUE(View().IsModified());
+}
+
+// Open says which file did not open and why, under the console's words: the same reason
+// velmora-cfg gives, a changed file told as one.
+TEST_F(DocumentCommandsTest, FailedOpenSaysWhichFileAndWhy) {
+    Commands().New();
+    SaveAs("good.cfg", CreateQuestion("good.cfg"));
+    std::string changed = testing_support::ReadFileBytes(dir_ / "good.cfg");
+    changed.replace(changed.find("Applications=0"), 14, "Applications=1");
+    testing_support::WriteFileBytes(dir_ / "changed.cfg", changed);
+    testing_support::WriteFileBytes(dir_ / "unsigned.cfg", "ProductName=x\r\n");
+    testing_support::WriteFileBytes(dir_ / "empty.cfg", "");
+    testing_support::WriteFileBytes(dir_ / "large.cfg", "x");
+    std::filesystem::resize_file(dir_ / "large.cfg", 16 * 1024 * 1024 + 1);
+    std::filesystem::create_directory(dir_ / "folder.cfg");
+    const std::string defaultKey =
+        "the default key (fingerprint "
+        "b2985530b92900fe1fbc5022f9a53d940625c2be4efc15e3dd512802ecdfda71)";
+    const std::pair<const char*, std::string> cases[] = {
+        {"changed.cfg",
+         "signature does not verify: the file was changed after it was signed with " + defaultKey},
+        {"unsigned.cfg", "has no signature line"},
+        {"empty.cfg", "is empty"},
+        {"large.cfg", "is larger than 16 MiB (16777216 bytes)"},
+        {"folder.cfg", "cannot be read: it is a directory"},
+#ifndef _WIN32
+        {"fifo.cfg", "cannot be read: it is not a regular file"},
+#endif
+    };
+#ifndef _WIN32
+    ASSERT_EQ(mkfifo((dir_ / "fifo.cfg").c_str(), 0600), 0);
+#endif
+    for (const auto& [name, reason] : cases) {
+        wxTEST_DIALOG(Commands().Open(), wxExpectModal<wxFileDialog>(Path(name)),
+                      ExpectMessage("Error reading file. Is the configuration file signed?\n" +
+                                    wxString(Path(name)) + ": " + wxString::FromUTF8(reason)));
+        EXPECT_EQ(View().FilePath(), Path("good.cfg")) << name;
+    }
+}
+
+TEST_F(DocumentCommandsTest, SaveAsProposesTheDocumentsOwnFile) {
+    Commands().New();
+    SaveAs("site.cfg", CreateQuestion("site.cfg"));
+    wxString caption, name, folder;
+    wxTEST_DIALOG(Commands().SaveAs(), NoteFileDialog(caption, name, &folder));
+    EXPECT_EQ(name, "site.cfg");
+    EXPECT_EQ(folder, wxString(dir_.Path().wstring()));
+
+    // Accepting what it proposes saves to the known file, after the question to replace it.
+    View().SetModified(true);
+    wxTEST_DIALOG(
+        Commands().SaveAs(), wxExpectModal<wxFileDialog>(Path("site.cfg")),
+        ExpectMessage(wxString(Path("site.cfg")) + " already exists.\nDo you want to replace it?",
+                      wxID_YES));
+    EXPECT_FALSE(View().IsModified());
+}
+
+namespace {
+std::string TestKey(const char* name) {
+    return testing_support::ReadFileBytes(std::string(VELMORA_TEST_DATA) + "/keys/" + name);
+}
+}  // namespace
+
+// The console started without the medium that holds the private key, and opened a file that
+// carries the administrator's signature: no save replaces that signature with the default key's.
+// A new file may be signed with the default key, knowingly.
+TEST_F(DocumentCommandsTest,
+       AFileSignedWithTheAdministratorsKeyIsNeverSignedAgainWithTheDefaultKey) {
+    testing_support::KeyStateFixture keys(TestKey("rsa2048-private.der"),
+                                          TestKey("rsa2048-public.der"));
+    Commands().New();
+    AddHashRule("setup.exe");
+    SaveAs("site.cfg", CreateQuestion("site.cfg"));
+    const std::string signedByAdministrator = testing_support::ReadFileBytes(dir_ / "site.cfg");
+
+    ForgetPrivateKey();  // the medium is not there
+    Commands().New();
+    wxTEST_DIALOG(Commands().Open(), wxExpectModal<wxFileDialog>(Path("site.cfg")));
+    AddHashRule("other.exe", "other");
+    const wxString refusal =
+        "Could not save file.\n" + wxString(Path("site.cfg")) +
+        " is signed with your private key (fingerprint "
+        "c2f198b9ea46214aff81e92a34d6e40b11cb7a6a32e6c411e62d1cf6c0c1a44b), which the console "
+        "did not find when it started. Signed with the default key, it would be refused by the "
+        "workstations that hold your public key, so nothing was written.\nTo sign it with your "
+        "key, plug in the medium that holds vm-private.key and restart the console. To keep your "
+        "changes now, choose Save As and save them in a new file, signed with the default key.";
+    wxTEST_DIALOG(Commands().Save(), ExpectMessage(refusal));
+    EXPECT_TRUE(View().IsModified());
+    EXPECT_EQ(testing_support::ReadFileBytes(dir_ / "site.cfg"), signedByAdministrator);
+
+    // Save As proposes the same file: replacing it is refused alike, and so is Yes to the
+    // question that guards closing.
+    wxTEST_DIALOG(
+        Commands().SaveAs(), wxExpectModal<wxFileDialog>(Path("site.cfg")),
+        ExpectMessage(wxString(Path("site.cfg")) + " already exists.\nDo you want to replace it?",
+                      wxID_YES),
+        ExpectMessage(refusal));
+    wxTEST_DIALOG(
+        frame_->Close(), ExpectMessage("Save changes to site.cfg ?", wxID_YES),
+        wxExpectModal<wxFileDialog>(Path("site.cfg")),
+        ExpectMessage(wxString(Path("site.cfg")) + " already exists.\nDo you want to replace it?",
+                      wxID_YES),
+        ExpectMessage(refusal));
+    PumpEvents();
+    ASSERT_TRUE(frame_) << "the window stays with its unsaved changes";
+    EXPECT_TRUE(View().IsModified());
+    EXPECT_EQ(testing_support::ReadFileBytes(dir_ / "site.cfg"), signedByAdministrator);
+
+    // A new file: asked first. No writes nothing; Yes writes it with the default key.
+    const wxString question =
+        wxString(Path("copy.cfg")) +
+        "\nThis configuration was signed with your private key, which the console did not find "
+        "when it started. Saved here, it is signed with the default key, which workstations that "
+        "hold your public key refuse.\nDo you want to save it signed with the default key?";
+    wxTEST_DIALOG(Commands().SaveAs(), wxExpectModal<wxFileDialog>(Path("copy.cfg")),
+                  ExpectMessage(CreateQuestion("copy.cfg"), wxID_YES),
+                  ExpectMessage(question, wxID_NO));
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "copy.cfg"));
+    EXPECT_TRUE(View().IsModified());
+    wxTEST_DIALOG(Commands().SaveAs(), wxExpectModal<wxFileDialog>(Path("copy.cfg")),
+                  ExpectMessage(CreateQuestion("copy.cfg"), wxID_YES),
+                  ExpectMessage(question, wxID_YES));
+    EXPECT_FALSE(View().IsModified());
+    EXPECT_EQ(frame_->GetTitle(), wxString(kCaption) + "copy.cfg");
+    CConfigManager copy;
+    copy.UseDiscoveredAdministratorPublicKey();
+    copy.SetFileName((dir_ / "copy.cfg").string());
+    ASSERT_TRUE(copy.LoadFromFile());
+    EXPECT_TRUE(copy.IsSignedWithDefaultKey());
+
+    // That file carries the default key's signature: saving it again asks nothing.
+    AddHashRule("third.exe", "third");
+    Commands().Save();
+    EXPECT_FALSE(View().IsModified());
+    EXPECT_EQ(testing_support::ReadFileBytes(dir_ / "site.cfg"), signedByAdministrator);
 }

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "view/engine_host.h"
+#include "ui/engine_host.h"
 
 namespace {
 

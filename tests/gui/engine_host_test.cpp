@@ -1,6 +1,6 @@
 // The HTML engine host: page buttons found by exact name, controls per element type, page
 // images served from the resources, hyperlinks reported with the element's name.
-#include "view/engine_host.h"
+#include "ui/engine_host.h"
 
 #include <wx/calctrl.h>
 #include <wx/datectrl.h>

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class GTestModalHook;
@@ -55,6 +56,20 @@ protected:
 private:
     wxString text_;
     int answer_;
+};
+
+// Expects a message box, hands it to look (which may note what it shows and where) and answers
+// what look returns.
+class ExpectMessageBox : public wxExpectModalBase<MessageBoxDialog, ExpectMessageBox> {
+public:
+    explicit ExpectMessageBox(std::function<int(MessageBoxDialog&)> look)
+        : look_(std::move(look)) {}
+
+protected:
+    int OnInvoked(MessageBoxDialog* dialog) const override { return look_(*dialog); }
+
+private:
+    std::function<int(MessageBoxDialog&)> look_;
 };
 
 class wxHtmlCell;

@@ -13,10 +13,11 @@
 
 #include <map>
 
-#include "app/about_dlg.h"
 #include "app/close_request.h"
 #include "app/command_ids.h"
 #include "app/pane_container.h"
+#include "dialogs/about_dlg.h"
+#include "keys/administrator_key.h"
 #include "platform/locale_text.h"
 #include "tests/gui/gui_test_support.h"
 #include "tests/keys/unusual_keys.h"
@@ -380,13 +381,42 @@ TEST_F(MainFrameTest, AKeyFileThatCannotBeUsedIsNamedAndTheDefaultPairTakesOver)
         record.publicKey.assign(publicKey.begin(), publicKey.end());
         LoadKeys(record, {directory, (dir / "no-mount-table").string(), "", ""});
     });
-    EXPECT_EQ(Header(), kNoKeyWarning);
+    // Damaged, not "not found"; and while the administrator's public key is in use the console
+    // verifies with it, so the message does not say it verifies with the default key.
+    EXPECT_EQ(Header(), L" [ WARNING: Private Key damaged. Using default key pair ]" +
+                            kDefaultKeyFingerprint);
     ASSERT_EQ(messages.Texts().size(), 1u);
     EXPECT_EQ(messages.Texts()[0],
               L"These private key files could not be used:\n\n" +
                   platform::LocaleToWide(directory) +
                   L"vm-private.key: a damaged private key: its numbers do not make an RSA key"
-                  L"\n\nThe console signs and verifies with the default key pair.");
+                  L"\n\nThe console verifies with your public key (fingerprint "
+                  L"c2f198b9ea46214aff81e92a34d6e40b11cb7a6a32e6c411e62d1cf6c0c1a44b) but signs "
+                  L"with the default key, which workstations that hold your public key refuse. A "
+                  L"file signed with your key cannot be saved until you plug in the medium that "
+                  L"holds vm-private.key and restart the console.");
+}
+
+// The start-up message stands over the main window, once the window is there, rather than alone
+// on the screen before it.
+TEST_F(MainFrameTest, TheStartUpMessageIsShownOverTheMainWindow) {
+    const testing_support::TempDir dir;
+    const std::string directory = (dir / "program").string() + "/";
+    std::filesystem::create_directories(directory);
+    testing_support::WriteFileBytes(directory + "vm-private.key", "damaged");
+    wxWindow* owner = nullptr;
+    bool windowShown = false;
+    const auto note = [&](MessageBoxDialog& dialog) {
+        owner = dialog.GetParent();
+        windowShown = frame_ && frame_->IsShown();
+        return wxID_OK;
+    };
+    wxTEST_DIALOG(Open([&](KeyRecord& record) {
+                      LoadKeys(record, {directory, (dir / "no-mount-table").string(), "", ""});
+                  }),
+                  ExpectMessageBox(note));
+    EXPECT_TRUE(windowShown);
+    EXPECT_EQ(owner, frame_.get());
 }
 
 // Key files that are there but cannot be read (directories in their place, which stop root
@@ -401,7 +431,8 @@ TEST_F(MainFrameTest, KeyFilesThatCannotBeReadAreNamedWithTheReason) {
         LoadAdministratorPublicKey(record, directory, (dir / "etc").string() + "/");
         LoadKeys(record, {directory, (dir / "no-mount-table").string(), "", ""});
     });
-    EXPECT_EQ(Header(), kNoKeyWarning);
+    EXPECT_EQ(Header(), L" [ WARNING: Private Key unreadable. Using default key pair ]" +
+                            kDefaultKeyFingerprint);
     const std::wstring folder = platform::LocaleToWide(directory);
     EXPECT_EQ(messages.Texts(),
               std::vector<std::wstring>{

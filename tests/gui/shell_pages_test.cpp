@@ -1,14 +1,14 @@
 // The shell's pages: the splash page, the code page they name, and the program's icons; the
 // message at start-up about a code page setting that could not be taken.
-#include "app/shell_pages.h"
+#include "ui/shell_pages.h"
 
 #include <wx/frame.h>
 
 #include "app/code_page_notice.h"
 #include "tests/gui/gui_test_support.h"
 #include "tests/support/test_support.h"
+#include "ui/engine_host.h"
 #include "ui/help.h"
-#include "view/engine_host.h"
 
 namespace {
 

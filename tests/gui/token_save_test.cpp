@@ -13,9 +13,10 @@
 #include "app/pane_container.h"
 #include "config/config_manager.h"
 #include "dialogs/pin_dlg.h"
+#include "keys/key_discovery.h"
 #include "keys/key_fingerprint.h"
 #include "keys/key_state.h"
-#include "keys/token_key.h"
+#include "keys/token/token_key.h"
 #include "tests/support/softhsm_token.h"
 #include "tests/support/test_support.h"
 #include "view/config_view.h"
@@ -112,9 +113,9 @@ TEST_F(TokenSaveTest, ThePinIsAskedOnTheFirstSaveAndCancelKeepsTheDocumentModifi
     wxTEST_DIALOG(frame_->Commands().SaveAs(), wxExpectModal<wxFileDialog>(Path("a.cfg")),
                   ExpectMessage(CreateQuestion("a.cfg"), wxID_YES),
                   wxExpectModal<CPinDlg>("", wxID_CANCEL, &shown),
-                  ExpectMessage("Could not save file: no PIN was entered for the token \"Velmora "
-                                "Test\". The file on disk was not changed."),
-                  ExpectMessage("Error writing file!\n"));
+                  ExpectMessage(wxString("Could not save file.\n") + Path("a.cfg") +
+                                ": no PIN was entered for the token \"Velmora Test\".\nThe file "
+                                "on disk was not changed."));
     EXPECT_EQ(shown,
               "Enter the PIN of the token \"Velmora Test\" to sign the configuration with its "
               "private key.");

@@ -1,9 +1,12 @@
+#include "keys/administrator_key.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
-#include "keys/key_state.h"
+#include "keys/key_discovery.h"
+#include "keys/signature.h"
 #include "tests/keys/key_fixtures.h"
 #include "tests/support/test_support.h"
 

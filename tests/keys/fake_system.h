@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <string>
 
-#include "keys/key_state.h"
+#include "keys/key_discovery.h"
 #include "tests/support/test_support.h"
 
 class FakeSystem {

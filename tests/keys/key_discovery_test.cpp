@@ -1,3 +1,5 @@
+#include "keys/key_discovery.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +10,7 @@
 
 #include "keys/default_key.h"
 #include "keys/key_state.h"
+#include "keys/key_status_text.h"
 #include "platform/locale_text.h"
 #include "tests/keys/fake_system.h"
 #include "tests/keys/key_fixtures.h"
@@ -178,6 +181,7 @@ TEST_F(KeyDiscoveryTest, NamesTheFilesThatHoldNoUsableKeyAndGoesOn) {
     EXPECT_EQ(record.unusableKeys[1].path, system.Card() + "vm-private.key");
     EXPECT_EQ(record.unusableKeys[1].reason,
               "not a private key (a raw DER PKCS #1 RSAPrivateKey is expected)");
+    EXPECT_TRUE(record.unusableKeys[0].damaged && record.unusableKeys[1].damaged);
 }
 
 // A key file that cannot be read is named with the reason, as a damaged one is; one that fills
@@ -194,6 +198,34 @@ TEST_F(KeyDiscoveryTest, NamesTheKeyFilesThatCannotBeReadAndGoesOn) {
     EXPECT_EQ(record.unusableKeys[0].reason, "cannot be read: it is a directory");
     EXPECT_EQ(record.unusableKeys[1].path, system.Card() + "vm-private.key");
     EXPECT_EQ(record.unusableKeys[1].reason, "too large for a key file (2048 bytes or more)");
+    EXPECT_FALSE(record.unusableKeys[0].damaged);
+    EXPECT_TRUE(record.unusableKeys[1].damaged) << "read whole, it holds no key";
+}
+
+// The header says what became of the key that was there: damaged or unreadable, not "not
+// found"; the first such file of the search decides.
+TEST_F(KeyDiscoveryTest, TheStatusLineSaysAKeyFileWasDamagedOrUnreadableRatherThanNotFound) {
+    const std::string damaged = " [ WARNING: Private Key damaged. Using default key pair ]";
+    const std::string unreadable = " [ WARNING: Private Key unreadable. Using default key pair ]";
+    testing_support::WriteFileBytes(system.Stick() + "vm-private.key",
+                                    unusual_keys::WithModulusBitFlipped(1));
+    Discover();
+    EXPECT_EQ(KeyStatusText(record), platform::LocaleToWide(damaged));
+
+    std::filesystem::create_directories(system.Card() + "vm-private.key");
+    Discover();
+    EXPECT_EQ(KeyStatusText(record), platform::LocaleToWide(unreadable));
+
+    std::filesystem::remove(system.Card() + "vm-private.key");
+    PutPrivateKey(system.Cd(), "rsa1024-private.der");  // whole, of another pair: not ours
+    std::filesystem::remove(system.Stick() + "vm-private.key");
+    Discover();
+    EXPECT_EQ(KeyStatusText(record), KeyStatusText(false));
+
+    PutPrivateKey(system.Stick());
+    testing_support::WriteFileBytes(system.ProgramDirectory() + "vm-private.key", "damaged");
+    Discover();
+    EXPECT_EQ(KeyStatusText(record), KeyStatusText(true)) << "a key was taken after all";
 }
 
 TEST_F(KeyDiscoveryTest, ADamagedKeyAloneLeavesTheDefaultPair) {

@@ -5,7 +5,8 @@
 
 #include <array>
 
-#include "keys/key_state.h"
+#include "keys/key_file.h"
+#include "keys/signature.h"
 #include "tests/support/test_support.h"
 
 TEST(KeyFileFifo, IsRefusedWithoutBlocking) {

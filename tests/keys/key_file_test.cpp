@@ -1,10 +1,12 @@
+#include "keys/key_file.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cerrno>
 #include <string>
 
-#include "keys/key_state.h"
+#include "keys/signature.h"
 #include "tests/keys/key_fixtures.h"
 #include "tests/support/test_support.h"
 

@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <string>
 
-#include "keys/key_state.h"
 #include "tests/support/test_support.h"
 
 namespace key_fixtures {

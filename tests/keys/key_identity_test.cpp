@@ -3,6 +3,7 @@
 
 #include "keys/key_fingerprint.h"
 #include "keys/key_generation.h"
+#include "keys/key_pair_check.h"
 #include "keys/key_state.h"
 #include "tests/keys/key_fixtures.h"
 #include "tests/support/key_state_fixture.h"

@@ -1,3 +1,5 @@
+#include "keys/key_pair_check.h"
+
 #include <cryptopp/cryptlib.h>
 #include <gtest/gtest.h>
 

@@ -57,6 +57,35 @@ TEST_F(SignatureTest, VerifiesTheCommittedSignatureOnlyOverTheUntouchedMessage) 
         << "another pair's public key";
 }
 
+// A signature that does not verify says why: the bytes it covers were changed after it was
+// made, or the key's pair never made it (another key, or a changed signature text).
+TEST_F(SignatureTest, TellsAChangedMessageFromASignatureOfAnotherKey) {
+    const auto match = [](const std::string& text, const std::string& hex, const std::string& key) {
+        return MatchSignature(Bytes(text), text.size(), hex.c_str(), Bytes(key), key.size());
+    };
+    const std::string defaultKey = key_fixtures::AsText(DefaultPublicKey, DefaultPublicKeyLength);
+    std::string changedSignature = expected;
+    changedSignature[100] = changedSignature[100] == '0' ? '1' : '0';
+    std::string upperCase = expected;
+    std::transform(upperCase.begin(), upperCase.end(), upperCase.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+
+    EXPECT_EQ(match(message, expected, publicKey), SignatureMatch::Verifies);
+    EXPECT_EQ(match(message, upperCase, publicKey), SignatureMatch::Verifies);
+    EXPECT_EQ(match(tampered, expected, publicKey), SignatureMatch::OtherMessage);
+    EXPECT_EQ(match(message, expected, defaultKey), SignatureMatch::NotThisKey);
+    EXPECT_EQ(match(message, changedSignature, publicKey), SignatureMatch::NotThisKey);
+    EXPECT_EQ(match(message, expected.substr(0, 510), publicKey), SignatureMatch::NotThisKey);
+    EXPECT_EQ(match(message, std::string(512, 'f'), publicKey), SignatureMatch::NotThisKey)
+        << "a value above the modulus";
+    EXPECT_EQ(match(message, expected, "not a key"), SignatureMatch::NotThisKey);
+    // Whatever it tells, it agrees with VerifySignature on what verifies.
+    for (const std::string& text : {message, tampered})
+        for (const std::string& hex : {expected, changedSignature})
+            EXPECT_EQ(match(text, hex, publicKey) == SignatureMatch::Verifies,
+                      Verifies(text, hex, publicKey));
+}
+
 TEST_F(SignatureTest, ReadsHexDigitsOfEitherCase) {
     std::string upper = expected;
     std::transform(upper.begin(), upper.end(), upper.begin(),
@@ -157,6 +186,7 @@ TEST(PrivateKeyProblem, AcceptsOnlyWholeRsaKeysAndSaysWhatIsWrongWithOthers) {
     for (int bit : unusual_keys::kModulusBitFlips)
         cases.push_back({"modulus bit " + std::to_string(bit) + " flipped",
                          unusual_keys::WithModulusBitFlipped(bit), damaged});
+    cases.push_back({"p composite", unusual_keys::CompositePPrivateKey(), damaged});
     for (const Case& c : cases)
         EXPECT_EQ(PrivateKeyProblem(Bytes(c.key), c.key.size()), c.problem) << c.what;
 }

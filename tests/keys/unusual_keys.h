@@ -50,6 +50,35 @@ inline const DerPair& SmallModulusPair() {
     return pair;
 }
 
+// A private key of about 2048 bits whose numbers agree in every way but one: its p is the product
+// of two primes. n = p·q, d inverts e modulo lcm(p - 1, q - 1), and the CRT exponents and
+// coefficient follow from them, so only a primality test shows that it is no RSA key (its
+// signatures would verify under no public key). Made once per test program.
+inline const std::string& CompositePPrivateKey() {
+    static const std::string der = [] {
+        using CryptoPP::Integer;
+        CryptoPP::AutoSeededRandomPool rng;
+        const Integer e = 65537;
+        for (;;) {
+            const Integer p =
+                Integer(rng, Integer::Power2(511), Integer::Power2(512), Integer::PRIME) *
+                Integer(rng, Integer::Power2(511), Integer::Power2(512), Integer::PRIME);
+            const Integer q(rng, Integer::Power2(1023), Integer::Power2(1024), Integer::PRIME);
+            const Integer lcm = CryptoPP::LCM(p - 1, q - 1);
+            if (CryptoPP::GCD(e, lcm) != 1) continue;
+            const Integer d = e.InverseMod(lcm);
+            if (d.IsEven()) continue;  // an even d fails the plainer checks first
+            CryptoPP::InvertibleRSAFunction key;
+            key.Initialize(p * q, e, d, p, q, d % (p - 1), d % (q - 1), q.InverseMod(p));
+            std::string encoded;
+            CryptoPP::StringSink sink(encoded);
+            key.DEREncodePrivateKey(sink);
+            return encoded;
+        }
+    }();
+    return der;
+}
+
 // The committed 2048-bit private key with bit `bit` of its modulus flipped, bit 0 being the
 // most significant. The modulus's 256 bytes start at byte 12: SEQUENCE header (4 bytes),
 // version (3), INTEGER header with its leading zero (5).

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -134,4 +135,37 @@ TEST_F(ApplicationSearchTest, FinderMovesBothWaysWithWrapAroundAndNarrowsAsTextG
     finder.Forget();
     const PagePlan changed(doc);
     EXPECT_EQ(finder.Search(doc, changed, L"tool").matches, 4u);
+}
+
+// The finder narrows the last matches only when the new text extends the last one (ignoring
+// case): any other text, however long, is searched for among all the applications. Each text of
+// a sequence finds what a search of its own finds.
+TEST_F(ApplicationSearchTest, FinderFindsWhatAFreshSearchFindsAfterAnyEarlierText) {
+    for (int app = 1; app <= 9; ++app)
+        AddPath(L"C:\\" + std::wstring(app % 3 == 0 ? L"Tool" : L"Game") + std::to_wstring(app) +
+                L"\\x.exe");
+    const PagePlan plan(doc);
+    const std::vector<std::vector<std::wstring>> sequences = {
+        {L"tool", L"game"},                  // as long, not an extension
+        {L"tool", L"games"},                 // longer, not an extension
+        {L"tool3", L"game1"},                // the current match matches no longer
+        {L"game", L"GAME", L"gAmE7"},        // the same text in other case, then extended
+        {L"tool", L"tool", L"toolx"},        // the same text again, then extended to nothing
+        {L"x", L"tool6", L"game"},           // a text in every application, then others
+        {L"TOOL", L"tool9", L"", L"game2"},  // an empty text between
+    };
+    for (const auto& texts : sequences) {
+        ApplicationFinder finder;
+        std::wstring sequence;
+        for (const std::wstring& text : texts) {
+            sequence += L" \"" + text + L"\"";
+            const ApplicationFinder::Found found = finder.Search(doc, plan, text);
+            const std::vector<int32_t> alone = FindApplications(doc, plan, text);
+            EXPECT_EQ(found.matches, alone.size()) << testing::PrintToString(sequence);
+            EXPECT_TRUE(alone.empty()
+                            ? found.app == 0
+                            : std::find(alone.begin(), alone.end(), found.app) != alone.end())
+                << testing::PrintToString(sequence) << " found " << found.app;
+        }
+    }
 }

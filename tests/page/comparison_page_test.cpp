@@ -67,6 +67,20 @@ TEST(ComparisonPage, ListsHeaderRemovedAddedAndChangedInThatOrder) {
     Find(page, "<td><i>any</i> <b>&rarr;</b> s</td>");
 }
 
+// The same policy signed with another key is a different file to the workstations: the keys
+// come first, each named with its fingerprint.
+TEST(ComparisonPage, AnotherSigningKeyIsShownBeforeEverythingElse) {
+    DocumentDiff diff;
+    diff.signer = SignerChange{{false, "c2f198b9"}, {true, "b2985530"}};
+    diff.removed = {Application(3, "old.exe")};
+    const std::string page = BuildComparisonPage(diff, L"deployed.cfg", L"site.cfg");
+    EXPECT_EQ(page.find("No differences"), std::string::npos);
+    const size_t keys = Find(page, "Signing key");
+    Find(page, "<td>deployed.cfg</td><td>the administrator's key (fingerprint c2f198b9)</td>");
+    Find(page, "<td>site.cfg</td><td>the default key (fingerprint b2985530)</td>");
+    EXPECT_LT(keys, Find(page, "Removed applications (1)"));
+}
+
 TEST(ComparisonPage, EveryValueAndTitleIsEscaped) {
     const std::string markup = "<b class=\"x\">R&D</b>";
     const std::string escaped = "&lt;b class=&quot;x&quot;&gt;R&amp;D&lt;/b&gt;";

@@ -1,21 +1,11 @@
-// Saving keeps the file what it was, and leaves it whole: the old text or the new one.
-#include <fcntl.h>
+// Saving leaves the file whole, the old text or the new one, and leaves nothing beside it; on
+// every system.
 #include <gtest/gtest.h>
-#include <linux/fs.h>
-#include <sys/file.h>
-#include <sys/ioctl.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/xattr.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <csignal>
-#include <cstring>
 
 #include "platform/file_io.h"
-#include "platform/save_temporary.h"
-#include "tests/support/fifo_reader.h"
+#include "platform/save_temporary_name.h"
 #include "tests/support/test_support.h"
 
 namespace fs = std::filesystem;
@@ -28,74 +18,30 @@ bool Save(const fs::path& path, const std::string& bytes) {
     return platform::WriteFileAtomically(path.string(), bytes).status == platform::WriteResult::Ok;
 }
 
-struct stat Status(const fs::path& path) {
-    struct stat info {};
-    lstat(path.c_str(), &info);
-    return info;
-}
-
 std::vector<std::string> Names(const fs::path& dir) {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(dir))
+        names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
 }
-
-// A directory in which nobody may create or rename a file, root included, while the files in
-// it stay writable: immutable for root, without write permission for anyone else.
-class UnwritableDirectory {
-public:
-    explicit UnwritableDirectory(const fs::path& dir) : dir_(dir) {
-        if (geteuid() != 0) {
-            fs::permissions(dir_, fs::perms(0555));
-            locked_ = true;
-            return;
-        }
-        flags_ = Flags();
-        if (flags_ >= 0) locked_ = SetFlags(flags_ | FS_IMMUTABLE_FL);
-    }
-    ~UnwritableDirectory() {
-        if (!locked_) return;
-        if (geteuid() != 0)
-            fs::permissions(dir_, fs::perms(0755));
-        else
-            SetFlags(flags_);
-    }
-    bool Locked() const { return locked_; }
-
-private:
-    int Flags() const {
-        const int fd = open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        int flags = -1;
-        if (fd >= 0 && ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0) flags = -1;
-        if (fd >= 0) close(fd);
-        return flags;
-    }
-    bool SetFlags(int flags) const {
-        const int fd = open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        const bool set = fd >= 0 && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-        if (fd >= 0) close(fd);
-        return set;
-    }
-
-    fs::path dir_;
-    int flags_ = -1;
-    bool locked_ = false;
-};
 
 class FileSave : public ::testing::Test {
 protected:
     TempDir dir;
 };
+
 }  // namespace
 
+// The temporary file's name fits wherever its target's does: 255 characters, the most a name
+// may have on the file systems documents live on.
 TEST_F(FileSave, NamesUpToTheSystemsLimitSaveAndLeaveNoTemporaryFile) {
     for (size_t length = 245; length <= 255; ++length) {
         const fs::path file = dir / (std::string(length - 4, 'n') + ".cfg");
         ASSERT_TRUE(Save(file, "old\r\n")) << length;
         ASSERT_TRUE(Save(file, "new\r\n")) << length;
         EXPECT_EQ(ReadFileBytes(file), "new\r\n") << length;
-        EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{file.filename()}) << length;
+        EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{file.filename().string()}) << length;
         fs::remove(file);
     }
 }
@@ -108,12 +54,10 @@ TEST_F(FileSave, RemovesWhatAKilledSaveLeftButNotALiveSavesFile) {
     const std::string otherTarget = platform::SaveTemporaryName((dir / "other.cfg").string(), "x");
     for (const std::string& name : {stale, live, otherTarget})
         WriteFileBytes(dir / name, std::string(1000, 'p'));
-    // A save under way holds a lock on its temporary file; a killed one holds none.
-    const int running = open((dir / live).c_str(), O_RDONLY | O_CLOEXEC);
-    ASSERT_EQ(flock(running, LOCK_EX), 0);
+    const testing_support::HeldAsASaveHoldsIt running(dir / live);
+    ASSERT_TRUE(running.Held());
 
     ASSERT_TRUE(Save(target, "new\r\n"));
-    close(running);
     EXPECT_EQ(ReadFileBytes(target), "new\r\n");
     EXPECT_FALSE(fs::exists(dir / stale));
     EXPECT_TRUE(fs::exists(dir / live));
@@ -123,124 +67,17 @@ TEST_F(FileSave, RemovesWhatAKilledSaveLeftButNotALiveSavesFile) {
     EXPECT_LT(stale.size(), 64u);
 }
 
-TEST_F(FileSave, KeepsOwnerGroupAndMode) {
-    const fs::path file = dir / "site.cfg";
-    WriteFileBytes(file, "old\r\n");
-    ASSERT_EQ(chmod(file.c_str(), 0604), 0);
-    // Only root can give a file away; then saving as root must not take it back.
-    const bool root = geteuid() == 0;
-    if (root) {
-        ASSERT_EQ(chown(file.c_str(), 65534, 65534), 0);
-    }
-    const struct stat before = Status(file);
-
-    ASSERT_TRUE(Save(file, "new\r\n"));
-    const struct stat after = Status(file);
-    EXPECT_EQ(ReadFileBytes(file), "new\r\n");
-    EXPECT_EQ(after.st_mode & 07777, 0604u);
-    EXPECT_EQ(after.st_uid, before.st_uid);
-    EXPECT_EQ(after.st_gid, before.st_gid);
-    if (root) {
-        EXPECT_EQ(after.st_uid, 65534u);
-    }
-}
-
+// A new file in the old one's place would leave the other names with the old text: the file is
+// written in place.
 TEST_F(FileSave, HardLinksStayOneFile) {
     const fs::path file = dir / "site.cfg";
     WriteFileBytes(file, "old text, longer than the new\r\n");
     fs::create_hard_link(file, dir / "copy.cfg");
 
     ASSERT_TRUE(Save(file, "new\r\n"));
+    EXPECT_EQ(ReadFileBytes(file), "new\r\n");
     EXPECT_EQ(ReadFileBytes(dir / "copy.cfg"), "new\r\n");
-    EXPECT_EQ(Status(file).st_ino, Status(dir / "copy.cfg").st_ino);
-    EXPECT_EQ(Status(file).st_nlink, 2u);
-}
-
-TEST_F(FileSave, SymbolicLinksStayAndTheirTargetIsWrittenOrCreated) {
-    fs::create_directory(dir / "sub");
-    WriteFileBytes(dir / "real.cfg", "old\r\n");
-    fs::create_symlink("../real.cfg", dir / "sub" / "link.cfg");
-    fs::create_symlink("made.cfg", dir / "dangling.cfg");
-    fs::create_symlink("dangling.cfg", dir / "chain.cfg");
-
-    ASSERT_TRUE(Save(dir / "sub" / "link.cfg", "through\r\n"));
-    ASSERT_TRUE(Save(dir / "chain.cfg", "created\r\n"));
-    EXPECT_EQ(ReadFileBytes(dir / "real.cfg"), "through\r\n");
-    EXPECT_EQ(ReadFileBytes(dir / "made.cfg"), "created\r\n");
-    for (const char* link : {"sub/link.cfg", "dangling.cfg", "chain.cfg"})
-        EXPECT_TRUE(fs::is_symlink(dir / link)) << link;
-    EXPECT_EQ(Names(dir / "sub"), std::vector<std::string>{"link.cfg"});
-
-    fs::create_symlink("loop.cfg", dir / "loop.cfg");
-    EXPECT_FALSE(Save(dir / "loop.cfg", "x"));
-}
-
-TEST_F(FileSave, WritableFileInAFolderThatCannotBeWrittenIsSavedInPlace) {
-    fs::create_directory(dir / "locked");
-    const fs::path file = dir / "locked" / "site.cfg";
-    WriteFileBytes(file, "old text, longer than the new\r\n");
-    const ino_t inode = Status(file).st_ino;
-    UnwritableDirectory locked(dir / "locked");
-    if (!locked.Locked()) GTEST_SKIP() << "this file system cannot make a folder unwritable";
-
-    ASSERT_TRUE(Save(file, "new\r\n"));
-    EXPECT_EQ(ReadFileBytes(file), "new\r\n");
-    EXPECT_EQ(Status(file).st_ino, inode);
-    EXPECT_FALSE(Save(dir / "locked" / "new.cfg", "x"));  // a new file still needs the folder
-}
-
-TEST_F(FileSave, NewFileGetsTheUsersDefaultMode) {
-    const mode_t mask = umask(022);
-    ASSERT_TRUE(Save(dir / "new.cfg", "new\r\n"));
-    umask(mask);
-    EXPECT_EQ(Status(dir / "new.cfg").st_mode & 07777, 0644u);
-}
-
-// Written in place (a second hard link keeps the file from being replaced), a write that fails
-// half-way puts the old text back: here the process may not make a file larger than 100 bytes.
-TEST_F(FileSave, AWriteInPlaceThatFailsLeavesTheOldText) {
-    const fs::path file = dir / "site.cfg";
-    WriteFileBytes(file, "old\r\n");
-    fs::create_hard_link(file, dir / "copy.cfg");
-    struct rlimit limit {};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
-    const struct rlimit small = {100, limit.rlim_max};
-    const auto previousHandler = signal(SIGXFSZ, SIG_IGN);  // a failed write instead of death
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const platform::WriteResult result =
-        platform::WriteFileAtomically(file.string(), std::string(1000, 'n'));
-    setrlimit(RLIMIT_FSIZE, &limit);
-    signal(SIGXFSZ, previousHandler);
-
-    EXPECT_EQ(result.status, platform::WriteResult::Failed);
-    EXPECT_EQ(result.error, EFBIG);
-    EXPECT_EQ(result.reason, std::strerror(EFBIG));
-    EXPECT_EQ(ReadFileBytes(file), "old\r\n");
-    EXPECT_EQ(Status(file).st_nlink, 2u);
-}
-
-// Extended attributes hold access control lists and security labels: a new file in the old
-// one's place must carry them too.
-TEST_F(FileSave, KeepsExtendedAttributes) {
-    const fs::path file = dir / "site.cfg";
-    WriteFileBytes(file, "old\r\n");
-    const std::string kept = "kept";
-    if (setxattr(file.c_str(), "user.velmora", kept.data(), kept.size(), 0) != 0)
-        GTEST_SKIP() << "this file system keeps no user attributes";
-
-    ASSERT_TRUE(Save(file, "new\r\n"));
-    char value[16] = {};
-    EXPECT_EQ(getxattr(file.c_str(), "user.velmora", value, sizeof value), 4);
-    EXPECT_STREQ(value, "kept");
-    EXPECT_EQ(ReadFileBytes(file), "new\r\n");
-}
-
-// A FIFO where the document should be is refused at once, as what it is; nothing waits on it.
-TEST_F(FileSave, AFifoInThePlaceOfTheFileIsRefusedWithoutWaiting) {
-    platform::WriteResult result;
-    EXPECT_FALSE(testing_support::WaitsOnFifo(dir / "site.cfg", [&] {
-        result = platform::WriteFileAtomically((dir / "site.cfg").string(), "new\r\n");
-    }));
-    EXPECT_EQ(result.status, platform::WriteResult::Failed);
-    EXPECT_EQ(result.reason, "it is not a regular file");
+    EXPECT_TRUE(testing_support::SameFile(file, dir / "copy.cfg"));
+    EXPECT_EQ(testing_support::NamesOfFile(file), 2u);
+    EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"copy.cfg", "site.cfg"}));
 }

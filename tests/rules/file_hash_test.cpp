@@ -12,6 +12,12 @@
 #include "platform/locale_text.h"
 #include "tests/support/test_support.h"
 #ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
 #include "tests/support/fifo_reader.h"
 #endif
 
@@ -187,5 +193,51 @@ TEST_F(FileHash, RefusesWhatIsNotARegularFileWithoutReadingIt) {
     for (const wchar_t* device : {L"/dev/zero", L"/dev/null"})
         EXPECT_FALSE(rule.ComputeHash(device, progress)) << platform::WideToLocale(device);
     EXPECT_FALSE(read);
+}
+#endif
+
+#ifndef _WIN32
+namespace {
+// Makes every later read of the file that this process holds open at path fail as a disk that
+// went bad would: its descriptor is made one of /proc/self/mem, whose first page nothing maps,
+// so that reading it from the start fails with EIO.
+void BreakReadsOfOpenFile(const std::filesystem::path& path) {
+    const std::filesystem::path file = std::filesystem::canonical(path);
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        if (std::filesystem::read_symlink(entry.path(), error) != file || error) continue;
+        const int broken = open("/proc/self/mem", O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(broken, 0) << std::strerror(errno);
+        ASSERT_GE(dup2(broken, std::stoi(entry.path().filename().string())), 0);
+        close(broken);
+        return;
+    }
+    FAIL() << path << " is not open";
+}
+}  // namespace
+
+// A read that fails half-way through the file (a failing disk, a share that went away) gives no
+// hash: the bytes read before it are not the file's digest. The reason is the system's.
+TEST_F(FileHash, AReadFailingHalfWayGivesNoHashAndTheReason) {
+    WriteFileBytes(dir / "app.exe", "MZ");
+    WriteFileBytes(dir / "big.exe", RandomBytes(3 * kChunk));
+    CRule rule;
+    ASSERT_TRUE(rule.ComputeHash(Wide(dir / "app.exe")));
+    const auto bytes = rule.GetHash();
+    int reports = 0;
+    const bool hashed = rule.ComputeHash(Wide(dir / "big.exe"), [&](uint64_t done, uint64_t) {
+        if (++reports == 1) {
+            EXPECT_EQ(done, kChunk);
+            BreakReadsOfOpenFile(dir / "big.exe");
+        }
+        return true;
+    });
+    EXPECT_FALSE(hashed);
+    EXPECT_EQ(reports, 1);
+    EXPECT_FALSE(rule.IsHashValid());
+    EXPECT_EQ(rule.GetHashText(), "");
+    EXPECT_EQ(rule.GetHash(), bytes);
+    EXPECT_EQ(rule.GetPath(), Wide(dir / "app.exe"));
+    EXPECT_EQ(rule.HashProblem(), std::strerror(EIO));
 }
 #endif

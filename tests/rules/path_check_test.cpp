@@ -143,10 +143,13 @@ TEST_P(PathCheck, ShowsItsMessagesAndAnswers) {
     const CheckCase& c = GetParam();
     ScriptedMessages messages;
     for (const MsgAnswer answer : c.answers) messages.Answer(answer);
+    // Made last, so the process-wide one: the check asks only what its caller passes.
+    ScriptedMessages installed;
     std::wstring text = c.typed;
     bool ownershipCheck = c.ownershipCheck;
 
-    EXPECT_EQ(CheckPathRule(text, ownershipCheck), c.accepted);
+    EXPECT_EQ(CheckPathRule(text, ownershipCheck, messages), c.accepted);
+    EXPECT_TRUE(installed.Shown().empty());
 
     EXPECT_EQ(text, c.checkedText.value_or(c.typed));
     EXPECT_EQ(ownershipCheck, c.ownershipAfter.value_or(c.ownershipCheck));

@@ -100,6 +100,8 @@ TEST_F(MountedVolumes, AFileGetsItsWindowsPathOrTheReasonItHasNone) {
         // of two mounts at one place, the later is on top
         {"/mnt/over/app.exe", "E:\\app.exe"},
         {"/home/ann/app.exe", "is on a Linux file system (ext4)" + std::string(kAdvice)},
+        // a mount point whose name begins another's holds nothing of the other
+        {"/mnt/windows-backup/app.exe", "is on a Linux file system (ext4)" + std::string(kAdvice)},
         // names Windows cannot hold
         {"/mnt/win/Tools/a:b.exe",
          "cannot be named on Windows: the name 'a:b.exe' holds ':', "

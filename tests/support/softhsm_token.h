@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "keys/pin_prompt.h"
+#include "keys/token/pin_prompt.h"
 #include "tests/support/test_support.h"
 
 namespace testing_support {

@@ -1,5 +1,6 @@
 #pragma once
 // Helpers shared by the tests.
+#include <cstdint>
 #include <ctime>
 #include <deque>
 #include <filesystem>
@@ -94,6 +95,25 @@ std::string PosixReason(int error);
 
 // A file path where saving is refused to everyone, the administrator included.
 std::string PathNobodyMayWrite(const TempDir& dir);
+
+// Holds a file as a save under way holds its temporary file while it lives: locked (flock),
+// on Windows open without sharing.
+class HeldAsASaveHoldsIt {
+public:
+    explicit HeldAsASaveHoldsIt(const std::filesystem::path& path);
+    ~HeldAsASaveHoldsIt();
+    HeldAsASaveHoldsIt(const HeldAsASaveHoldsIt&) = delete;
+    HeldAsASaveHoldsIt& operator=(const HeldAsASaveHoldsIt&) = delete;
+    bool Held() const { return held_; }
+
+private:
+    intptr_t handle_ = -1;  // a file descriptor, on Windows a HANDLE
+    bool held_ = false;
+};
+
+// Whether two paths are names of one file (hard links), and how many names a file has.
+bool SameFile(const std::filesystem::path& one, const std::filesystem::path& other);
+unsigned NamesOfFile(const std::filesystem::path& path);
 
 std::string ReadFileBytes(const std::filesystem::path& path);
 void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes);

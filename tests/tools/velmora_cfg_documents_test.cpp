@@ -8,7 +8,6 @@
 #include <cstring>
 
 #include "config/config_manager.h"
-#include "keys/key_state.h"
 #include "page/config_page.h"
 #include "tests/keys/unusual_keys.h"
 #include "tests/support/key_state_fixture.h"
@@ -246,7 +245,7 @@ TEST_F(VelmoraCfgDocuments, SignMovesAFileOffTheDefaultKey) {
         const testing_support::ScriptedMessages messages;
         ASSERT_TRUE(document.SaveToFile(cfg));
     }
-    const ToolRun before = RunVerifying({"verify", cfg});
+    const ToolRun before = RunVerifying({"verify", cfg, "--allow-default-key"});
     EXPECT_EQ(before.exitCode, 0) << before.err;
     EXPECT_EQ(before.out, cfg + ": verified with the default key (fingerprint " +
                               tool_testing::kDefaultKeyFingerprint + ")\n");
@@ -297,7 +296,8 @@ TEST_F(VelmoraCfgDocuments, KeyFilesFoundButUnreadableAreNamedWithTheReason) {
     EXPECT_EQ(verified.err,
               publicKey + ": cannot be read: it is a directory; it was not used\n" + cfg +
                   ": signature does not verify with the default key (the administrator's public "
-                  "key could not be read)\n");
+                  "key could not be read): another key signed it, or its signature line was "
+                  "changed\n");
 
     const ToolRun signedAgain = tool_testing::RunTool({"sign", cfg}, dir.Path(), program);
     EXPECT_EQ(signedAgain.exitCode, 1);

@@ -150,6 +150,123 @@ TEST_F(VelmoraCfgImport, OneRefusedEntryRefusesTheWholeListAndNamesIt) {
     }
 }
 
+// Configuration management runs the same import on every run: the same list again writes
+// nothing and says so, and what is there already is skipped and counted.
+TEST_F(VelmoraCfgImport, TheSameListAgainChangesNothingAndWhatIsThereIsSkipped) {
+    const std::string two =
+        "[{\"type\": \"path\", \"path\": \"C:\\\\Tools\\\\a.exe\", \"command_lines\": [\"a "
+        "/x\"]},\n"
+        " {\"type\": \"hash\", \"hash\": \"0xA9993E364706816ABA3E25717850C26C9CD0D89D\",\n"
+        "  \"source\": \"D:\\\\b.exe\"}";
+    WriteFileBytes(dir / "two.json", two + "]");
+    const std::string cfg = Path("site.cfg");
+    const ToolRun first = RunSigned({"import", Path("two.json"), "--to", cfg});
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    const std::string built = ReadFileBytes(cfg);
+
+    const ToolRun again = RunSigned({"import", Path("two.json"), "--to", cfg});
+    EXPECT_EQ(again.exitCode, 0) << again.err;
+    EXPECT_EQ(again.out, cfg + ": nothing to change: " + cfg + " holds the 2 application(s) of " +
+                             Path("two.json") + " already\n");
+    EXPECT_EQ(ReadFileBytes(cfg), built);
+
+    // One more entry, and the first again (the hash in other letters): one added, two skipped.
+    WriteFileBytes(dir / "three.json",
+                   two +
+                       ",\n {\"type\": \"path\", \"path\": \"C:\\\\Tools\\\\c.exe\"},\n"
+                       " {\"type\": \"path\", \"path\": \"C:\\\\Tools\\\\a.exe\",\n"
+                       "  \"command_lines\": [\"a /x\"]}]");
+    const ToolRun more = RunSigned({"import", Path("three.json"), "--to", cfg});
+    ASSERT_EQ(more.exitCode, 0) << more.err;
+    EXPECT_THAT(more.out, testing::EndsWith(cfg + ": 1 application(s) imported from " +
+                                            Path("three.json") + ", 3 skipped: already there\n"));
+    EXPECT_THAT(PolicyPairs(cfg), testing::Contains(Pairs::value_type{"Applications", "3"}));
+    const std::string extended = ReadFileBytes(cfg);
+    EXPECT_EQ(RunSigned({"import", Path("three.json"), "--to", cfg}).exitCode, 0);
+    EXPECT_EQ(ReadFileBytes(cfg), extended);
+}
+
+// Skipping a rule the file holds with other command lines would drop what the list says.
+TEST_F(VelmoraCfgImport, ARuleThereWithOtherCommandLinesIsRefusedNotSkipped) {
+    const std::string cfg = MadeByAdds("site.cfg");
+    const std::string before = ReadFileBytes(cfg);
+    WriteFileBytes(dir / "l.json",
+                   "[{\"type\": \"path\", \"path\": \"C:\\\\Tools\\\\app.exe\",\n"
+                   "  \"command_lines\": [\"app.exe /new\"]}]");
+    const ToolRun run = RunSigned({"import", Path("l.json"), "--to", cfg});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, Path("l.json") +
+                           ": entry 1 (C:\\Tools\\app.exe): the same rule is application 3 "
+                           "already, with another name or other command lines (--replace makes "
+                           "the file hold the list's); nothing was written\n");
+    EXPECT_EQ(ReadFileBytes(cfg), before);
+}
+
+// --replace: the file holds exactly the list, in the list's order, and is written only when its
+// applications differ from the list's.
+TEST_F(VelmoraCfgImport, ReplaceMakesTheFileHoldExactlyTheListAndWritesOnlyChanges) {
+    const std::string cfg = MadeByAdds("site.cfg");  // Vendor\*, tool.exe, C:\Tools\app.exe
+    WriteFileBytes(dir / "list.json",
+                   "[{\"type\": \"path\", \"path\": \"D:\\\\new.exe\"},\n"
+                   " {\"type\": \"path\", \"path\": \"C:\\\\Tools\\\\app.exe\",\n"
+                   "  \"command_lines\": [\"app.exe /now\"]},\n"
+                   " {\"type\": \"hash\", \"executable\": \"tool.exe\"}]");
+    const ToolRun replaced = RunSigned({"import", Path("list.json"), "--to", cfg, "--replace"});
+    ASSERT_EQ(replaced.exitCode, 0) << replaced.err;
+    EXPECT_THAT(replaced.out, HasSubstr(cfg + ": holds the 3 application(s) of " +
+                                        Path("list.json") + ": 1 added, 1 removed, 1 changed\n"));
+    const Pairs pairs = PolicyPairs(cfg);
+    const auto value = [&](const std::string& key) {
+        for (const auto& [k, v] : pairs)
+            if (k == key) return v;
+        return std::string("<missing>");
+    };
+    EXPECT_EQ(value("Applications"), "3");
+    EXPECT_EQ(value("Application1_name"), "D:\\new.exe");
+    EXPECT_EQ(value("Application2_name"), "C:\\Tools\\app.exe");
+    EXPECT_EQ(value("Application2_CommandLine1"), "app.exe /now");
+    EXPECT_EQ(value("Application3_name"), (dir / "tool.exe").string());
+    EXPECT_EQ(value("Application4_name"), "<missing>");
+    EXPECT_EQ(value("ProductName"), "Velmora Professional") << "the header stays";
+
+    // Again, and in another order: the same applications, nothing to write.
+    const std::string written = ReadFileBytes(cfg);
+    for (const char* list : {"list.json", "reordered.json"}) {
+        WriteFileBytes(dir / "reordered.json",
+                       "[{\"type\": \"hash\", \"executable\": \"tool.exe\"},\n"
+                       " {\"type\": \"path\", \"path\": \"C:\\\\Tools\\\\app.exe\",\n"
+                       "  \"command_lines\": [\"app.exe /now\"]},\n"
+                       " {\"type\": \"path\", \"path\": \"D:\\\\new.exe\"}]");
+        const ToolRun again = RunSigned({"import", Path(list), "--to", cfg, "--replace"});
+        EXPECT_EQ(again.exitCode, 0) << again.err;
+        EXPECT_THAT(again.out, HasSubstr(cfg + ": nothing to change"));
+        EXPECT_EQ(ReadFileBytes(cfg), written) << list;
+    }
+
+    // A file that does not exist yet is made from the list.
+    const ToolRun fresh =
+        RunSigned({"import", Path("list.json"), "--to", Path("new.cfg"), "--replace"});
+    ASSERT_EQ(fresh.exitCode, 0) << fresh.err;
+    EXPECT_EQ(RunVerifying({"diff", cfg, Path("new.cfg")}).out.find("application"),
+              std::string::npos)
+        << "the same applications as the replaced file";
+}
+
+// A file signed with the default key moves to the administrator's key when that key is at hand,
+// even when the list brings nothing new.
+TEST_F(VelmoraCfgImport, AFileSignedWithTheDefaultKeyIsSignedAgainWithTheAdministrators) {
+    WriteFileBytes(dir / "l.json", "[{\"type\": \"path\", \"path\": \"C:\\\\a.exe\"}]");
+    const std::string cfg = Path("site.cfg");
+    ASSERT_EQ(Run({"import", Path("l.json"), "--to", cfg}).exitCode, 0);  // the default key
+    EXPECT_EQ(RunVerifying({"verify", cfg}).exitCode, 1);
+    const ToolRun moved = RunSigned({"import", Path("l.json"), "--to", cfg});
+    EXPECT_EQ(moved.exitCode, 0) << moved.err;
+    EXPECT_THAT(moved.out, HasSubstr("0 application(s) imported"));
+    EXPECT_EQ(RunVerifying({"verify", cfg}).exitCode, 0);
+    EXPECT_THAT(RunSigned({"import", Path("l.json"), "--to", cfg}).out,
+                HasSubstr("nothing to change"));
+}
+
 TEST_F(VelmoraCfgImport, AHostileListIsRefusedWithItsPlace) {
     const std::pair<std::string, std::string> cases[] = {
         {std::string(100000, '['), "line 1, column 65: nested deeper than 64 levels"},

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "config/config_manager.h"
-#include "keys/key_state.h"
+#include "keys/key_pair_check.h"
 #include "keys/signature.h"
 #include "tests/support/test_support.h"
 #include "tests/tools/tool_runner.h"

@@ -100,15 +100,19 @@ const std::vector<CommandSpec>& Commands() {
          "Prints the SHA-256 of the key's DER RSAPublicKey in hexadecimal; a private key file\n"
          "and its public key file give the same fingerprint.\n",
          RunFingerprint},
-        {"verify", "FILE", 1, 1, {kPublicKey, kJson},
-         "check a configuration file as the console opens it",
+        {"verify", "FILE", 1, 1, {kPublicKey, {"--allow-default-key", nullptr}, kJson},
+         "check a configuration file as the workstations will",
          "Loads and verifies FILE exactly as the console opens it, and says which key verified\n"
          "it: the administrator's or the default key, with its fingerprint. Otherwise exits 1\n"
          "with one line naming the reason: unreadable, empty or over 16 MiB, no signature line,\n"
          "two signature lines, lines after the signature, or a signature that does not verify.\n"
+         "While an administrator's public key is in use, a file signed with the default key is\n"
+         "refused too: the workstations that hold that key refuse it.\n"
          "\n"
+         "  --allow-default-key  accept a file signed with the default key (with a warning)\n"
          "  --json               one JSON object: {\"file\", \"verified\", \"key\"\n"
-         "                       (\"administrator\" or \"default\"), \"fingerprint\", \"problem\"}\n",
+         "                       (\"administrator\" or \"default\": the key that signed it),\n"
+         "                       \"fingerprint\", \"problem\"}\n",
          RunVerify},
         {"show", "FILE", 1, 1,
          {kPublicKey, {"--pairs", nullptr}, {"--html", nullptr}, kJson, {"--find", "TEXT"}},
@@ -210,7 +214,7 @@ const std::vector<CommandSpec>& Commands() {
          "\n" VELMORA_CFG_EDIT_HELP,
          RunSign},
         {"import", "LIST", 1, 1,
-         {{"--to", "FILE"}, {"--yes", nullptr}, kPrivateKey, kPublicKey},
+         {{"--to", "FILE"}, {"--replace", nullptr}, {"--yes", nullptr}, kPrivateKey, kPublicKey},
          "build or extend a configuration from a JSON or CSV list",
          "Adds the applications of LIST, in order, to FILE: a new configuration when FILE does\n"
          "not exist, else the applications follow FILE's own (FILE must verify). LIST is JSON\n"
@@ -220,8 +224,15 @@ const std::vector<CommandSpec>& Commands() {
          "hash, source, command_lines. Each entry passes the checks of add-path and add-hash;\n"
          "the result must pass lint without errors (warnings are shown). One refusal names the\n"
          "entry and nothing is written; otherwise FILE is saved once, atomically and signed.\n"
+         "An entry whose rule FILE already holds with the same command lines is skipped and\n"
+         "counted; when nothing is new FILE is not written (\"nothing to change\"), so the same\n"
+         "list imported again changes nothing. An entry whose rule FILE holds with other\n"
+         "command lines is refused: --replace makes FILE hold the list's.\n"
          "\n"
          "  --to FILE            the configuration to write; without it LIST's name with .cfg\n"
+         "  --replace            FILE holds exactly the applications of LIST, in LIST's order\n"
+         "                       (its header stays); written only when they differ from\n"
+         "                       FILE's, as diff compares them\n"
          "  --yes                answer Yes to the path check's questions (otherwise No,\n"
          "                       which refuses the entry)\n",
          RunImport},

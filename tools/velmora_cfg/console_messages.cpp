@@ -7,8 +7,6 @@
 namespace velmora_cfg {
 
 namespace {
-ConsoleMessages* g_messages = nullptr;
-
 // Texts of the string table may end in blank lines meant for a message box.
 std::string WithoutTrailingSpace(std::string text) {
     while (!text.empty() && (text.back() == '\n' || text.back() == ' ' || text.back() == '\t'))
@@ -16,15 +14,6 @@ std::string WithoutTrailingSpace(std::string text) {
     return text;
 }
 }  // namespace
-
-ConsoleMessages::ConsoleMessages() : previous_(platform::SetMessagePresenter(this)) {
-    g_messages = this;
-}
-
-ConsoleMessages::~ConsoleMessages() {
-    platform::SetMessagePresenter(previous_);
-    g_messages = nullptr;
-}
 
 platform::MsgAnswer ConsoleMessages::Present(const platform::Message& message) {
     std::string text = WithoutTrailingSpace(platform::WideToLocale(message.text));
@@ -41,8 +30,6 @@ platform::MsgAnswer ConsoleMessages::Present(const platform::Message& message) {
     Complain(subject_.empty() ? "velmora-cfg" : subject_, text);
     return answer;
 }
-
-ConsoleMessages& Messages() { return *g_messages; }
 
 void Complain(const std::string& subject, const std::string& text) {
     std::fprintf(stderr, "%s: %s\n", subject.c_str(), text.c_str());

@@ -53,6 +53,9 @@ std::string DiffText(const std::string& oldPath, const std::string& newPath,
                      const DocumentDiff& diff) {
     if (diff.Same()) return oldPath + " and " + newPath + ": the same policy\n";
     std::string text = "--- " + oldPath + "\n+++ " + newPath + "\n";
+    if (diff.signer)
+        text += "signed with: " + DescribeSigner(diff.signer->before) + " -> " +
+                DescribeSigner(diff.signer->after) + "\n";
     for (const HeaderChange& change : diff.header)
         text += "header " + ShownDocumentText(change.key) + ": " + Quoted(change.before) + " -> " +
                 Quoted(change.after) + "\n";
@@ -85,10 +88,18 @@ std::string JsonList(const std::vector<Item>& items, Format format) {
     return json + "]";
 }
 
+std::string SignerJson(const DocumentSigner& signer) {
+    return std::string("{\"key\":") + (signer.isDefault ? "\"default\"" : "\"administrator\"") +
+           ",\"fingerprint\":" + JsonString(signer.fingerprint) + "}";
+}
+
 std::string DiffJson(const std::string& oldPath, const std::string& newPath,
                      const DocumentDiff& diff) {
     std::string json = "{\"old\":" + JsonString(oldPath) + ",\"new\":" + JsonString(newPath) +
                        ",\"same\":" + (diff.Same() ? "true" : "false");
+    json += ",\"signer\":" + (diff.signer ? "{\"old\":" + SignerJson(diff.signer->before) +
+                                                ",\"new\":" + SignerJson(diff.signer->after) + "}"
+                                          : std::string("null"));
     json += ",\"added\":" + JsonList(diff.added, ApplicationJson);
     json += ",\"removed\":" + JsonList(diff.removed, ApplicationJson);
     json += ",\"changed\":" + JsonList(diff.changed, [](const ChangedApplication& change) {
@@ -117,7 +128,8 @@ bool LoadBoth(const Arguments& arguments, CConfigManager& before, CConfigManager
 int RunDiff(const Arguments& arguments) {
     CConfigManager before, after;
     if (!LoadBoth(arguments, before, after)) return kUsage;
-    const DocumentDiff diff = DiffDocuments(before, after);
+    const DocumentDiff diff =
+        DiffDocuments(before, KeyThatVerified(before), after, KeyThatVerified(after));
     const std::string& oldPath = arguments.Operand(0);
     const std::string& newPath = arguments.Operand(1);
     WriteOutput(arguments.Has("--json") ? DiffJson(oldPath, newPath, diff)

@@ -89,6 +89,12 @@ std::string VerifiedJson(const std::string& path, const VerifyingKey& key) {
            ",\"problem\":null}\n";
 }
 
+std::string RefusedJson(const std::string& path, const std::string& problem,
+                        const VerifyingKey& signer) {
+    return "{\"file\":" + JsonString(path) + ",\"verified\":false" + KeyJson(signer) +
+           ",\"problem\":" + JsonString(problem) + "}\n";
+}
+
 std::string RefusedJson(const std::string& path, const std::string& problem) {
     return "{\"file\":" + JsonString(path) +
            ",\"verified\":false,\"key\":null,\"fingerprint\":null,\"problem\":" +

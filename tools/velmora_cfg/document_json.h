@@ -18,8 +18,11 @@ std::string DocumentJson(const std::string& path, CConfigManager& document,
                          const VerifyingKey& key);
 
 // {"file", "verified", "key", "fingerprint", "problem"}: key and fingerprint are null when the
-// file did not verify, problem is null when it did.
+// file did not verify, problem is null when it did. A file refused for the key that signed it
+// names that key.
 std::string VerifiedJson(const std::string& path, const VerifyingKey& key);
 std::string RefusedJson(const std::string& path, const std::string& problem);
+std::string RefusedJson(const std::string& path, const std::string& problem,
+                        const VerifyingKey& signer);
 
 }  // namespace velmora_cfg

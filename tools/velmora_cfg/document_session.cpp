@@ -3,64 +3,53 @@
 #include <cstdio>
 
 #include "config/config_manager.h"
+#include "config/load_refusal.h"
 #include "keys/key_fingerprint.h"
 #include "platform/locale_text.h"
 #include "tools/velmora_cfg/console_messages.h"
-#include "tools/velmora_cfg/load_diagnosis.h"
 
 namespace velmora_cfg {
 
 namespace {
 std::string AdministratorsKey(const KeysInUse& keys) {
-    return "the administrator's key (fingerprint " + keys.PublicKeyFingerprint() + ")";
+    return DescribeSigner({false, keys.PublicKeyFingerprint()});
 }
 
-std::string SignatureProblem(const KeysInUse& keys) {
-    if (keys.publicKey.empty() && keys.publicKeyUnreadable)
-        return "signature does not verify with the default key (the administrator's public key "
-               "could not be read)";
-    if (keys.publicKey.empty())
-        return "signature does not verify with the default key (no administrator's public key "
-               "was found)";
-    return "signature does not verify with " + AdministratorsKey(keys) +
-           " nor with the default key";
+std::string_view AsText(const std::vector<uint8_t>& bytes) {
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 }  // namespace
 
-bool LoadVerified(CConfigManager& document, const std::string& path, const KeysInUse& keys,
-                  const std::string& consequence) {
-    Messages().SetSubject(path);
+bool LoadAndVerify(CConfigManager& document, const std::string& path, const KeysInUse& keys,
+                   const std::string& consequence) {
     document.SetFileName(path);
     document.SetAdministratorPublicKey(keys.publicKey);
-    if (document.LoadFromFile()) {
-        if (document.IsSignedWithDefaultKey())
-            Complain(path, platform::WideToLocale(kSignedWithDefaultKeyMessage));
-        return true;
-    }
+    if (document.LoadFromFile()) return true;
     Complain(path, RefusalReason(document, keys) + consequence);
     return false;
 }
 
+bool LoadVerified(CConfigManager& document, const std::string& path, const KeysInUse& keys,
+                  const std::string& consequence) {
+    if (!LoadAndVerify(document, path, keys, consequence)) return false;
+    if (document.IsSignedWithDefaultKey())
+        Complain(path, platform::WideToLocale(SignedWithDefaultKeyMessage()));
+    return true;
+}
+
 std::string RefusalReason(const CConfigManager& document, const KeysInUse& keys) {
-    return EnvelopeProblem(document).value_or(SignatureProblem(keys));
+    return LoadRefusalReason(document.LastLoadOutcome(), AsText(keys.publicKey),
+                             keys.publicKeyUnreadable);
 }
 
-VerifyingKey KeyThatVerified(const CConfigManager& document, const KeysInUse& keys) {
-    if (document.IsSignedWithDefaultKey() || document.IsDefaultPublicKeyInUse())
-        return {true, DefaultKeyFingerprint()};
-    return {false, keys.PublicKeyFingerprint()};
-}
+VerifyingKey KeyThatVerified(const CConfigManager& document) { return SignerOf(document); }
 
-std::string VerifiedBy(const CConfigManager& document, const KeysInUse& keys) {
-    const VerifyingKey key = KeyThatVerified(document, keys);
-    if (key.isDefault) return "the default key (fingerprint " + key.fingerprint + ")";
-    return AdministratorsKey(keys);
+std::string VerifiedBy(const CConfigManager& document) {
+    return DescribeSigner(SignerOf(document));
 }
 
 bool MaySignAgain(const CConfigManager& document, const std::string& path, const KeysInUse& keys) {
-    const bool signedByAdministrator =
-        !document.IsSignedWithDefaultKey() && !document.IsDefaultPublicKeyInUse();
-    if (!signedByAdministrator || keys.privateKeyFound) return true;
+    if (!document.IsSignedWithAdministratorKey() || keys.privateKeyFound) return true;
     Complain(path,
              "is signed with " + AdministratorsKey(keys) +
                  ", but no private key that pairs with it was found; signing it with the default "
@@ -70,12 +59,8 @@ bool MaySignAgain(const CConfigManager& document, const std::string& path, const
 }
 
 bool SaveSigned(CConfigManager& document, const std::string& path, const KeysInUse& keys) {
-    Messages().SetSubject(path);
     if (const SaveOutcome saved = document.SaveToFile(path); !saved) {
-        // The console's box says only "Could not save file." where the system gave a reason.
-        Complain(saved.path, saved.problem == SaveOutcome::NotSigned
-                                 ? platform::WideToLocale(SaveFailureMessage(saved))
-                                 : "Could not save file: " + saved.reason);
+        Complain(saved.path, SaveFailureReason(saved));
         return false;
     }
     std::printf("%s: done.\n", path.c_str());

@@ -3,6 +3,7 @@
 // on standard error naming the file and what failed.
 #include <string>
 
+#include "config/document_signer.h"
 #include "tools/velmora_cfg/keys_in_use.h"
 
 class CConfigManager;
@@ -11,19 +12,20 @@ namespace velmora_cfg {
 
 // Loads and verifies path into a fresh document exactly as the console opens a file. On
 // refusal says "path: <reason><consequence>" and returns false.
+bool LoadAndVerify(CConfigManager& document, const std::string& path, const KeysInUse& keys,
+                   const std::string& consequence = "");
+// LoadAndVerify, and a warning when the file verified only with the default key while the
+// administrator's key is in use.
 bool LoadVerified(CConfigManager& document, const std::string& path, const KeysInUse& keys,
                   const std::string& consequence = "");
 
 // The key that verified a loaded document, for a report a script reads.
-struct VerifyingKey {
-    bool isDefault;           // the default pair's, not the administrator's
-    std::string fingerprint;  // as `velmora-cfg fingerprint` prints it
-};
-VerifyingKey KeyThatVerified(const CConfigManager& document, const KeysInUse& keys);
+using VerifyingKey = DocumentSigner;
+VerifyingKey KeyThatVerified(const CConfigManager& document);
 
 // Which key verified the loaded document: "the administrator's key (fingerprint ...)" or
 // "the default key (fingerprint ...)".
-std::string VerifiedBy(const CConfigManager& document, const KeysInUse& keys);
+std::string VerifiedBy(const CConfigManager& document);
 
 // Why the last LoadVerified of document refused it, as its message says.
 std::string RefusalReason(const CConfigManager& document, const KeysInUse& keys);

@@ -3,10 +3,14 @@
 // file written, once and signed; one refusal and nothing is written.
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "config/app_key.h"
 #include "config/config_manager.h"
+#include "config/document_diff.h"
 #include "config/lint.h"
 #include "config/rule.h"
 #include "config/rule_from_document.h"
@@ -161,8 +165,28 @@ private:
     bool answerYes_;
 };
 
+struct EntryCounts {
+    size_t added = 0;
+    size_t skipped = 0;  // the document held the same application already
+};
+
+// The rule's application as the document would hold it, read as diff reads applications, with
+// the identity diff matches it by.
+std::pair<std::string, DiffApplication> AsStored(const CRule& rule) {
+    CConfigManager alone;
+    alone.AddApplication(rule);
+    std::map<std::string, DiffApplication> read = ApplicationsByRule(alone);
+    if (read.empty()) return {};
+    return {read.begin()->first, std::move(read.begin()->second)};
+}
+
+// Adds the entries in order. An entry whose rule the document holds already (from its file, or
+// from an entry before it) with the same name and command lines is skipped, so a list imported
+// twice adds nothing the second time; with another name or other command lines it is refused,
+// since skipping it would drop what the list says.
 bool AddEntries(CConfigManager& document, const std::string& listPath,
-                const std::vector<ImportEntry>& entries, bool answerYes) {
+                const std::vector<ImportEntry>& entries, bool answerYes, EntryCounts& counts) {
+    std::map<std::string, DiffApplication> present = ApplicationsByRule(document);
     for (const ImportEntry& entry : entries) {
         CRule rule;
         std::string problem;
@@ -171,14 +195,40 @@ bool AddEntries(CConfigManager& document, const std::string& listPath,
             Complain(listPath, entry.where + ": " + problem + kNothingWritten);
             return false;
         }
+        auto [identity, stored] = AsStored(rule);
+        if (const auto held = present.find(identity); !identity.empty() && held != present.end()) {
+            if (held->second.name == stored.name &&
+                held->second.commandLines == stored.commandLines) {
+                ++counts.skipped;
+                continue;
+            }
+            Complain(listPath, entry.where + ": the same rule is application " +
+                                   std::to_string(held->second.number) +
+                                   " already, with another name or other command lines "
+                                   "(--replace makes the file hold the list's)" +
+                                   kNothingWritten);
+            return false;
+        }
         if (!document.AddApplication(rule, &refusal)) {
             if (refusal.ends_with(L'.')) refusal.pop_back();  // the sentence goes on
             Complain(listPath,
                      entry.where + ": " + platform::WideToLocale(refusal) + kNothingWritten);
             return false;
         }
+        stored.number = document.GetApplicationCount();
+        present.emplace(std::move(identity), std::move(stored));
+        ++counts.added;
     }
     return true;
+}
+
+// A fresh document with document's header (the pairs of no application) and no application:
+// what --replace fills with the list.
+void KeepOnlyTheHeader(const CConfigManager& document, CConfigManager& fresh) {
+    document.Pairs().forEachInInsertionOrder([&](const Pair& pair) {
+        if (!IsApplicationKey(pair.key())) fresh.Pairs().addPair(pair.key(), pair.value());
+    });
+    fresh.SetApplicationCount(0);
 }
 
 // Errors refuse the import; warnings are told and let through, as `lint` without --strict.
@@ -216,22 +266,42 @@ int RunImport(const Arguments& arguments) {
     KeysInUse keys;
     if (!FindSigningKeys(arguments, keys)) return kRefused;
 
-    CConfigManager document;
+    CConfigManager existing;
     std::error_code error;
     const bool extending = std::filesystem::exists(std::filesystem::symlink_status(target, error));
     if (extending) {
-        if (!LoadVerified(document, target, keys, "; the file was not changed")) return kRefused;
-        if (!MaySignAgain(document, target, keys)) return kRefused;
+        if (!LoadVerified(existing, target, keys, "; the file was not changed")) return kRefused;
     } else {
-        document.InitNewDocument();
+        existing.InitNewDocument();
     }
-    if (!AddEntries(document, listPath, entries, arguments.Has("--yes"))) return kRefused;
+    const bool replacing = arguments.Has("--replace");
+    CConfigManager replacement;
+    if (replacing) KeepOnlyTheHeader(existing, replacement);
+    CConfigManager& document = replacing ? replacement : existing;
+    EntryCounts counts;
+    if (!AddEntries(document, listPath, entries, arguments.Has("--yes"), counts)) return kRefused;
+
+    // A file signed with the default key moves to the administrator's when that key is at hand.
+    const bool signAgain = extending && existing.IsSignedWithDefaultKey() && keys.privateKeyFound;
+    const DocumentDiff changes = replacing ? DiffDocuments(existing, replacement) : DocumentDiff{};
+    if (extending && !signAgain && (replacing ? changes.Same() : counts.added == 0)) {
+        std::printf("%s: nothing to change: %s holds the %zu application(s) of %s already\n",
+                    target.c_str(), target.c_str(), counts.added + counts.skipped,
+                    listPath.c_str());
+        return std::fflush(stdout) == 0 ? kDone : kRefused;
+    }
     if (!PassesLint(document, listPath, target)) return kRefused;
+    if (extending && !MaySignAgain(existing, target, keys)) return kRefused;
     const bool saved =
         extending ? SaveSigned(document, target, keys) : SaveNewFile(document, target, keys);
     if (!saved) return kRefused;
-    std::printf("%s: %zu application(s) imported from %s\n", target.c_str(), entries.size(),
-                listPath.c_str());
+    if (replacing)
+        std::printf("%s: holds the %zu application(s) of %s: %zu added, %zu removed, %zu changed\n",
+                    target.c_str(), counts.added, listPath.c_str(), changes.added.size(),
+                    changes.removed.size(), changes.changed.size());
+    else
+        std::printf("%s: %zu application(s) imported from %s, %zu skipped: already there\n",
+                    target.c_str(), counts.added, listPath.c_str(), counts.skipped);
     return kDone;
 }
 

@@ -6,7 +6,7 @@
 
 #include "keys/key_fingerprint.h"
 #include "keys/key_generation.h"
-#include "keys/key_state.h"
+#include "keys/key_pair_check.h"
 #include "keys/signature.h"
 #include "tools/velmora_cfg/commands.h"
 #include "tools/velmora_cfg/console_messages.h"

@@ -4,7 +4,10 @@
 
 #include <algorithm>
 
+#include "keys/administrator_key.h"
+#include "keys/key_discovery.h"
 #include "keys/key_fingerprint.h"
+#include "keys/key_pair_check.h"
 #include "keys/key_state.h"
 #include "keys/signature.h"
 #include "platform/file_io.h"
@@ -102,8 +105,7 @@ bool ReadKeyFile(const std::string& path, const char* kind, size_t capacity, std
 }
 
 std::string KeysInUse::PublicKeyFingerprint() const {
-    if (publicKey.empty()) return "none";
-    return KeyFingerprint(AsText(publicKey)).value_or("unreadable: not a public key");
+    return PublicKeyFingerprintText(AsText(publicKey));
 }
 
 bool FindPublicKey(const Arguments& arguments, KeysInUse& keys) {

@@ -81,7 +81,6 @@ int main(int argc, char** argv) {
     // Paths and messages are 8-bit text in the user's character set; configuration files are
     // in the workstations' code page (platform/codepage.h).
     std::setlocale(LC_ALL, "");
-    velmora_cfg::ConsoleMessages messages;
     const int code = velmora_cfg::Run({argv + 1, argv + argc});
     ForgetPrivateKey();
     return code;

@@ -2,7 +2,7 @@
 // Reading a PIN from the controlling terminal with the echo off.
 #include <string>
 
-#include "keys/pin_prompt.h"
+#include "keys/token/pin_prompt.h"
 
 namespace velmora_cfg {
 

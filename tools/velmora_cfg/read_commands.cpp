@@ -19,20 +19,41 @@
 
 namespace velmora_cfg {
 
+namespace {
+// Workstations that hold the administrator's public key refuse a file the default key signed,
+// though it opens in the console: verify answers for them.
+std::string DefaultKeyRefusal(const CConfigManager& document, const KeysInUse& keys) {
+    return "signed with " + VerifiedBy(document) + ", not with " +
+           DescribeSigner({false, keys.PublicKeyFingerprint()}) +
+           ": workstations that hold the administrator's public key refuse it (sign it again "
+           "with the administrator's key, or give --allow-default-key to accept it)";
+}
+}  // namespace
+
 int RunVerify(const Arguments& arguments) {
     const std::string& path = arguments.Operand(0);
     const bool json = arguments.Has("--json");
+    const bool allowDefaultKey = arguments.Has("--allow-default-key");
     KeysInUse keys;
     if (!FindPublicKey(arguments, keys)) return kRefused;
     CConfigManager document;
-    if (!LoadVerified(document, path, keys)) {
+    const bool loaded =
+        allowDefaultKey ? LoadVerified(document, path, keys) : LoadAndVerify(document, path, keys);
+    if (!loaded) {
         if (json) WriteOutput(RefusedJson(path, RefusalReason(document, keys)));
         return kRefused;
     }
+    if (document.IsSignedWithDefaultKey() && !allowDefaultKey) {
+        const std::string problem = DefaultKeyRefusal(document, keys);
+        Complain(path, problem);
+        if (json) WriteOutput(RefusedJson(path, problem, KeyThatVerified(document)));
+        std::fflush(stdout);
+        return kRefused;
+    }
     if (json)
-        WriteOutput(VerifiedJson(path, KeyThatVerified(document, keys)));
+        WriteOutput(VerifiedJson(path, KeyThatVerified(document)));
     else
-        std::printf("%s: verified with %s\n", path.c_str(), VerifiedBy(document, keys).c_str());
+        std::printf("%s: verified with %s\n", path.c_str(), VerifiedBy(document).c_str());
     return std::fflush(stdout) == 0 ? kDone : kRefused;
 }
 
@@ -64,12 +85,12 @@ int RunShow(const Arguments& arguments) {
     } else if (arguments.Has("--html")) {
         WriteOutput(ShownDocumentText(BuildConfigPage(document)));
     } else if (arguments.Has("--json")) {
-        WriteOutput(DocumentJson(path, document, KeyThatVerified(document, keys)));
+        WriteOutput(DocumentJson(path, document, KeyThatVerified(document)));
     } else if (const auto text = arguments.Value("--find")) {
         // As grep: exit 1 when nothing matches, so scripts can test for an application.
         const std::vector<int32_t> found =
             FindApplications(document, PagePlan(document), platform::LocaleToWide(*text));
-        WriteOutput(path + ": verified with " + VerifiedBy(document, keys) + "\n" +
+        WriteOutput(path + ": verified with " + VerifiedBy(document) + "\n" +
                     ApplicationTable(document, found));
         if (found.empty()) {
             std::fflush(stdout);
@@ -77,7 +98,7 @@ int RunShow(const Arguments& arguments) {
         }
     } else {
         // The table already shows C0 controls as "?"; a terminal also obeys C1 controls.
-        WriteOutput(path + ": verified with " + VerifiedBy(document, keys) + "\n" +
+        WriteOutput(path + ": verified with " + VerifiedBy(document) + "\n" +
                     ApplicationTable(document));
     }
     return std::fflush(stdout) == 0 ? kDone : kRefused;

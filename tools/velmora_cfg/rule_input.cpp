@@ -38,11 +38,8 @@ void AddSortedCommandLines(std::vector<std::wstring> lines, CRule& rule) {
 
 bool TakeCheckedPath(std::wstring path, bool ownershipCheck, bool recursive, bool answerYes,
                      const std::string& subject, CRule& rule) {
-    Messages().SetSubject(subject);
-    Messages().AnswerYes(answerYes);
-    const bool accepted = CheckPathRule(path, ownershipCheck);
-    Messages().AnswerYes(false);
-    if (!accepted) return false;
+    ConsoleMessages messages(subject, answerYes);
+    if (!CheckPathRule(path, ownershipCheck, messages)) return false;
     rule.SetPath(path);
     rule.SetOwnershipCheck(ownershipCheck);
     rule.SetRecursive(recursive);

@@ -5,7 +5,7 @@
 #include <system_error>
 
 #include "keys/key_fingerprint.h"
-#include "keys/token_key.h"
+#include "keys/token/token_key.h"
 #include "platform/file_io.h"
 #include "tools/velmora_cfg/commands.h"
 #include "tools/velmora_cfg/console_messages.h"

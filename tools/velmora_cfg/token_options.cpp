@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <optional>
 
-#include "keys/pin_prompt.h"
+#include "keys/token/pin_prompt.h"
 #include "platform/file_io.h"
 #include "platform/program_dir.h"
 #include "tools/velmora_cfg/console_messages.h"

@@ -4,7 +4,7 @@
 // the command line, where every user of the machine could read it.
 #include <string>
 
-#include "keys/token_key.h"
+#include "keys/token/token_key.h"
 #include "tools/velmora_cfg/arguments.h"
 
 namespace velmora_cfg {

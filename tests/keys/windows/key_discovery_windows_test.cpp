@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "keys/key_discovery.h"
+#include "keys/key_file.h"
 #include "keys/key_state.h"
+#include "keys/key_status_text.h"
 #include "keys/windows/removable_drives.h"
 #include "tests/keys/key_fixtures.h"
 

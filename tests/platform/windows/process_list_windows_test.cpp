@@ -33,8 +33,11 @@ public:
                               OPEN_EXISTING, 0, nullptr);
         startup.hStdOutput = startup.hStdError = output_;
         std::wstring mutableLine = commandLine_;
+        // No console: one without a window is a console host process, which Wine leaves
+        // running when the child ends before it has attached to it, and which holds the
+        // test's own output open as long as it lives.
         started_ = CreateProcessW(program.c_str(), mutableLine.data(), nullptr, nullptr, TRUE,
-                                  CREATE_NO_WINDOW, nullptr, nullptr, &startup, &info_);
+                                  DETACHED_PROCESS, nullptr, nullptr, &startup, &info_);
     }
     WaitingProcess(const WaitingProcess&) = delete;
     WaitingProcess& operator=(const WaitingProcess&) = delete;

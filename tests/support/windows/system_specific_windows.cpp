@@ -1,4 +1,4 @@
-// What differs between systems in the tests' handling of files: access rights.
+// What differs between systems in the tests' handling of files: access rights, locks, links.
 #include <windows.h>
 // after windows.h
 #include <sddl.h>
@@ -117,6 +117,41 @@ std::string PathNobodyMayWrite(const TempDir& dir) {
     WriteFileBytes(file, "kept");
     SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY);
     return file.string();
+}
+
+HeldAsASaveHoldsIt::HeldAsASaveHoldsIt(const std::filesystem::path& path)
+    : handle_(reinterpret_cast<intptr_t>(
+          CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr))) {
+    held_ = reinterpret_cast<HANDLE>(handle_) != INVALID_HANDLE_VALUE;
+}
+
+HeldAsASaveHoldsIt::~HeldAsASaveHoldsIt() {
+    if (held_) CloseHandle(reinterpret_cast<HANDLE>(handle_));
+}
+
+namespace {
+bool InformationOf(const std::filesystem::path& path, BY_HANDLE_FILE_INFORMATION& information) {
+    const HANDLE file = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    const bool got = GetFileInformationByHandle(file, &information) != 0;
+    CloseHandle(file);
+    return got;
+}
+}  // namespace
+
+bool SameFile(const std::filesystem::path& one, const std::filesystem::path& other) {
+    BY_HANDLE_FILE_INFORMATION first{}, second{};
+    return InformationOf(one, first) && InformationOf(other, second) &&
+           first.dwVolumeSerialNumber == second.dwVolumeSerialNumber &&
+           first.nFileIndexHigh == second.nFileIndexHigh &&
+           first.nFileIndexLow == second.nFileIndexLow;
+}
+
+unsigned NamesOfFile(const std::filesystem::path& path) {
+    BY_HANDLE_FILE_INFORMATION information{};
+    return InformationOf(path, information) ? information.nNumberOfLinks : 0;
 }
 
 }  // namespace testing_support

@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include <cwchar>
+#include <string>
 
 #include "platform/locale_text.h"
 #include "tests/support/test_support.h"
@@ -10,6 +11,10 @@
 namespace tool_testing {
 
 namespace {
+// Longer than any run of the tool takes on a busy machine under Wine; a run that passes it has
+// hung, and the test says so instead of waiting for the test runner's own limit.
+constexpr DWORD kToolTimeoutMs = 120000;
+
 // The environment block of this process without VELMORA_TRACE.
 std::wstring EnvironmentWithoutTrace() {
     std::wstring block;
@@ -79,20 +84,36 @@ ToolRun RunTool(const std::vector<std::string>& arguments, const std::filesystem
     const std::wstring application = platform::LocaleToWide(program);
     ToolRun run;
     PROCESS_INFORMATION process{};
+    // No console, as a scheduled task runs it: a console without a window needs a console
+    // host process, which Wine can leave running, holding the test's output open.
+    // Why a run has no exit code, told after what the program wrote, so that a failed test
+    // says whether the program failed or never ran.
+    std::string trouble;
     if (CreateProcessW(application.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
-                       CREATE_UNICODE_ENVIRONMENT | CREATE_NO_WINDOW, environment.data(),
+                       CREATE_UNICODE_ENVIRONMENT | DETACHED_PROCESS, environment.data(),
                        directory.wstring().c_str(), &startup, &process)) {
-        WaitForSingleObject(process.hProcess, INFINITE);
-        DWORD code = 0;
-        if (GetExitCodeProcess(process.hProcess, &code)) run.exitCode = static_cast<int>(code);
+        if (WaitForSingleObject(process.hProcess, kToolTimeoutMs) != WAIT_OBJECT_0) {
+            TerminateProcess(process.hProcess, 1);
+            WaitForSingleObject(process.hProcess, INFINITE);
+            trouble = "[the program did not end within " + std::to_string(kToolTimeoutMs / 1000) +
+                      " s and was stopped]";
+        } else {
+            DWORD code = 0;
+            if (GetExitCodeProcess(process.hProcess, &code))
+                run.exitCode = static_cast<int>(code);
+            else
+                trouble = "[no exit code: error " + std::to_string(GetLastError()) + "]";
+        }
         CloseHandle(process.hThread);
         CloseHandle(process.hProcess);
+    } else {
+        trouble = "[CreateProcessW failed: error " + std::to_string(GetLastError()) + "]";
     }
     CloseHandle(startup.hStdInput);
     CloseHandle(startup.hStdOutput);
     CloseHandle(startup.hStdError);
     run.out = testing_support::ReadFileBytes(outPath);
-    run.err = testing_support::ReadFileBytes(errPath);
+    run.err = testing_support::ReadFileBytes(errPath) + trouble;
     return run;
 }
 
