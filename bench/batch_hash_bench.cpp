@@ -106,11 +106,11 @@ std::map<std::string, std::string> RunHashFiles(const std::string& folder, doubl
     const ExecutableListing listing =
         ListExecutables(platform::LocaleToWide(folder), DefaultExecutableExtensions());
     BatchHashProgress progress;
-    const std::vector<FileHashOutcome> outcomes = HashFiles(listing.files, progress);
+    const std::vector<FileHashResult> outcomes = HashFiles(listing.files, progress);
     seconds = Seconds(start);
     std::map<std::string, std::string> digests;
-    for (const FileHashOutcome& outcome : outcomes)
-        if (outcome.result == FileHashOutcome::Hashed)
+    for (const FileHashResult& outcome : outcomes)
+        if (outcome.ok())
             digests[platform::WideToLocale(outcome.path)] =
                 "0x" + platform::HexText(outcome.digest.data(), outcome.digest.size());
     return digests;

@@ -145,7 +145,7 @@ bool CConfigManager::AddApplication(const CRule& rule, std::wstring* refusal) {
         if (refusal) *refusal = std::move(why);
         return false;
     };
-    const int32_t type = rule.GetRuleType();
+    const RuleType type = rule.GetRuleType();
     if (type != RULE_TYPE_HASH && type != RULE_TYPE_PATH)
         return refuse(L"Developer error: rule type is neither Hash nor Path.");
     // Applications are numbered from 1, and the next number must fit the count.

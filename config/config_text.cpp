@@ -34,7 +34,7 @@ const char* SkipToKeyEnd(const char* p) {
 bool IsUnrestricted(std::string_view value) { return KeysEqual(value, "<unrestricted>"); }
 }  // namespace
 
-int NextPair(const char*& cursor, std::string_view& key, std::string_view& value) {
+PairStatus NextPair(const char*& cursor, std::string_view& key, std::string_view& value) {
     key = {};  // two assignments: a chained one makes GCC read back what it just wrote
     value = {};
     const char* p = SkipBlanksAndLineEnds(cursor);
@@ -71,9 +71,9 @@ int NextPair(const char*& cursor, std::string_view& key, std::string_view& value
     return key == "-" ? PAIR_SIGNATURE : PAIR_FOUND;
 }
 
-int NextPair(const char*& cursor, std::string& key, std::string& value) {
+PairStatus NextPair(const char*& cursor, std::string& key, std::string& value) {
     std::string_view keyRead, valueRead;
-    const int status = NextPair(cursor, keyRead, valueRead);
+    const PairStatus status = NextPair(cursor, keyRead, valueRead);
     key.assign(keyRead);
     value.assign(valueRead);
     return status;
@@ -83,7 +83,7 @@ void ReadPairs(const char* text, PairList& pairs) {
     PairLoader loader(pairs);
     std::string_view key, value;
     for (;;) {
-        const int status = NextPair(text, key, value);
+        const PairStatus status = NextPair(text, key, value);
         if (status == PAIR_END) return;
         if (status == PAIR_FOUND) loader.add(key, value);
     }

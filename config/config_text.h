@@ -16,9 +16,9 @@ enum PairStatus : int {
 
 // Reads the next line of a zero-terminated text at cursor and moves cursor past it. Key and
 // value are filled for PAIR_FOUND and PAIR_SIGNATURE and emptied otherwise.
-int NextPair(const char*& cursor, std::string& key, std::string& value);
+PairStatus NextPair(const char*& cursor, std::string& key, std::string& value);
 // The same, with key and value as views into the text: nothing is allocated.
-int NextPair(const char*& cursor, std::string_view& key, std::string_view& value);
+PairStatus NextPair(const char*& cursor, std::string_view& key, std::string_view& value);
 
 // Adds every pair of a zero-terminated text to pairs, in file order; signature lines, comments
 // and bad lines are passed over.

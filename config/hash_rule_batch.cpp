@@ -37,9 +37,8 @@ std::unordered_map<std::string, int32_t> HashesInDocument(CConfigManager& docume
     return hashes;
 }
 
-void AddOne(CConfigManager& document, const FileHashOutcome& file,
-            const AddApplicationFunction& add, std::unordered_map<std::string, int32_t>& hashes,
-            HashRuleAddition& addition) {
+void AddOne(CConfigManager& document, const FileHashResult& file, const AddApplicationFunction& add,
+            std::unordered_map<std::string, int32_t>& hashes, HashRuleAddition& addition) {
     CRule rule;
     rule.SetRuleType(RULE_TYPE_HASH);
     rule.SetHashText("0x" + platform::HexText(file.digest.data(), file.digest.size()));
@@ -61,23 +60,23 @@ void AddOne(CConfigManager& document, const FileHashOutcome& file,
 }
 }  // namespace
 
-HashRuleBatch AddHashRules(CConfigManager& document, const std::vector<FileHashOutcome>& hashed) {
+HashRuleBatch AddHashRules(CConfigManager& document, const std::vector<FileHashResult>& hashed) {
     return AddHashRules(document, hashed, [&document](const CRule& rule, std::wstring* refusal) {
         return document.AddApplication(rule, refusal);
     });
 }
 
-HashRuleBatch AddHashRules(CConfigManager& document, const std::vector<FileHashOutcome>& hashed,
+HashRuleBatch AddHashRules(CConfigManager& document, const std::vector<FileHashResult>& hashed,
                            const AddApplicationFunction& add) {
     HashRuleBatch batch;
     std::unordered_map<std::string, int32_t> hashes = HashesInDocument(document);
-    for (const FileHashOutcome& file : hashed) {
+    for (const FileHashResult& file : hashed) {
         HashRuleAddition& addition = batch.files.emplace_back();
         addition.path = file.path;
-        if (file.result == FileHashOutcome::Failed) {
+        if (file.status == FileHashResult::Failed) {
             addition.result = HashRuleAddition::Unreadable;
-            addition.problem = file.problem;
-        } else if (file.result == FileHashOutcome::Hashed) {
+            addition.problem = file.reason;
+        } else if (file.ok()) {
             AddOne(document, file, add, hashes, addition);
         }
         batch.added += addition.result == HashRuleAddition::Added;

@@ -40,12 +40,12 @@ struct HashRuleBatch {
 // stores a file chosen with Browse, through CConfigManager::AddApplication. A file whose hash
 // (in any case of its letters) is a hash rule of the document, or of a file earlier in hashed,
 // is skipped.
-HashRuleBatch AddHashRules(CConfigManager& document, const std::vector<FileHashOutcome>& hashed);
+HashRuleBatch AddHashRules(CConfigManager& document, const std::vector<FileHashResult>& hashed);
 
 // The same, each addition made by add (the console's undo history records them as it adds);
 // add returns false with the document's refusal in *refusal.
 using AddApplicationFunction = std::function<bool(const CRule& rule, std::wstring* refusal)>;
-HashRuleBatch AddHashRules(CConfigManager& document, const std::vector<FileHashOutcome>& hashed,
+HashRuleBatch AddHashRules(CConfigManager& document, const std::vector<FileHashResult>& hashed,
                            const AddApplicationFunction& add);
 
 // The hash rules' sources (full paths) with the first application holding each: whether a file

@@ -9,9 +9,12 @@
 
 #include "rules/file_hash.h"
 
-constexpr int32_t RULE_TYPE_NONE = 0;
-constexpr int32_t RULE_TYPE_HASH = 1;
-constexpr int32_t RULE_TYPE_PATH = 2;
+// The numbers are part of the record: 0 until the editor chooses one.
+enum RuleType : int32_t {
+    RULE_TYPE_NONE = 0,
+    RULE_TYPE_HASH = 1,
+    RULE_TYPE_PATH = 2,
+};
 
 class CRule {
 public:
@@ -20,8 +23,8 @@ public:
     CRule& operator=(const CRule&) = delete;
     virtual ~CRule() = default;
 
-    void SetRuleType(int32_t type) { ruleType_ = type; }
-    int32_t GetRuleType() const { return ruleType_; }
+    void SetRuleType(RuleType type) { ruleType_ = type; }
+    RuleType GetRuleType() const { return ruleType_; }
     void SetOwnershipCheck(bool on) { ownershipCheck_ = on; }
     bool GetOwnershipCheck() const { return ownershipCheck_; }
     void SetRecursive(bool on) { recursive_ = on; }
@@ -70,7 +73,7 @@ public:
 private:
     bool ownershipCheck_ = false;
     bool recursive_ = false;
-    int32_t ruleType_ = RULE_TYPE_NONE;
+    RuleType ruleType_ = RULE_TYPE_NONE;
     std::wstring source_;
     std::wstring path_;
     std::wstring encodedPath_;

@@ -7,7 +7,7 @@
 #include "config/rule.h"
 #include "platform/codepage.h"
 
-int32_t RuleTypeOfWord(std::string_view word) {
+RuleType RuleTypeOfWord(std::string_view word) {
     if (KeysEqual(word, "hash")) return RULE_TYPE_HASH;
     if (KeysEqual(word, "path")) return RULE_TYPE_PATH;
     return RULE_TYPE_NONE;
@@ -18,7 +18,7 @@ bool ReadRuleFromDocument(const CConfigManager& document, int32_t app, CRule& ru
     std::string word;
     // A word too long for a rule type reads as missing: it is no known type either.
     if (!document.GetAppRuleType(word, app)) word.clear();
-    const int32_t type = RuleTypeOfWord(word);
+    const RuleType type = RuleTypeOfWord(word);
     if (type == RULE_TYPE_NONE) return false;
     rule.SetRuleType(type);
 

@@ -4,13 +4,14 @@
 #include <cstdint>
 #include <string_view>
 
+#include "config/rule.h"
+
 class CConfigManager;
-class CRule;
 
 // The record's rule type for a stored rule-type word: "hash" or "path" with the letters A to Z
 // in any case (as the file's keys, and as the rule editor has always taken them back), else
 // RULE_TYPE_NONE.
-int32_t RuleTypeOfWord(std::string_view word);
+RuleType RuleTypeOfWord(std::string_view word);
 
 // Whether a rule read back takes its application's command lines: a view of the whole document
 // leaves them out, since looking up as many as a corrupt count says, for every application, would

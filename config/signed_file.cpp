@@ -99,10 +99,10 @@ bool CConfigManager::BuildSignedText(std::string& signedText, std::string* probl
     FileKeySource fileKey(signingKey_);
     PrivateKeySource* const tokenKey = signingKey_.empty() ? SigningTokenKey() : nullptr;
     PrivateKeySource& key = tokenKey != nullptr ? *tokenKey : fileKey;
-    const SignOutcome signature =
+    const SignResult signature =
         key.Sign(reinterpret_cast<const uint8_t*>(text.data()), text.size());
     if (!signature.ok()) {
-        if (problem) *problem = signature.problem;
+        if (problem) *problem = signature.reason;
         return false;
     }
     std::string whole =
@@ -207,7 +207,7 @@ bool CConfigManager::ParseAndVerify(std::string fileText, const LoadProgress& pr
             progress(static_cast<size_t>(cursor - text), fileSize);
             nextReport = static_cast<size_t>(cursor - text) + kProgressStep;
         }
-        const int status = NextPair(cursor, key, value);
+        const PairStatus status = NextPair(cursor, key, value);
         if (status == PAIR_END) break;
         if (status == PAIR_SIGNATURE) {
             ++loadOutcome_.signatureLines;

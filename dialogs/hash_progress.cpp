@@ -24,10 +24,10 @@ int BarValue(const BatchHashProgress& progress) {
 }
 }  // namespace
 
-std::optional<std::vector<FileHashOutcome>> HashFilesWithProgress(
+std::optional<std::vector<FileHashResult>> HashFilesWithProgress(
     wxWindow* owner, const std::vector<std::wstring>& files) {
     BatchHashProgress progress;
-    std::vector<FileHashOutcome> outcomes;
+    std::vector<FileHashResult> outcomes;
     std::atomic<bool> finished{false};
     std::thread hashing([&] {
         outcomes = HashFiles(files, progress);

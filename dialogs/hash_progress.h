@@ -11,5 +11,5 @@
 class wxWindow;
 
 // Every file's outcome, in the order given (HashFiles); nothing when the user cancelled.
-std::optional<std::vector<FileHashOutcome>> HashFilesWithProgress(
+std::optional<std::vector<FileHashResult>> HashFilesWithProgress(
     wxWindow* owner, const std::vector<std::wstring>& files);

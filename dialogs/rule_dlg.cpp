@@ -373,7 +373,9 @@ bool CRuleDlg::AcceptHashRule() {
 }
 
 void CRuleDlg::StoreRule() {
-    m_rule.SetRuleType(m_ruleTypeIndex + 1);
+    m_rule.SetRuleType(m_ruleTypeIndex == 0   ? RULE_TYPE_HASH
+                       : m_ruleTypeIndex == 1 ? RULE_TYPE_PATH
+                                              : RULE_TYPE_NONE);
     if (m_rule.GetRuleType() == RULE_TYPE_PATH) {
         m_rule.SetPath(m_valueText);
         m_rule.SetOwnershipCheck(m_ownershipCheck);

@@ -51,12 +51,12 @@ public:
         CryptoPP::RSAFunction(key_).DEREncodePublicKey(sink);
     }
 
-    SignOutcome Sign(const uint8_t* message, size_t messageLength) override {
+    SignResult Sign(const uint8_t* message, size_t messageLength) override {
         std::string signature;
         CryptoPP::StringSource(
             message, messageLength, true,
             new CryptoPP::SignerFilter(blinding_, signer_, new CryptoPP::StringSink(signature)));
-        return {SignOutcome::Signed, std::move(signature), ""};
+        return {SignResult::Signed, std::move(signature), ""};
     }
     std::string Description() const override { return "the fuzzing's key"; }
     std::string PublicKey() const override { return publicKey_; }
@@ -90,7 +90,7 @@ FuzzingKey& AdministratorKey() {
 std::string SignedWithAdministratorKey(std::string body) {
     RemoveSignatureLines(body);
     AppendSeparator(body);
-    const SignOutcome signature =
+    const SignResult signature =
         AdministratorKey().Sign(reinterpret_cast<const uint8_t*>(body.data()), body.size());
     Check(signature.ok(), "the administrator's key signs any body");
     return body + FormatSignatureLine(reinterpret_cast<const uint8_t*>(signature.signature.data()),

@@ -11,13 +11,13 @@ namespace {
 constexpr size_t kSignatureCapacity = 1024;
 }  // namespace
 
-SignOutcome FileKeySource::Sign(const uint8_t* message, size_t messageLength) {
+SignResult FileKeySource::Sign(const uint8_t* message, size_t messageLength) {
     uint8_t signature[kSignatureCapacity];
     size_t length = sizeof signature;
     if (!SignMessage(signature, length, message, messageLength, privateKey_.data(),
                      privateKey_.size()))
-        return {SignOutcome::Failed, "", "signature creation failed"};
-    return {SignOutcome::Signed, std::string(reinterpret_cast<const char*>(signature), length), ""};
+        return {SignResult::Failed, "", "signature creation failed"};
+    return {SignResult::Signed, std::string(reinterpret_cast<const char*>(signature), length), ""};
 }
 
 std::string FileKeySource::PublicKey() const {

@@ -7,22 +7,22 @@
 #include <span>
 #include <string>
 
-struct SignOutcome {
+struct SignResult {
     enum Status {
         Signed,
         Cancelled,  // the administrator declined to enter the PIN
-        Failed,     // the key could not sign; problem says why
+        Failed,     // the key could not sign; reason says why
     };
     Status status = Failed;
     std::string signature;  // SIGNATURE_LENGTH bytes when signed
-    std::string problem;    // worded to follow "could not save file: "
+    std::string reason;     // worded to follow "could not save file: "
     bool ok() const { return status == Signed; }
 };
 
 class PrivateKeySource {
 public:
     virtual ~PrivateKeySource() = default;
-    virtual SignOutcome Sign(const uint8_t* message, size_t messageLength) = 0;
+    virtual SignResult Sign(const uint8_t* message, size_t messageLength) = 0;
     // Where the key lives, for the key status line and messages: "token \"LABEL\"", say.
     virtual std::string Description() const = 0;
     // The DER RSAPublicKey the key pairs with.
@@ -34,7 +34,7 @@ public:
 class FileKeySource : public PrivateKeySource {
 public:
     explicit FileKeySource(std::span<const uint8_t> privateKey) : privateKey_(privateKey) {}
-    SignOutcome Sign(const uint8_t* message, size_t messageLength) override;
+    SignResult Sign(const uint8_t* message, size_t messageLength) override;
     std::string Description() const override { return "private key file"; }
     std::string PublicKey() const override;
 

@@ -19,27 +19,27 @@ uint64_t ListedSize(const std::wstring& path) {
     return error ? 0 : static_cast<uint64_t>(size);
 }
 
-void HashOne(FileHashOutcome& outcome, BatchHashProgress& progress) {
+void HashOne(FileHashResult& outcome, BatchHashProgress& progress) {
     uint64_t reported = 0;
     const auto onBlock = [&](uint64_t done, uint64_t) {
         progress.bytesDone += done - reported;
         reported = done;
         return !progress.cancel.load(std::memory_order_relaxed);
     };
-    if (HashFile(outcome.path, outcome.digest, outcome.problem, onBlock))
-        outcome.result = FileHashOutcome::Hashed;
+    if (HashFile(outcome.path, outcome.digest, outcome.reason, onBlock))
+        outcome.status = FileHashResult::Hashed;
     else
-        outcome.result =
-            outcome.problem.empty() ? FileHashOutcome::Cancelled : FileHashOutcome::Failed;
+        outcome.status =
+            outcome.reason.empty() ? FileHashResult::Cancelled : FileHashResult::Failed;
     ++progress.filesDone;
 }
 }  // namespace
 
 unsigned DefaultHashWorkers() { return std::max(1u, std::thread::hardware_concurrency()); }
 
-std::vector<FileHashOutcome> HashFiles(const std::vector<std::wstring>& files,
-                                       BatchHashProgress& progress, unsigned workers) {
-    std::vector<FileHashOutcome> outcomes(files.size());
+std::vector<FileHashResult> HashFiles(const std::vector<std::wstring>& files,
+                                      BatchHashProgress& progress, unsigned workers) {
+    std::vector<FileHashResult> outcomes(files.size());
     uint64_t total = 0;
     for (size_t i = 0; i < files.size(); ++i) {
         outcomes[i].path = files[i];

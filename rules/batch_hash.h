@@ -19,12 +19,13 @@ struct BatchHashProgress {
     std::atomic<bool> cancel{false};
 };
 
-struct FileHashOutcome {
-    enum Result { Hashed, Failed, Cancelled };
+struct FileHashResult {
+    enum Status { Hashed, Failed, Cancelled };
     std::wstring path;
-    Result result = Cancelled;
+    Status status = Cancelled;
     Sha1Digest digest{};  // Hashed
-    std::string problem;  // Failed: the system's reason ("Permission denied")
+    std::string reason;   // Failed: the system's reason ("Permission denied")
+    bool ok() const { return status == Hashed; }
 };
 
 // The number of workers HashFiles uses when asked for 0: one per processor, at least one.
@@ -34,5 +35,5 @@ unsigned DefaultHashWorkers();
 // one outcome per file, in the same order: its digest, why it could not be read, or Cancelled
 // for a file not finished when progress.cancel was set. A file that fails never stops the
 // others.
-std::vector<FileHashOutcome> HashFiles(const std::vector<std::wstring>& files,
-                                       BatchHashProgress& progress, unsigned workers = 0);
+std::vector<FileHashResult> HashFiles(const std::vector<std::wstring>& files,
+                                      BatchHashProgress& progress, unsigned workers = 0);

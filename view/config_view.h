@@ -59,7 +59,7 @@ public:
     bool DeleteApplication(int32_t app);
     // Adds a hash rule for each hashed file whose hash is new (AddHashRules, one step for the
     // whole batch), then shows the page once, the first new application scrolled into view.
-    HashRuleBatch AddHashRules(const std::vector<FileHashOutcome>& hashed);
+    HashRuleBatch AddHashRules(const std::vector<FileHashResult>& hashed);
 
     // The document and its name, for the File commands. Clearing the flag marks the document
     // as saved: undo and redo find that state again.

@@ -2,7 +2,7 @@
 #include "config/config_manager.h"
 #include "view/config_view.h"
 
-HashRuleBatch CHtmlConfigView::AddHashRules(const std::vector<FileHashOutcome>& hashed) {
+HashRuleBatch CHtmlConfigView::AddHashRules(const std::vector<FileHashResult>& hashed) {
     if (!document_) return {};
     // The whole batch is one step of the undo history.
     history_.BeginStep(EditAction::Add);

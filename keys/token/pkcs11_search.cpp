@@ -143,8 +143,8 @@ TokenKeyGeneration GenerateTokenKeyPair(const TokenQuery& query) {
         result.problem = std::move(problem);
         return result;
     }
-    if (SignOutcome login = session->LogIn(); !login.ok()) {
-        result.problem = login.problem;
+    if (SignResult login = session->LogIn(); !login.ok()) {
+        result.problem = login.reason;
         return result;
     }
 
@@ -186,9 +186,9 @@ TokenKeyGeneration GenerateTokenKeyPair(const TokenQuery& query) {
     // The new pair passes the key pair check, as the console will run it, before anyone relies
     // on its public key.
     Pkcs11TokenKey key(std::move(session), publicKey);
-    const SignOutcome check = key.Sign(KEY_PAIR_TEST_MESSAGE, sizeof KEY_PAIR_TEST_MESSAGE);
+    const SignResult check = key.Sign(KEY_PAIR_TEST_MESSAGE, sizeof KEY_PAIR_TEST_MESSAGE);
     if (!check.ok()) {
-        result.problem = check.problem;
+        result.problem = check.reason;
         return result;
     }
     result.publicKey = publicKey;

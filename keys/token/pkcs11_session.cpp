@@ -77,37 +77,37 @@ CK_FLAGS Pkcs11Session::TokenFlags() {
     return info.flags;
 }
 
-SignOutcome Pkcs11Session::LogIn() {
-    if (loggedIn_) return {SignOutcome::Signed, "", ""};
+SignResult Pkcs11Session::LogIn() {
+    if (loggedIn_) return {SignResult::Signed, "", ""};
     if (const std::string problem = Open(false); !problem.empty())
-        return {SignOutcome::Failed, "", problem};
+        return {SignResult::Failed, "", problem};
     // A token that signs without a login (some HSM partitions) is not asked for a PIN.
     if (!(TokenFlags() & CKF_LOGIN_REQUIRED)) {
         loggedIn_ = true;
-        return {SignOutcome::Signed, "", ""};
+        return {SignResult::Signed, "", ""};
     }
     std::string failure;
     for (;;) {
         if (TokenFlags() & CKF_USER_PIN_LOCKED)
-            return {SignOutcome::Failed, "", LockedTokenText(label_)};
+            return {SignResult::Failed, "", LockedTokenText(label_)};
         if (!AskPin({label_, failure}, pin_))
             return {
-                SignOutcome::Cancelled, "",
+                SignResult::Cancelled, "",
                 failure.empty() ? "no PIN was entered for the token \"" + label_ + "\"" : failure};
         const CK_RV rv = functions_->C_Login(
             session_, CKU_USER, reinterpret_cast<CK_UTF8CHAR*>(const_cast<char*>(pin_.data())),
             pin_.size());
         pin_.Wipe();
         if (rv == CKR_OK || rv == CKR_USER_ALREADY_LOGGED_IN) break;
-        if (rv == CKR_PIN_LOCKED) return {SignOutcome::Failed, "", LockedTokenText(label_)};
+        if (rv == CKR_PIN_LOCKED) return {SignResult::Failed, "", LockedTokenText(label_)};
         if (rv != CKR_PIN_INCORRECT && rv != CKR_PIN_LEN_RANGE)
-            return {SignOutcome::Failed, "",
+            return {SignResult::Failed, "",
                     "the token \"" + label_ + "\" refused the login: " + ReturnValueText(rv)};
         failure = WrongPinText(label_, TokenFlags());
         Trace("%s\n", failure.c_str());
     }
     loggedIn_ = true;
-    return {SignOutcome::Signed, "", ""};
+    return {SignResult::Signed, "", ""};
 }
 
 std::vector<CK_OBJECT_HANDLE> Pkcs11Session::RsaObjects(CK_OBJECT_CLASS objectClass) {

@@ -34,7 +34,7 @@ public:
     std::string Open(bool readWrite);
     // Logs the user in unless the session already is, asking for the PIN until the token takes
     // it, the administrator cancels, or the token locks. Signed when logged in.
-    SignOutcome LogIn();
+    SignResult LogIn();
 
     // The RSA key objects of a class the session can see.
     std::vector<CK_OBJECT_HANDLE> RsaObjects(CK_OBJECT_CLASS objectClass);

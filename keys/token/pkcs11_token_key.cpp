@@ -25,23 +25,23 @@ Pkcs11TokenKey::Pkcs11TokenKey(std::unique_ptr<Pkcs11Session> session, std::stri
 
 std::string Pkcs11TokenKey::Description() const { return "token \"" + session_->label() + "\""; }
 
-SignOutcome Pkcs11TokenKey::FindPrivateKey() {
-    if (privateKey_ != CK_INVALID_HANDLE) return {SignOutcome::Signed, "", ""};
+SignResult Pkcs11TokenKey::FindPrivateKey() {
+    if (privateKey_ != CK_INVALID_HANDLE) return {SignResult::Signed, "", ""};
     const std::optional<RsaNumbers> wanted = PublicKeyNumbers(publicKey_);
     for (CK_OBJECT_HANDLE object : session_->RsaObjects(CKO_PRIVATE_KEY)) {
         const std::optional<RsaNumbers> numbers = session_->NumbersOf(object);
         if (wanted && numbers && numbers->modulus == wanted->modulus &&
             numbers->exponent == wanted->exponent) {
             privateKey_ = object;
-            return {SignOutcome::Signed, "", ""};
+            return {SignResult::Signed, "", ""};
         }
     }
-    return {SignOutcome::Failed, "",
+    return {SignResult::Failed, "",
             "the token \"" + session_->label() +
                 "\" holds no private key of the administrator's public key"};
 }
 
-SignOutcome Pkcs11TokenKey::SignOnToken(const uint8_t* message, size_t messageLength) {
+SignResult Pkcs11TokenKey::SignOnToken(const uint8_t* message, size_t messageLength) {
     std::array<uint8_t, kSha1DigestInfo.size() + CryptoPP::SHA1::DIGESTSIZE> digestInfo{};
     std::copy(kSha1DigestInfo.begin(), kSha1DigestInfo.end(), digestInfo.begin());
     CryptoPP::SHA1().CalculateDigest(digestInfo.data() + kSha1DigestInfo.size(), message,
@@ -55,12 +55,12 @@ SignOutcome Pkcs11TokenKey::SignOnToken(const uint8_t* message, size_t messageLe
         rv = f->C_Sign(session_->handle(), digestInfo.data(), digestInfo.size(), signature.data(),
                        &length);
     if (rv != CKR_OK)
-        return {SignOutcome::Failed, "",
+        return {SignResult::Failed, "",
                 "the token \"" + session_->label() + "\" did not sign: " + ReturnValueText(rv)};
     if (length != SIGNATURE_LENGTH)
-        return {SignOutcome::Failed, "",
+        return {SignResult::Failed, "",
                 "the key on the token \"" + session_->label() + "\" is not a 2048-bit key"};
-    return {SignOutcome::Signed,
+    return {SignResult::Signed,
             std::string(reinterpret_cast<const char*>(signature.data()), length), ""};
 }
 
@@ -79,25 +79,25 @@ bool Pkcs11TokenKey::Verifies(const std::string& signature, const uint8_t* messa
     }
 }
 
-SignOutcome Pkcs11TokenKey::Sign(const uint8_t* message, size_t messageLength) {
-    SignOutcome step = session_->LogIn();
+SignResult Pkcs11TokenKey::Sign(const uint8_t* message, size_t messageLength) {
+    SignResult step = session_->LogIn();
     if (step.ok()) step = FindPrivateKey();
     if (!step.ok()) return step;
     // The key pair check, as for a key file: the token's key signs the test message and the
     // administrator's public key must verify it, before anything else is signed.
     if (!paired_) {
-        const SignOutcome test = SignOnToken(KEY_PAIR_TEST_MESSAGE, sizeof KEY_PAIR_TEST_MESSAGE);
+        const SignResult test = SignOnToken(KEY_PAIR_TEST_MESSAGE, sizeof KEY_PAIR_TEST_MESSAGE);
         if (!test.ok()) return test;
         if (!Verifies(test.signature, KEY_PAIR_TEST_MESSAGE, sizeof KEY_PAIR_TEST_MESSAGE))
-            return {SignOutcome::Failed, "",
+            return {SignResult::Failed, "",
                     "the key on the token \"" + session_->label() +
                         "\" does not pair with the administrator's public key"};
         paired_ = true;
     }
-    SignOutcome signed_ = SignOnToken(message, messageLength);
+    SignResult signed_ = SignOnToken(message, messageLength);
     // A signature the workstations would refuse must never reach a file.
     if (signed_.ok() && !Verifies(signed_.signature, message, messageLength))
-        return {SignOutcome::Failed, "",
+        return {SignResult::Failed, "",
                 "the token \"" + session_->label() + "\" made a signature that does not verify"};
     return signed_;
 }

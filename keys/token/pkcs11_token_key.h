@@ -12,14 +12,14 @@ public:
     // publicKey is the DER RSAPublicKey the key on the token must pair with.
     Pkcs11TokenKey(std::unique_ptr<Pkcs11Session> session, std::string publicKey);
 
-    SignOutcome Sign(const uint8_t* message, size_t messageLength) override;
+    SignResult Sign(const uint8_t* message, size_t messageLength) override;
     std::string Description() const override;
     std::string PublicKey() const override { return publicKey_; }
     const Pkcs11Session& session() const { return *session_; }
 
 private:
-    SignOutcome FindPrivateKey();
-    SignOutcome SignOnToken(const uint8_t* message, size_t messageLength);
+    SignResult FindPrivateKey();
+    SignResult SignOnToken(const uint8_t* message, size_t messageLength);
     bool Verifies(const std::string& signature, const uint8_t* message, size_t messageLength);
 
     std::unique_ptr<Pkcs11Session> session_;

@@ -23,7 +23,7 @@ std::vector<Read> ReadAll(const char* text) {
     std::vector<Read> reads;
     std::string key, value;
     for (;;) {
-        const int status = NextPair(text, key, value);
+        const PairStatus status = NextPair(text, key, value);
         if (status == PAIR_END) return reads;
         reads.push_back({status, key, value});
     }

@@ -9,20 +9,20 @@
 #include "tests/support/test_support.h"
 
 namespace {
-FileHashOutcome Hashed(const std::wstring& path, uint8_t fill) {
-    FileHashOutcome file;
+FileHashResult Hashed(const std::wstring& path, uint8_t fill) {
+    FileHashResult file;
     file.path = path;
-    file.result = FileHashOutcome::Hashed;
+    file.status = FileHashResult::Hashed;
     file.digest.fill(fill);
     return file;
 }
 
-FileHashOutcome NotHashed(const std::wstring& path, FileHashOutcome::Result result,
-                          std::string problem = {}) {
-    FileHashOutcome file;
+FileHashResult NotHashed(const std::wstring& path, FileHashResult::Status status,
+                         std::string reason = {}) {
+    FileHashResult file;
     file.path = path;
-    file.result = result;
-    file.problem = std::move(problem);
+    file.status = status;
+    file.reason = std::move(reason);
     return file;
 }
 
@@ -57,14 +57,14 @@ void StartDocument(CConfigManager& doc) {
 TEST(HashRuleBatchTest, AddsNewHashesAndSkipsKnownOnes) {
     CConfigManager doc;
     StartDocument(doc);
-    const std::vector<FileHashOutcome> files = {
+    const std::vector<FileHashResult> files = {
         Hashed(L"/v/one.exe", 0x01),
         Hashed(L"/v/known.exe", 0xab),  // application 1, stored in capitals
-        NotHashed(L"/v/locked.exe", FileHashOutcome::Failed, "Permission denied"),
+        NotHashed(L"/v/locked.exe", FileHashResult::Failed, "Permission denied"),
         Hashed(L"/v/path-look-alike.exe", 0xcd),  // a path rule's text is no hash
         Hashed(L"/v/copy-of-one.exe", 0x01),
         Hashed(L"/v/bad\rname.exe", 0x02),  // a CR ends a value: no file line holds it
-        NotHashed(L"/v/late.exe", FileHashOutcome::Cancelled),
+        NotHashed(L"/v/late.exe", FileHashResult::Cancelled),
     };
     const HashRuleBatch batch = AddHashRules(doc, files);
 

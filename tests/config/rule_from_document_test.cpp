@@ -15,7 +15,7 @@ namespace {
 // words in any case of the letters, nothing else.
 struct WordCase {
     const char* word;
-    int32_t type;
+    RuleType type;
 };
 
 const WordCase kWordCases[] = {
@@ -81,7 +81,7 @@ namespace {
 struct RecordCase {
     const char* what;
     Application stored;
-    int32_t type;
+    RuleType type;
     std::wstring path;
     bool ownershipCheck;
     bool recursive;

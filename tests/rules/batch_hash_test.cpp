@@ -55,11 +55,11 @@ TEST_F(BatchHash, GivesEachFileItsOwnDigestWhateverTheWorkers) {
     for (const unsigned workers : {1u, 3u, 0u, 64u}) {
         SCOPED_TRACE(workers);
         BatchHashProgress progress;
-        const std::vector<FileHashOutcome> outcomes = HashFiles(files, progress, workers);
+        const std::vector<FileHashResult> outcomes = HashFiles(files, progress, workers);
         ASSERT_EQ(outcomes.size(), files.size());
         for (size_t i = 0; i < files.size(); ++i) {
             EXPECT_EQ(outcomes[i].path, files[i]);
-            EXPECT_EQ(outcomes[i].result, FileHashOutcome::Hashed);
+            EXPECT_EQ(outcomes[i].status, FileHashResult::Hashed);
             EXPECT_EQ(outcomes[i].digest, DigestAlone(files[i]));
         }
         EXPECT_EQ(progress.filesDone, files.size());
@@ -74,15 +74,15 @@ TEST_F(BatchHash, ReportsFilesThatCannotBeReadAndHashesTheOthers) {
     files.insert(files.begin() + 1, Wide(dir / "missing.exe"));
     files.insert(files.begin() + 3, Wide(dir / "folder.exe"));
     BatchHashProgress progress;
-    const std::vector<FileHashOutcome> outcomes = HashFiles(files, progress, 2);
+    const std::vector<FileHashResult> outcomes = HashFiles(files, progress, 2);
     ASSERT_EQ(outcomes.size(), 6u);
     for (const size_t failed : {1u, 3u}) {
-        EXPECT_EQ(outcomes[failed].result, FileHashOutcome::Failed);
-        EXPECT_FALSE(outcomes[failed].problem.empty());
+        EXPECT_EQ(outcomes[failed].status, FileHashResult::Failed);
+        EXPECT_FALSE(outcomes[failed].reason.empty());
     }
-    EXPECT_EQ(outcomes[1].problem, testing_support::MissingFileReason());
+    EXPECT_EQ(outcomes[1].reason, testing_support::MissingFileReason());
     for (const size_t hashed : {0u, 2u, 4u, 5u}) {
-        EXPECT_EQ(outcomes[hashed].result, FileHashOutcome::Hashed);
+        EXPECT_EQ(outcomes[hashed].status, FileHashResult::Hashed);
         EXPECT_EQ(outcomes[hashed].digest, DigestAlone(files[hashed]));
     }
     EXPECT_EQ(progress.filesDone, 6u);
@@ -92,11 +92,11 @@ TEST_F(BatchHash, CancelLeavesTheFilesNotDoneUnhashed) {
     const std::vector<std::wstring> files = WriteFiles(5);
     BatchHashProgress progress;
     progress.cancel = true;
-    const std::vector<FileHashOutcome> outcomes = HashFiles(files, progress, 2);
+    const std::vector<FileHashResult> outcomes = HashFiles(files, progress, 2);
     ASSERT_EQ(outcomes.size(), files.size());
-    for (const FileHashOutcome& outcome : outcomes) {
-        EXPECT_EQ(outcome.result, FileHashOutcome::Cancelled);
-        EXPECT_TRUE(outcome.problem.empty());
+    for (const FileHashResult& outcome : outcomes) {
+        EXPECT_EQ(outcome.status, FileHashResult::Cancelled);
+        EXPECT_TRUE(outcome.reason.empty());
     }
     EXPECT_EQ(progress.bytesDone, 0u);
 }

@@ -78,7 +78,7 @@ public:
     // problem saying why not.
     bool BuildRule(CRule& rule, std::string& problem) {
         if (!entry_.type) return Refuse(problem, "\"type\" is missing (hash or path)");
-        const int32_t type = RuleTypeOfWord(Narrow(entry_.type));
+        const RuleType type = RuleTypeOfWord(Narrow(entry_.type));
         rule.SetRuleType(type);
         if (type == RULE_TYPE_NONE)
             return Refuse(problem,

@@ -69,9 +69,9 @@ TEST_F(TokenKey, SignsTheDocumentByteForByteAsTheKeyFile) {
     ASSERT_TRUE(InstallTokenKey(AdministratorKeyOnToken(), Read("rsa2048-public.der")));
     EXPECT_EQ(SignedDocument(), fromFile);
     // The committed message and its signature made by an independent implementation.
-    const SignOutcome signature =
+    const SignResult signature =
         SigningTokenKey()->Sign(Bytes(Read("message.txt")), Read("message.txt").size());
-    ASSERT_TRUE(signature.ok()) << signature.problem;
+    ASSERT_TRUE(signature.ok()) << signature.reason;
     EXPECT_EQ(Hex(signature.signature), Read("message.sig").substr(0, 2 * SIGNATURE_LENGTH));
     // The session stays logged in: one PIN for every save of the session.
     EXPECT_EQ(pin.Requests().size(), 1u);
@@ -209,8 +209,8 @@ TEST_F(TokenKey, GeneratesAPairThatSignsAndVerifies) {
     const TokenSearch search = FindTokenKey(query);
     ASSERT_TRUE(search.key);
     const std::string message = Read("message.txt");
-    const SignOutcome signature = search.key->Sign(Bytes(message), message.size());
-    ASSERT_TRUE(signature.ok()) << signature.problem;
+    const SignResult signature = search.key->Sign(Bytes(message), message.size());
+    ASSERT_TRUE(signature.ok()) << signature.reason;
     EXPECT_TRUE(VerifySignature(Bytes(message), message.size(), Hex(signature.signature).c_str(),
                                 Bytes(generated.publicKey), generated.publicKey.size()));
 }
