@@ -9,13 +9,13 @@
 #include "page/config_page.h"
 #include "page/page_plan.h"
 #include "platform/locale_text.h"
-#include "tools/velmora_cfg/application_table.h"
 #include "tools/velmora_cfg/commands.h"
 #include "tools/velmora_cfg/console_messages.h"
-#include "tools/velmora_cfg/document_json.h"
 #include "tools/velmora_cfg/document_session.h"
+#include "tools/velmora_cfg/formats/application_table.h"
+#include "tools/velmora_cfg/formats/document_json.h"
+#include "tools/velmora_cfg/formats/terminal_text.h"
 #include "tools/velmora_cfg/keys_in_use.h"
-#include "tools/velmora_cfg/terminal_text.h"
 
 namespace velmora_cfg {
 

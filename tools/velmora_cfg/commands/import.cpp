@@ -19,9 +19,9 @@
 #include "tools/velmora_cfg/commands.h"
 #include "tools/velmora_cfg/console_messages.h"
 #include "tools/velmora_cfg/document_session.h"
-#include "tools/velmora_cfg/import_list.h"
+#include "tools/velmora_cfg/formats/import_list.h"
+#include "tools/velmora_cfg/formats/lint_report.h"
 #include "tools/velmora_cfg/keys_in_use.h"
-#include "tools/velmora_cfg/lint_report.h"
 #include "tools/velmora_cfg/new_file.h"
 #include "tools/velmora_cfg/rule_input.h"
 
