@@ -7,7 +7,7 @@
 #include "config/config_manager.h"
 #include "config/rule.h"
 #include "platform/locale_text.h"
-#include "tools/velmora_cfg/commands.h"
+#include "tools/velmora_cfg/command_table.h"
 #include "tools/velmora_cfg/console_messages.h"
 #include "tools/velmora_cfg/document_session.h"
 #include "tools/velmora_cfg/keys_in_use.h"

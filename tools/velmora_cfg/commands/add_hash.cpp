@@ -10,7 +10,7 @@
 #include "platform/locale_text.h"
 #include "rules/batch_hash.h"
 #include "rules/executable_listing.h"
-#include "tools/velmora_cfg/commands.h"
+#include "tools/velmora_cfg/command_table.h"
 #include "tools/velmora_cfg/console_messages.h"
 #include "tools/velmora_cfg/document_session.h"
 #include "tools/velmora_cfg/edit_file.h"

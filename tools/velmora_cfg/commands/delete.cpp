@@ -4,7 +4,7 @@
 #include <string>
 
 #include "config/config_manager.h"
-#include "tools/velmora_cfg/commands.h"
+#include "tools/velmora_cfg/command_table.h"
 #include "tools/velmora_cfg/console_messages.h"
 #include "tools/velmora_cfg/edit_file.h"
 

@@ -8,7 +8,7 @@
 #include "keys/key_fingerprint.h"
 #include "keys/signature.h"
 #include "keys/token/token_key.h"
-#include "tools/velmora_cfg/commands.h"
+#include "tools/velmora_cfg/command_table.h"
 #include "tools/velmora_cfg/console_messages.h"
 #include "tools/velmora_cfg/keys_in_use.h"
 #include "tools/velmora_cfg/token_options.h"

@@ -4,7 +4,7 @@
 
 #include "config/rule.h"
 #include "platform/locale_text.h"
-#include "tools/velmora_cfg/commands.h"
+#include "tools/velmora_cfg/command_table.h"
 #include "tools/velmora_cfg/console_messages.h"
 
 namespace velmora_cfg {

@@ -16,7 +16,7 @@
 #include "config/rule_from_document.h"
 #include "platform/file_io.h"
 #include "platform/locale_text.h"
-#include "tools/velmora_cfg/commands.h"
+#include "tools/velmora_cfg/command_table.h"
 #include "tools/velmora_cfg/console_messages.h"
 #include "tools/velmora_cfg/document_session.h"
 #include "tools/velmora_cfg/formats/import_list.h"

@@ -9,7 +9,7 @@
 #include "keys/key_pair_check.h"
 #include "keys/token/token_key.h"
 #include "platform/file_io.h"
-#include "tools/velmora_cfg/commands.h"
+#include "tools/velmora_cfg/command_table.h"
 #include "tools/velmora_cfg/console_messages.h"
 #include "tools/velmora_cfg/key_pair_files.h"
 #include "tools/velmora_cfg/token_options.h"

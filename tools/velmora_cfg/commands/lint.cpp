@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "config/config_manager.h"
-#include "tools/velmora_cfg/commands.h"
+#include "tools/velmora_cfg/command_table.h"
 #include "tools/velmora_cfg/document_session.h"
 #include "tools/velmora_cfg/formats/json_text.h"
 #include "tools/velmora_cfg/formats/lint_report.h"

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "config/config_manager.h"
-#include "tools/velmora_cfg/commands.h"
+#include "tools/velmora_cfg/command_table.h"
 #include "tools/velmora_cfg/document_session.h"
 #include "tools/velmora_cfg/keys_in_use.h"
 #include "tools/velmora_cfg/new_file.h"

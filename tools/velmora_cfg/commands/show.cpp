@@ -9,7 +9,7 @@
 #include "page/config_page.h"
 #include "page/page_plan.h"
 #include "platform/locale_text.h"
-#include "tools/velmora_cfg/commands.h"
+#include "tools/velmora_cfg/command_table.h"
 #include "tools/velmora_cfg/document_session.h"
 #include "tools/velmora_cfg/formats/application_table.h"
 #include "tools/velmora_cfg/formats/document_json.h"

@@ -1,6 +1,6 @@
 #pragma once
-// The commands of velmora-cfg. Each returns the process's exit code; each Run... is in
-// commands/, one file per command.
+// The table of velmora-cfg's commands: the name, words and help of each, and its Run... function
+// (in commands/, one file per command). Each returns the process's exit code.
 #include <string>
 #include <vector>
 
