@@ -16,7 +16,6 @@ constexpr unsigned kCodePages[] = {874,  932,  936,  949,  950,  1250, 1251, 125
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using fuzz_support::Check;
-    fuzz_support::QuietProcess();
     if (size < 1) return 0;
     const unsigned codePage = kCodePages[(data[0] & 0x7F) % std::size(kCodePages)];
     Check(platform::UseDocumentCodePage(codePage), "every code page of the workstations converts");

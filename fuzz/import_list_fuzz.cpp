@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
-#include "tools/velmora_cfg/import_list.h"
-#include "tools/velmora_cfg/json_reader.h"
+#include "tools/velmora_cfg/formats/import_list.h"
+#include "tools/velmora_cfg/formats/json_reader.h"
 
 using fuzz_support::Check;
 using velmora_cfg::JsonValue;

@@ -1,4 +1,4 @@
-#include "tools/velmora_cfg/application_table.h"
+#include "tools/velmora_cfg/formats/application_table.h"
 
 #include <gtest/gtest.h>
 

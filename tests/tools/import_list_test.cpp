@@ -1,14 +1,14 @@
 // The lists that velmora-cfg import reads, JSON and CSV, tested directly on texts: what they
 // hold, and where a malformed or hostile list is wrong.
-#include "tools/velmora_cfg/import_list.h"
+#include "tools/velmora_cfg/formats/import_list.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "tools/velmora_cfg/csv_reader.h"
-#include "tools/velmora_cfg/json_reader.h"
+#include "tools/velmora_cfg/formats/csv_reader.h"
+#include "tools/velmora_cfg/formats/json_reader.h"
 
 using velmora_cfg::CsvRecord;
 using velmora_cfg::ImportEntry;

@@ -1,5 +1,5 @@
 // The JSON strings of velmora-cfg's reports: valid JSON whatever a file's values hold.
-#include "tools/velmora_cfg/json_text.h"
+#include "tools/velmora_cfg/formats/json_text.h"
 
 #include <gtest/gtest.h>
 

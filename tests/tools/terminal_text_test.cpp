@@ -1,5 +1,5 @@
 // What velmora-cfg shows a terminal of text read from a file.
-#include "tools/velmora_cfg/terminal_text.h"
+#include "tools/velmora_cfg/formats/terminal_text.h"
 
 #include <gtest/gtest.h>
 

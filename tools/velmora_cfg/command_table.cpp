@@ -1,9 +1,9 @@
 // What velmora-cfg offers, and the help that describes it.
+#include "tools/velmora_cfg/command_table.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-
-#include "tools/velmora_cfg/commands.h"
 
 namespace velmora_cfg {
 

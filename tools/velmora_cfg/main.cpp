@@ -8,7 +8,7 @@
 
 #include "keys/key_state.h"
 #include "platform/codepage_setting.h"
-#include "tools/velmora_cfg/commands.h"
+#include "tools/velmora_cfg/command_table.h"
 #include "tools/velmora_cfg/console_messages.h"
 #include "tools/velmora_cfg/keys_in_use.h"
 

@@ -1,18 +1,19 @@
-// add-hash with several executables or a folder: one hash rule per new hash, one signed save.
-#include "tools/velmora_cfg/add_hashes_command.h"
-
+// add-hash: a hash rule for an executable; with several executables or a folder, one hash rule
+// per new hash and one signed save.
 #include <cstdio>
 #include <filesystem>
 #include <optional>
 
 #include "config/config_manager.h"
 #include "config/hash_rule_batch.h"
+#include "config/rule.h"
 #include "platform/locale_text.h"
 #include "rules/batch_hash.h"
 #include "rules/executable_listing.h"
-#include "tools/velmora_cfg/commands.h"
+#include "tools/velmora_cfg/command_table.h"
 #include "tools/velmora_cfg/console_messages.h"
 #include "tools/velmora_cfg/document_session.h"
+#include "tools/velmora_cfg/edit_file.h"
 
 namespace velmora_cfg {
 
@@ -64,13 +65,15 @@ void SayOutcome(const HashRuleAddition& file) {
             break;
     }
 }
-}  // namespace
 
+// Whether add-hash was given anything but the one-file form FILE EXE, which keeps its own road.
 bool IsAddHashBatch(const Arguments& arguments) {
     return arguments.Operands().size() != 2 || arguments.Has("--recursive") ||
            arguments.Has("--ext");
 }
 
+// Adds a hash rule for each executable named and each found under --recursive DIR (ending with
+// one of --ext, .exe by default), skipping hashes already present, and saves the file once.
 // All or nothing, as every edit of the tool: a file that could not be read or added leaves the
 // configuration unchanged, so that the administrator mends it and runs the same command again
 // (what was added before is then skipped). Nothing new to add writes nothing either.
@@ -106,6 +109,26 @@ int RunAddHashes(const Arguments& arguments) {
         return kDone;
     }
     return SaveSigned(document, path, keys) ? kDone : kRefused;
+}
+
+}  // namespace
+
+int RunAddHash(const Arguments& arguments) {
+    if (IsAddHashBatch(arguments)) return RunAddHashes(arguments);
+    const std::string& file = arguments.Operand(0);
+    // The rule names its executable by full path, as the console's file dialog gives it.
+    const std::string executable = std::filesystem::absolute(arguments.Operand(1)).string();
+    CRule rule;
+    rule.SetRuleType(RULE_TYPE_HASH);
+    if (const int taken = TakeCommandLines("add-hash", arguments, rule); taken != kDone)
+        return taken;
+    if (!rule.ComputeHash(platform::LocaleToWide(executable))) {
+        Complain(executable, "could not calculate the file hash: the file cannot be read: " +
+                                 rule.HashProblem() + "; " + file + " was not changed");
+        return kRefused;
+    }
+    rule.SetSource(platform::LocaleToWide(executable));
+    return AppendRule(arguments, rule);
 }
 
 }  // namespace velmora_cfg

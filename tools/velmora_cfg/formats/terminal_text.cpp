@@ -1,4 +1,4 @@
-#include "tools/velmora_cfg/terminal_text.h"
+#include "tools/velmora_cfg/formats/terminal_text.h"
 
 #ifdef _WIN32
 #include <io.h>

@@ -1,10 +1,10 @@
-#include "tools/velmora_cfg/import_list.h"
+#include "tools/velmora_cfg/formats/import_list.h"
 
 #include <algorithm>
 
 #include "platform/utf8_text.h"
-#include "tools/velmora_cfg/csv_reader.h"
-#include "tools/velmora_cfg/json_reader.h"
+#include "tools/velmora_cfg/formats/csv_reader.h"
+#include "tools/velmora_cfg/formats/json_reader.h"
 
 namespace velmora_cfg {
 

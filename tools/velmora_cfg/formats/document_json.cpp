@@ -1,4 +1,4 @@
-#include "tools/velmora_cfg/document_json.h"
+#include "tools/velmora_cfg/formats/document_json.h"
 
 #include <optional>
 
@@ -7,7 +7,7 @@
 #include "config/rule.h"
 #include "config/rule_from_document.h"
 #include "page/page_plan.h"
-#include "tools/velmora_cfg/json_text.h"
+#include "tools/velmora_cfg/formats/json_text.h"
 
 namespace velmora_cfg {
 

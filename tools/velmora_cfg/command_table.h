@@ -1,5 +1,6 @@
 #pragma once
-// The commands of velmora-cfg. Each returns the process's exit code.
+// The table of velmora-cfg's commands: the name, words and help of each, and its Run... function
+// (in commands/, one file per command). Each returns the process's exit code.
 #include <string>
 #include <vector>
 
@@ -44,8 +45,5 @@ int RunAddPath(const Arguments& arguments);
 int RunDelete(const Arguments& arguments);
 int RunSign(const Arguments& arguments);
 int RunImport(const Arguments& arguments);
-// keygen and fingerprint when the command line names a token.
-int RunKeygenOnToken(const Arguments& arguments);
-int RunFingerprintOnToken(const Arguments& arguments);
 
 }  // namespace velmora_cfg

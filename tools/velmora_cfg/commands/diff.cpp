@@ -5,11 +5,11 @@
 
 #include "config/config_manager.h"
 #include "config/document_diff.h"
-#include "tools/velmora_cfg/commands.h"
+#include "tools/velmora_cfg/command_table.h"
 #include "tools/velmora_cfg/document_session.h"
-#include "tools/velmora_cfg/json_text.h"
+#include "tools/velmora_cfg/formats/json_text.h"
+#include "tools/velmora_cfg/formats/terminal_text.h"
 #include "tools/velmora_cfg/keys_in_use.h"
-#include "tools/velmora_cfg/terminal_text.h"
 
 namespace velmora_cfg {
 

@@ -1,4 +1,4 @@
-#include "tools/velmora_cfg/csv_reader.h"
+#include "tools/velmora_cfg/formats/csv_reader.h"
 
 namespace velmora_cfg {
 

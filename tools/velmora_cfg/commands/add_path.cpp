@@ -1,12 +1,16 @@
-#include "tools/velmora_cfg/rule_path_operand.h"
-
+// add-path: a path rule, through the console's path check. Its path is typed (the PATH operand),
+// or the Windows path of a file picked on a Windows volume mounted on this desktop (--from-file,
+// with --drive).
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 
+#include "config/rule.h"
 #include "platform/locale_text.h"
-#include "tools/velmora_cfg/commands.h"
+#include "tools/velmora_cfg/command_table.h"
 #include "tools/velmora_cfg/console_messages.h"
+#include "tools/velmora_cfg/edit_file.h"
+#include "tools/velmora_cfg/rule_input.h"
 #ifndef _WIN32
 #include "rules/windows_volume_path.h"
 #endif
@@ -59,8 +63,8 @@ int TakeMountedFilePath(const Arguments&, const std::string& localFile,
 }
 #endif
 
-}  // namespace
-
+// kDone with path set; otherwise the exit code, after a message saying why (a path of this
+// desktop's own file systems is refused with the reason).
 int TakeRulePath(const Arguments& arguments, std::wstring& path) {
     const std::optional<std::string> localFile = arguments.Value("--from-file");
     const std::optional<std::string> drive = arguments.Value("--drive");
@@ -75,6 +79,23 @@ int TakeRulePath(const Arguments& arguments, std::wstring& path) {
     if (typed) return UsageError(kCommand, "give PATH or --from-file, not both");
     if (localFile->empty()) return UsageError(kCommand, "--from-file needs a path");
     return TakeMountedFilePath(arguments, *localFile, drive, path);
+}
+
+}  // namespace
+
+int RunAddPath(const Arguments& arguments) {
+    CRule rule;
+    rule.SetRuleType(RULE_TYPE_PATH);
+    if (const int taken = TakeCommandLines("add-path", arguments, rule); taken != kDone)
+        return taken;
+    std::wstring path;
+    if (const int taken = TakeRulePath(arguments, path); taken != kDone) return taken;
+    if (!TakeCheckedPath(path, arguments.Has("--ownership-check"), arguments.Has("--recursive"),
+                         arguments.Has("--yes"), arguments.Operand(0), rule)) {
+        Complain(arguments.Operand(0), "the path rule was refused; the file was not changed");
+        return kRefused;
+    }
+    return AppendRule(arguments, rule);
 }
 
 }  // namespace velmora_cfg

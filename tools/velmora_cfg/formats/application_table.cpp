@@ -1,4 +1,4 @@
-#include "tools/velmora_cfg/application_table.h"
+#include "tools/velmora_cfg/formats/application_table.h"
 
 #include <algorithm>
 #include <optional>
@@ -8,7 +8,7 @@
 #include "config/rule_from_document.h"
 #include "page/page_plan.h"
 #include "platform/codepage.h"
-#include "tools/velmora_cfg/terminal_text.h"
+#include "tools/velmora_cfg/formats/terminal_text.h"
 
 namespace velmora_cfg {
 

@@ -1,19 +1,23 @@
-// keygen and fingerprint of a key on a hardware token.
+// keygen: a new key pair in files, or on a hardware token with the public key in a file.
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <system_error>
 
 #include "keys/key_fingerprint.h"
+#include "keys/key_generation.h"
+#include "keys/key_pair_check.h"
 #include "keys/token/token_key.h"
 #include "platform/file_io.h"
-#include "tools/velmora_cfg/commands.h"
+#include "tools/velmora_cfg/command_table.h"
 #include "tools/velmora_cfg/console_messages.h"
 #include "tools/velmora_cfg/key_pair_files.h"
 #include "tools/velmora_cfg/token_options.h"
 
 namespace velmora_cfg {
 
+namespace {
+// The private key is made on the token and never leaves it; DIR receives the public key only.
 int RunKeygenOnToken(const Arguments& arguments) {
     const std::string publicKeyPath = KeyPairPathsIn(arguments.Operand(0)).publicKey;
     if (!arguments.Has(kTokenOption)) {
@@ -48,16 +52,29 @@ int RunKeygenOnToken(const Arguments& arguments) {
                 fingerprint.c_str());
     return kDone;
 }
+}  // namespace
 
-int RunFingerprintOnToken(const Arguments& arguments) {
-    TokenQuery query;
-    if (!TokenQueryOf(arguments, query)) return kRefused;
-    const TokenSearch search = FindTokenKey(query);
-    if (!search.key) {
-        for (const std::string& problem : search.problems) Complain("velmora-cfg", problem);
+int RunKeygen(const Arguments& arguments) {
+    if (NamesToken(arguments)) return RunKeygenOnToken(arguments);
+    const KeyPairPaths paths = KeyPairPathsIn(arguments.Operand(0));
+    NewKeyPair pair;
+    if (!pair.Generate()) {
+        Complain(paths.privateKey, "key generation failed; nothing was written");
         return kRefused;
     }
-    std::printf("%s\n", KeyFingerprint(search.key->PublicKey()).value_or("?").c_str());
+    // The pair must pass the very check the console makes before it signs with a key.
+    if (!KeysPair(pair.PrivateKey(), pair.PublicKey())) {
+        Complain(paths.privateKey,
+                 "the new key pair failed the key pair check; nothing was written");
+        return kRefused;
+    }
+    const bool written = arguments.Has("--force")
+                             ? ReplaceKeyPairFiles(paths, pair.PrivateKey(), pair.PublicKey())
+                             : CreateKeyPairFiles(paths, pair.PrivateKey(), pair.PublicKey());
+    if (!written) return kRefused;
+    std::printf("%s: private key written, readable by its owner only\n", paths.privateKey.c_str());
+    std::printf("%s: public key written, fingerprint %s\n", paths.publicKey.c_str(),
+                KeyFingerprint(pair.PublicKey()).value_or("?").c_str());
     return kDone;
 }
 

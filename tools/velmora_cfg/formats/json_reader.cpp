@@ -1,4 +1,4 @@
-#include "tools/velmora_cfg/json_reader.h"
+#include "tools/velmora_cfg/formats/json_reader.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
-#include "tools/velmora_cfg/lint_report.h"
+#include "tools/velmora_cfg/formats/lint_report.h"
 
 #include "config/lint.h"
-#include "tools/velmora_cfg/terminal_text.h"
+#include "tools/velmora_cfg/formats/terminal_text.h"
 
 namespace velmora_cfg {
 

@@ -1,16 +1,17 @@
 // lint: a verified policy looked at as a whole, for a person or, with --json, for a script.
+#include "config/lint.h"
+
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "config/config_manager.h"
-#include "config/lint.h"
-#include "tools/velmora_cfg/commands.h"
+#include "tools/velmora_cfg/command_table.h"
 #include "tools/velmora_cfg/document_session.h"
-#include "tools/velmora_cfg/json_text.h"
+#include "tools/velmora_cfg/formats/json_text.h"
+#include "tools/velmora_cfg/formats/lint_report.h"
+#include "tools/velmora_cfg/formats/terminal_text.h"
 #include "tools/velmora_cfg/keys_in_use.h"
-#include "tools/velmora_cfg/lint_report.h"
-#include "tools/velmora_cfg/terminal_text.h"
 
 namespace velmora_cfg {
 

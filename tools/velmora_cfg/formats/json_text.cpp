@@ -1,4 +1,4 @@
-#include "tools/velmora_cfg/json_text.h"
+#include "tools/velmora_cfg/formats/json_text.h"
 
 #include <cstdio>
 
