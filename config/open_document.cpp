@@ -4,10 +4,10 @@
 
 #include "platform/locale_text.h"
 
+// Split as the system's file dialogs split a path, with no conversion that a stray character
+// could make fail.
 std::wstring DocumentTitle(const std::wstring& path) {
     if (path.empty()) return L"<untitled>";
-        // As the system's file dialogs split a path; no conversion that a stray character could
-        // fail.
 #ifdef _WIN32
     const size_t separator = path.find_last_of(L"\\/:");
 #else

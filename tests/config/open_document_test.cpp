@@ -94,6 +94,10 @@ TEST_F(OpenDocumentTest, NewOpenAndWriteNameTheDocumentAndClearTheHistory) {
 TEST_F(OpenDocumentTest, TheFlagFollowsTheHistoryToTheSavedPoint) {
     OpenWritten("site.cfg", 3);
     const std::vector<std::string> opened = Lines();
+    const auto mark = [&](bool modified) {
+        open.SetModified(modified);
+        return true;
+    };
     struct Step {
         const char* what;
         std::function<bool()> act;
@@ -109,18 +113,8 @@ TEST_F(OpenDocumentTest, TheFlagFollowsTheHistoryToTheSavedPoint) {
         {"undo the edit", [&] { return open.Undo().has_value(); }, true},
         {"redo the edit", [&] { return open.Redo().has_value(); }, false},
         {"delete", [&] { return open.DeleteApplication(2); }, true},
-        {"marked saved",
-         [&] {
-             open.SetModified(false);
-             return true;
-         },
-         false},
-        {"marked modified",
-         [&] {
-             open.SetModified(true);
-             return true;
-         },
-         true},
+        {"marked saved", [&] { return mark(false); }, false},
+        {"marked modified", [&] { return mark(true); }, true},
         {"undo the delete", [&] { return open.Undo().has_value(); }, true},
         {"redo to the marked point", [&] { return open.Redo().has_value(); }, false},
     };
