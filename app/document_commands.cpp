@@ -23,7 +23,6 @@
 
 namespace {
 
-const wchar_t kUntitled[] = L"<untitled>";
 const char kFilter[] = "Velmora Configuration Files (*.cfg)|*.cfg";
 const wchar_t kReadError[] = L"Error reading file. Is the configuration file signed?\n";
 
@@ -38,9 +37,8 @@ public:
 
     void New() override {
         if (!QuerySaveChanges()) return;
-        view_.SetDocumentName(L"", kUntitled);
-        UpdateCaption();
         view_.NewDocument();
+        UpdateCaption();
     }
 
     void Open() override {
@@ -59,8 +57,7 @@ public:
         // A file that does not open changes nothing: the document, its name, its page and the
         // caption stay as they were.
         LoadOutcome failure;
-        if (!view_.LoadDocument(path.ToStdWstring(), wxFileName(path).GetFullName().ToStdWstring(),
-                                &failure)) {
+        if (!view_.LoadDocument(path.ToStdWstring(), &failure)) {
             ShowReadError(path, failure);
             return;
         }
@@ -79,7 +76,7 @@ public:
         }
         if (!MaySignWithDefaultKey(view_.FilePath())) return;
         // A failure is told by the writer, in one box naming the file; the flag stays set.
-        if (view_.WriteDocument(view_.FilePath())) view_.SetModified(false);
+        view_.SaveDocument(view_.FilePath());
     }
 
     void SaveAs() override {
@@ -115,7 +112,7 @@ public:
         // Read as Open reads a file: one that does not verify is no policy to compare with.
         LoadOutcome failure;
         const std::unique_ptr<CConfigManager> before =
-            view_.ReadDocument(path.ToStdWstring(), title.ToStdWstring(), &failure);
+            view_.ReadDocument(path.ToStdWstring(), &failure);
         if (!before) {
             ShowReadError(path, failure);
             return;
@@ -180,11 +177,9 @@ private:
         bool written = false;
         wxString path;
         if (ChooseSavePath(path) && MaySignWithDefaultKey(path)) {
-            // A failure is told by the writer, in one box naming the file.
-            written = view_.WriteDocument(path.ToStdWstring());
-            if (written)
-                view_.SetDocumentName(path.ToStdWstring(),
-                                      wxFileName(path).GetFullName().ToStdWstring());
+            // A failure is told by the writer, in one box naming the file; on success the
+            // document takes the new name.
+            written = view_.SaveDocument(path.ToStdWstring());
         }
         UpdateCaption();
         return written;

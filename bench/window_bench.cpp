@@ -125,7 +125,7 @@ public:
     double Open(int applications) {
         const auto start = Clock::now();
         const std::wstring path = FleetFile(dir_, applications).wstring();
-        if (!View().LoadDocument(path, L"fleet.cfg")) std::exit(1);
+        if (!View().LoadDocument(path)) std::exit(1);
         View().Update();
         Settle();
         return MillisecondsSince(start);

@@ -11,7 +11,6 @@
 #include "dialogs/rule_dlg.h"
 #include "page/config_page.h"
 #include "platform/codepage.h"
-#include "platform/locale_text.h"
 #include "platform/messages.h"
 #include "view/application_table.h"
 #include "view/open_progress.h"
@@ -31,11 +30,11 @@ CHtmlConfigView::~CHtmlConfigView() {
 // ---- the page and its buttons ----
 
 void CHtmlConfigView::RefreshPage() {
-    if (!document_) return;
+    if (!Document()) return;
     // The whole page is new: a refresh still queued for a change has nothing left to do.
     refreshFrom_ = 0;
     scrollTo_ = 0;
-    plan_ = PagePlan(*document_);
+    plan_ = PagePlan(*Document());
     ShowPage(false);
 }
 
@@ -48,8 +47,8 @@ void CHtmlConfigView::PostRefreshPage(int32_t fromApp) {
 void CHtmlConfigView::RefreshChangedBlocks() {
     const int32_t from = std::exchange(refreshFrom_, 0);
     const int32_t scrollTo = std::exchange(scrollTo_, 0);
-    if (!document_ || from == 0) return;
-    plan_.Update(*document_, from);
+    if (!Document() || from == 0) return;
+    plan_.Update(*Document(), from);
     ShowPage(true);
     if (scrollTo > 0) ScrollToApplication(scrollTo);
 }
@@ -61,7 +60,7 @@ void CHtmlConfigView::ShowPage(bool keepPlace) {
     std::string text;
     AppendPageIntro(text, plan_.ApplicationCount());
     AppendPageEnd(text);
-    table_ = plan_.HasTable() ? new ApplicationTableCell(*this, *document_, plan_) : nullptr;
+    table_ = plan_.HasTable() ? new ApplicationTableCell(*this, *Document(), plan_) : nullptr;
     if (table_) table_->SetMarkedApplication(marked_);
     LoadHtmlWithTail(text, table_);
     if (keepPlace) Scroll(place);
@@ -120,100 +119,90 @@ int32_t CHtmlConfigView::RowUnderMouse() const {
 
 // ---- adding, editing, deleting ----
 
-bool CHtmlConfigView::AppendRule(const CRule& rule) {
-    std::wstring refusal;
-    if (history_.AddApplication(*document_, rule, &refusal)) return true;
+bool CHtmlConfigView::Refused(const std::wstring& refusal) {
     platform::ShowMessage(refusal, platform::MsgButtons::Ok, platform::MsgIcon::Stop);
     return false;
 }
 
 void CHtmlConfigView::OnAddApplication() {
-    if (!document_ || !IsOver(GetDlgItemByName("btnAdd"), wxGetMousePosition())) return;
+    if (!Document() || !IsOver(GetDlgItemByName("btnAdd"), wxGetMousePosition())) return;
     AddApplication();
 }
 
 void CHtmlConfigView::OnEditApplication() {
-    const int32_t app = document_ ? RowUnderMouse() : 0;
+    const int32_t app = Document() ? RowUnderMouse() : 0;
     if (app > 0) EditApplication(app);
 }
 
 void CHtmlConfigView::OnDeleteApplication() {
-    const int32_t app = document_ ? RowUnderMouse() : 0;
+    const int32_t app = Document() ? RowUnderMouse() : 0;
     if (app > 0) DeleteApplication(app);
 }
 
 bool CHtmlConfigView::AddApplication() {
-    if (!document_) return false;
+    if (!Document()) return false;
     CRule rule;
-    if (ruleEditor_(rule) != wxID_OK || !AppendRule(rule)) return false;
+    if (ruleEditor_(rule) != wxID_OK) return false;
+    if (std::wstring refusal; !open_.AddApplication(rule, &refusal)) return Refused(refusal);
     DocumentChanged();
-    const int32_t added = document_->GetApplicationCount();
+    const int32_t added = Document()->GetApplicationCount();
     scrollTo_ = added;
     PostRefreshPage(added);
     return true;
 }
 
 bool CHtmlConfigView::EditApplication(int32_t app) {
-    if (!document_ || app < 1 || app > document_->GetApplicationCount()) return false;
+    if (!Document() || app < 1 || app > Document()->GetApplicationCount()) return false;
     CRule rule;
     if (!LoadRuleForEdit(rule, app) || ruleEditor_(rule) != wxID_OK) return false;
-    // The edited application moves to the end. It is appended before the old one goes, so a
-    // record the document refuses loses nothing; both are one step to undo.
-    history_.BeginStep(EditAction::Edit);
-    const bool appended = AppendRule(rule);
-    if (appended) history_.DeleteApplication(*document_, app);
-    history_.EndStep();
-    if (!appended) return false;
+    // The edited application moves to the end, as one step to undo.
+    if (std::wstring refusal; !open_.ReplaceApplication(app, rule, &refusal))
+        return Refused(refusal);
     DocumentChanged();
     PostRefreshPage(app);
     return true;
 }
 
 bool CHtmlConfigView::DeleteApplication(int32_t app) {
-    if (!document_ || app < 1 || app > document_->GetApplicationCount()) return false;
+    if (!Document() || app < 1 || app > Document()->GetApplicationCount()) return false;
     std::string name;
-    const std::string question = document_->GetAppName(app, name) && !name.empty()
+    const std::string question = Document()->GetAppName(app, name) && !name.empty()
                                      ? "Do you really want to delete " + name + " ?"
                                      : std::string("Confirm delete?");
     if (platform::ShowMessage(platform::DocumentToDisplay(question), platform::MsgButtons::YesNo,
                               platform::MsgIcon::Exclamation) != platform::MsgAnswer::Yes)
         return false;
-    if (!history_.DeleteApplication(*document_, app)) return false;
+    if (!open_.DeleteApplication(app)) return false;
     DocumentChanged();
     PostRefreshPage(app);
     return true;
 }
 
 bool CHtmlConfigView::LoadRuleForEdit(CRule& rule, int32_t app) {
-    if (ReadRuleFromDocument(*document_, app, rule)) return true;
+    if (ReadRuleFromDocument(*Document(), app, rule)) return true;
     platform::ShowMessage(L"Developer Error: unknown rule type.", platform::MsgButtons::Ok,
                           platform::MsgIcon::Stop);
     return false;
 }
 
 void CHtmlConfigView::DocumentChanged() {
-    SetModifiedFlag(!history_.AtSavedPoint());
+    if (modifiedObserver_) modifiedObserver_();
     // What was found was found in the document as it was.
     finder_.Forget();
     marked_ = 0;
 }
 
-void CHtmlConfigView::SetModifiedFlag(bool modified) {
-    modified_ = modified;
-    if (modifiedObserver_) modifiedObserver_();
-}
-
 // ---- undo and redo ----
 
 bool CHtmlConfigView::Undo() {
-    if (!document_ || !history_.CanUndo()) return false;
-    ShowReplayed(history_.Undo(*document_));
+    if (!Document() || !History().CanUndo()) return false;
+    ShowReplayed(open_.Undo());
     return true;
 }
 
 bool CHtmlConfigView::Redo() {
-    if (!document_ || !history_.CanRedo()) return false;
-    ShowReplayed(history_.Redo(*document_));
+    if (!Document() || !History().CanRedo()) return false;
+    ShowReplayed(open_.Redo());
     return true;
 }
 
@@ -227,20 +216,20 @@ void CHtmlConfigView::ShowReplayed(const std::optional<EditHistory::Replayed>& r
 // ---- finding ----
 
 ApplicationFinder::Found CHtmlConfigView::Find(const std::wstring& text) {
-    if (!document_) return {};
+    if (!Document()) return {};
     // A change still waiting to be shown: the plan searched must be the document's.
     if (refreshFrom_ > 0) RefreshChangedBlocks();
-    return ShowFound(finder_.Search(*document_, plan_, text));
+    return ShowFound(finder_.Search(*Document(), plan_, text));
 }
 
 ApplicationFinder::Found CHtmlConfigView::FindNext() {
-    if (!document_) return {};
+    if (!Document()) return {};
     if (finder_.Current() == 0 && !finder_.Text().empty()) return Find(finder_.Text());
     return ShowFound(finder_.Next());
 }
 
 ApplicationFinder::Found CHtmlConfigView::FindPrevious() {
-    if (!document_) return {};
+    if (!Document()) return {};
     if (finder_.Current() == 0 && !finder_.Text().empty()) {
         Find(finder_.Text());
         if (finder_.Current() == 0) return {};
@@ -267,61 +256,49 @@ ApplicationFinder::Found CHtmlConfigView::ShowFound(const ApplicationFinder::Fou
 // ---- the document ----
 
 void CHtmlConfigView::SetModified(bool modified) {
-    if (!modified) history_.MarkSaved();
-    SetModifiedFlag(modified);
-}
-
-void CHtmlConfigView::SetDocumentName(const std::wstring& path, const std::wstring& title) {
-    filePath_ = path;
-    fileTitle_ = title;
-    SetModified(false);
+    open_.SetModified(modified);
+    if (modifiedObserver_) modifiedObserver_();
 }
 
 void CHtmlConfigView::NewDocument() {
-    document_ = std::make_unique<CConfigManager>();
-    document_->InitNewDocument();
-    history_.Clear();
+    open_.New();
     DocumentChanged();
     RefreshPage();
 }
 
 std::unique_ptr<CConfigManager> CHtmlConfigView::ReadDocument(const std::wstring& path,
-                                                              const std::wstring& title,
                                                               LoadOutcome* failure) {
-    OpenProgress progress(*this, title);
-    auto loaded = std::make_unique<CConfigManager>();
-    loaded->UseDiscoveredAdministratorPublicKey();
-    loaded->SetFileName(platform::WideToLocale(path));
-    if (!loaded->LoadFromFile([&](size_t done, size_t total) { progress.Report(done, total); })) {
-        if (failure) *failure = loaded->LastLoadOutcome();
-        return nullptr;
-    }
-    return loaded;
+    OpenProgress progress(*this, DocumentTitle(path));
+    return OpenDocument::Read(
+        path, [&](size_t done, size_t total) { progress.Report(done, total); }, failure);
 }
 
-bool CHtmlConfigView::LoadDocument(const std::wstring& path, const std::wstring& title,
-                                   LoadOutcome* failure) {
-    std::unique_ptr<CConfigManager> loaded = ReadDocument(path, title, failure);
-    if (!loaded) return false;
-    if (loaded->IsSignedWithDefaultKey())
+bool CHtmlConfigView::LoadDocument(const std::wstring& path, LoadOutcome* failure) {
+    std::unique_ptr<CConfigManager> read = ReadDocument(path, failure);
+    if (!read) return false;
+    // Told while the page still shows the document it drew from.
+    if (read->IsSignedWithDefaultKey())
         platform::ShowMessage(SignedWithDefaultKeyMessage(), platform::MsgButtons::Ok,
                               platform::MsgIcon::Stop);
-
-    document_ = std::move(loaded);
-    SetDocumentName(path, title);
-    // A file signed with the default key is signed with the administrator's at the next save:
-    // no undo brings back a state that needs no saving.
-    history_.Clear(!document_->IsSignedWithDefaultKey());
+    open_.Take(std::move(read), path);
     DocumentChanged();
     RefreshPage();
     return true;
 }
 
-bool CHtmlConfigView::WriteDocument(const std::wstring& path) {
-    if (!document_) return false;
-    const SaveOutcome saved = document_->SaveToFile(platform::WideToLocale(path));
-    if (!saved)
-        platform::ShowMessage(SaveFailureMessage(saved), platform::MsgButtons::Ok,
+bool CHtmlConfigView::Saved(const SaveOutcome& outcome) {
+    if (!outcome)
+        platform::ShowMessage(SaveFailureMessage(outcome), platform::MsgButtons::Ok,
                               platform::MsgIcon::Stop);
-    return static_cast<bool>(saved);
+    return static_cast<bool>(outcome);
+}
+
+bool CHtmlConfigView::SaveDocument(const std::wstring& path) {
+    if (!Document() || !Saved(open_.Write(path))) return false;
+    if (modifiedObserver_) modifiedObserver_();
+    return true;
+}
+
+bool CHtmlConfigView::WriteDocument(const std::wstring& path) {
+    return Document() && Saved(open_.WriteCopy(path));
 }

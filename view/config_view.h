@@ -1,7 +1,7 @@
 #pragma once
-// The configuration view: the main window's page. It owns the open document, shows it as the
-// configuration page, and turns the release of the mouse over the page's buttons into adding,
-// editing and deleting applications.
+// The configuration view: the main window's page. It owns the open document (OpenDocument: the
+// document, its name, its history and flag), shows it as the configuration page, and turns the
+// release of the mouse over the page's buttons into adding, editing and deleting applications.
 //
 // The page's introduction is laid out whole by the engine; its table of applications reads and
 // draws only the rows in view (application_table.h), so the view answers at once whatever the
@@ -17,6 +17,7 @@
 
 #include "config/edit_history.h"
 #include "config/hash_rule_batch.h"
+#include "config/open_document.h"
 #include "page/application_search.h"
 #include "page/page_plan.h"
 #include "ui/engine_host.h"
@@ -24,7 +25,6 @@
 class ApplicationTableCell;
 class CConfigManager;
 class CRule;
-struct LoadOutcome;
 
 class CHtmlConfigView : public CHtmLayoutWindowEx {
 public:
@@ -33,7 +33,7 @@ public:
     ~CHtmlConfigView() override;
 
     // The open document; null until the first New or successful Open.
-    CConfigManager* Document() const { return document_.get(); }
+    CConfigManager* Document() const { return open_.Document(); }
 
     // Shows the page of the whole document afresh, from its top.
     void RefreshPage();
@@ -61,9 +61,9 @@ public:
     // whole batch), then shows the page once, the first new application scrolled into view.
     HashRuleBatch AddHashRules(const std::vector<FileHashResult>& hashed);
 
-    // The document and its name, for the File commands. Clearing the flag marks the document
-    // as saved: undo and redo find that state again.
-    bool IsModified() const { return modified_; }
+    // The document's flag, for the File commands. Clearing it marks the document as saved: undo
+    // and redo find that state again.
+    bool IsModified() const { return open_.IsModified(); }
     void SetModified(bool modified);
     // Told whenever the modified flag may have changed (the caption shows it).
     void SetModifiedObserver(std::function<void()> observer) {
@@ -73,7 +73,7 @@ public:
     // Undo and redo of Add, Edit and Delete, back to the last New or Open. Each shows the page
     // again from the first application the step changed, where the view was, and brings the
     // application it changed into view.
-    const EditHistory& History() const { return history_; }
+    const EditHistory& History() const { return open_.History(); }
     bool Undo();
     bool Redo();
 
@@ -88,27 +88,29 @@ public:
     void ClearFind();
     // The application marked as found; 0 for none.
     int32_t MarkedApplication() const { return marked_; }
-    const std::wstring& FilePath() const { return filePath_; }
-    const std::wstring& FileTitle() const { return fileTitle_; }
-    void SetDocumentName(const std::wstring& path, const std::wstring& title);
-    // A new document with the header of a new file, shown at once.
+    // The document's file (empty for a new document) and the title it is shown by.
+    const std::wstring& FilePath() const { return open_.Path(); }
+    std::wstring FileTitle() const { return open_.Title(); }
+    // A new document with the header of a new file and no name, shown at once.
     void NewDocument();
     // Opens and verifies the file, with the busy cursor and, for a large file, its progress in
-    // the status bar while the window repaints. On success it becomes the document, named path
-    // and title, marked modified when it is to be signed again with the administrator's key. On
-    // failure nothing changes: the previous document, its name, flag and page stay. A file signed
-    // with the default key while the administrator's is in use is told once, on success.
-    // failure, when given, says why the file did not open.
-    bool LoadDocument(const std::wstring& path, const std::wstring& title,
-                      LoadOutcome* failure = nullptr);
+    // the status bar while the window repaints. On success it becomes the document, named path,
+    // marked modified when it is to be signed again with the administrator's key. On failure
+    // nothing changes: the previous document, its name, flag and page stay. A file signed with
+    // the default key while the administrator's is in use is told once, on success. failure,
+    // when given, says why the file did not open.
+    bool LoadDocument(const std::wstring& path, LoadOutcome* failure = nullptr);
     // Opens and verifies the file as LoadDocument does, busy cursor and progress included, and
     // hands it over: null when it does not verify (failure, when given, says why). The view's
     // own document does not change.
     std::unique_ptr<CConfigManager> ReadDocument(const std::wstring& path,
-                                                 const std::wstring& title,
                                                  LoadOutcome* failure = nullptr);
-    // Writes and signs the document to path; name and flag do not change. A failure is told in
-    // one message box, which names the file and the reason.
+    // Save and Save As: writes and signs the document to path, which then names it, saved and
+    // not modified. A failure is told in one message box, which names the file and the reason;
+    // name and flag then stay.
+    bool SaveDocument(const std::wstring& path);
+    // Writes and signs a copy of the document to path; name and flag do not change. A failure
+    // is told as SaveDocument tells it.
     bool WriteDocument(const std::wstring& path);
 
     // Runs the rule editor on a record and returns wxID_OK or wxID_CANCEL. Replaceable so
@@ -117,13 +119,14 @@ public:
     void SetRuleEditor(RuleEditor editor) { ruleEditor_ = std::move(editor); }
 
 private:
-    // Appends rule to the document; a refusal is shown, and false returned.
-    bool AppendRule(const CRule& rule);
-    // After every change of the document: the flag, the caption, the find marks.
+    // False after showing why the document refused a record.
+    bool Refused(const std::wstring& refusal);
+    // After every change of the document: the caption, the find marks.
     void DocumentChanged();
     void ShowReplayed(const std::optional<EditHistory::Replayed>& replayed);
     ApplicationFinder::Found ShowFound(const ApplicationFinder::Found& found);
-    void SetModifiedFlag(bool modified);
+    // Shows a failed save, and says whether it was saved.
+    static bool Saved(const SaveOutcome& outcome);
     void RefreshChangedBlocks();
     void ShowPage(bool keepPlace);
     void OnPageButtonReleased(wxCommandEvent& event);
@@ -131,17 +134,13 @@ private:
     // The application of the row button under the mouse, or 0.
     int32_t RowUnderMouse() const;
 
-    std::unique_ptr<CConfigManager> document_;
+    OpenDocument open_;
     PagePlan plan_;
     ApplicationTableCell* table_ = nullptr;  // owned by the page
     int32_t refreshFrom_ = 0;                // the first changed application; 0: none queued
     int32_t scrollTo_ = 0;                   // shown whole after the queued refresh
     wxString toolTip_;
-    std::wstring filePath_;
-    std::wstring fileTitle_;
-    bool modified_ = false;
     RuleEditor ruleEditor_;
-    EditHistory history_;
     std::function<void()> modifiedObserver_;
     ApplicationFinder finder_;
     int32_t marked_ = 0;

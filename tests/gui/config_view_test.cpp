@@ -524,11 +524,11 @@ TEST_F(ConfigViewTest, EditReadsOnlyTheCommandLinesTheDocumentHolds) {
 
 TEST_F(ConfigViewTest, FailedOpenKeepsThePreviousDocument) {
     AddPath(L"C:\\a.exe");
-    view_->SetDocumentName(L"/tmp/previous.cfg", L"previous.cfg");
-    view_->SetModified(true);
     testing_support::TempDir dir;
+    ASSERT_TRUE(view_->SaveDocument((dir / "previous.cfg").wstring()));
+    view_->SetModified(true);
     testing_support::WriteFileBytes(dir / "unsigned.cfg", "ProductName=x\r\n");
-    EXPECT_FALSE(view_->LoadDocument((dir / "unsigned.cfg").wstring(), L"unsigned.cfg"));
+    EXPECT_FALSE(view_->LoadDocument((dir / "unsigned.cfg").wstring()));
     EXPECT_EQ(view_->FileTitle(), L"previous.cfg");
     EXPECT_TRUE(view_->IsModified());
     EXPECT_EQ(Name(1), "C:\\a.exe");
@@ -540,7 +540,7 @@ TEST_F(ConfigViewTest, WrittenDocumentOpensWithItsApplications) {
     const std::wstring path = (dir / "site.cfg").wstring();
     ASSERT_TRUE(view_->WriteDocument(path));
     view_->NewDocument();
-    ASSERT_TRUE(view_->LoadDocument(path, L"site.cfg"));
+    ASSERT_TRUE(view_->LoadDocument(path));
     EXPECT_EQ(Name(1), "C:\\a.exe");
     EXPECT_EQ(view_->FileTitle(), L"site.cfg");
     EXPECT_FALSE(view_->IsModified());
@@ -606,7 +606,7 @@ TEST_F(ConfigViewTest, AFileSignedWithTheDefaultKeyOpensModifiedToBeSignedAgain)
 
     AdministratorKeysInUse keys;
     bool opened = false;
-    wxTEST_DIALOG(opened = view_->LoadDocument(path, L"site.cfg"),
+    wxTEST_DIALOG(opened = view_->LoadDocument(path),
                   ExpectMessage("This configuration file was signed with the default key, not "
                                 "with your private key. When you save it, it will be signed "
                                 "with your private key."));
@@ -617,7 +617,7 @@ TEST_F(ConfigViewTest, AFileSignedWithTheDefaultKeyOpensModifiedToBeSignedAgain)
     // Saved, it carries the administrator's signature and opens without the warning.
     ASSERT_TRUE(view_->WriteDocument(path));
     view_->NewDocument();
-    ASSERT_TRUE(view_->LoadDocument(path, L"site.cfg"));
+    ASSERT_TRUE(view_->LoadDocument(path));
     EXPECT_FALSE(view_->IsModified());
     EXPECT_FALSE(view_->Document()->IsSignedWithDefaultKey());
     EXPECT_EQ(Name(1), "C:\\a.exe");

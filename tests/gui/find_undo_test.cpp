@@ -201,8 +201,7 @@ TEST_F(FindUndoTest, UndoAndRedoOfAddEditAndDeleteFindTheSavedStateAgain) {
     testing_support::TempDir dir;
     AddApplications(4);
     const std::wstring path = (dir / "site.cfg").wstring();
-    ASSERT_TRUE(View().WriteDocument(path));
-    View().SetDocumentName(path, L"site.cfg");
+    ASSERT_TRUE(View().SaveDocument(path));
     frame_->SetTitle(wxString(kCaption) + "site.cfg");
     const std::vector<std::string> saved = Pairs();
     EXPECT_FALSE(MenuEnabled(ID_EDIT_UNDO));

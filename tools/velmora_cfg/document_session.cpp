@@ -4,6 +4,7 @@
 
 #include "config/config_manager.h"
 #include "config/load_refusal.h"
+#include "config/open_document.h"
 #include "keys/key_fingerprint.h"
 #include "platform/locale_text.h"
 #include "tools/velmora_cfg/console_messages.h"
@@ -22,9 +23,8 @@ std::string_view AsText(const std::vector<uint8_t>& bytes) {
 
 bool LoadAndVerify(CConfigManager& document, const std::string& path, const KeysInUse& keys,
                    const std::string& consequence) {
-    document.SetFileName(path);
     document.SetAdministratorPublicKey(keys.publicKey);
-    if (document.LoadFromFile()) return true;
+    if (OpenDocument::ReadInto(document, path)) return true;
     Complain(path, RefusalReason(document, keys) + consequence);
     return false;
 }

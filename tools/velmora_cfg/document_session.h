@@ -10,8 +10,9 @@ class CConfigManager;
 
 namespace velmora_cfg {
 
-// Loads and verifies path into a fresh document exactly as the console opens a file. On
-// refusal says "path: <reason><consequence>" and returns false.
+// Loads and verifies path into a fresh document exactly as the console opens a file
+// (OpenDocument::ReadInto), with the administrator's public key of keys. On refusal says
+// "path: <reason><consequence>" and returns false.
 bool LoadAndVerify(CConfigManager& document, const std::string& path, const KeysInUse& keys,
                    const std::string& consequence = "");
 // LoadAndVerify, and a warning when the file verified only with the default key while the
