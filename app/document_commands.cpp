@@ -56,7 +56,7 @@ public:
     void OpenChosen(const wxString& path) {
         // A file that does not open changes nothing: the document, its name, its page and the
         // caption stay as they were.
-        LoadOutcome failure;
+        LoadResult failure;
         if (!view_.LoadDocument(path.ToStdWstring(), &failure)) {
             ShowReadError(path, failure);
             return;
@@ -110,7 +110,7 @@ public:
         if (path.empty()) return;
         const wxString title = wxFileName(path).GetFullName();
         // Read as Open reads a file: one that does not verify is no policy to compare with.
-        LoadOutcome failure;
+        LoadResult failure;
         const std::unique_ptr<CConfigManager> before =
             view_.ReadDocument(path.ToStdWstring(), &failure);
         if (!before) {
@@ -145,7 +145,7 @@ public:
 
 private:
     // The console's words, then the file and why it did not open, as velmora-cfg says it.
-    void ShowReadError(const wxString& path, const LoadOutcome& failure) {
+    void ShowReadError(const wxString& path, const LoadResult& failure) {
         const KeyState& keys = GetKeyState();
         const std::string reason = LoadRefusalReason(
             failure, {reinterpret_cast<const char*>(keys.publicKey.data()), keys.publicKeyLength},
@@ -196,8 +196,8 @@ private:
         const std::string file = platform::WideToLocale(path.ToStdWstring());
         if (wxFileName(path).SameAs(wxFileName(view_.FilePath())) ||
             FileCarriesAdministratorSignature(file)) {
-            const SaveOutcome refused{SaveOutcome::KeepsAdministratorSignature,
-                                      AdministratorKeyFingerprint(), file};
+            const SaveResult refused{SaveResult::KeepsAdministratorSignature,
+                                     AdministratorKeyFingerprint(), file};
             platform::ShowMessage(SaveFailureMessage(refused), platform::MsgButtons::Ok,
                                   platform::MsgIcon::Stop);
             return false;

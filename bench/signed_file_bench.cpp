@@ -36,7 +36,7 @@ int main() {
         (std::filesystem::temp_directory_path() / "velmora-signed-file-bench.cfg").string();
     CConfigManager built;
     const int applications = FillLargeDocument(built, kMaxConfigFileSize);
-    if (!built.SaveToFile(path)) return 1;
+    if (!built.SaveToFile(path).ok()) return 1;
 
     const size_t residentBefore = ResidentBytes(), allocatedBefore = AllocatedBytes();
     std::unique_ptr<CConfigManager> held = Open(path);
@@ -53,7 +53,7 @@ int main() {
         if (!document) return 1;
 
         stopwatch.Restart();
-        if (!document->SaveToFile(path)) return 1;
+        if (!document->SaveToFile(path).ok()) return 1;
         save.push_back(stopwatch.Elapsed());
 
         platform::ReadRegularFile(path, kMaxConfigFileSize, bytes);

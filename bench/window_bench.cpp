@@ -83,7 +83,7 @@ bool WriteFleetFile(const std::filesystem::path& path, int applications) {
         FillFleetApplication(rule, app);
         if (!document.AddApplication(rule)) return false;
     }
-    return static_cast<bool>(document.SaveToFile(path.string()));
+    return document.SaveToFile(path.string()).ok();
 }
 
 // Runs the window's events until nothing is pending: the page has answered.

@@ -19,9 +19,9 @@ class CRule;
 // never stops a save.
 std::string HeaderValueText(std::wstring_view usersForm, std::wstring_view cLocaleForm);
 
-// Why the last load of a document failed, for tools that explain a refusal.
-struct LoadOutcome {
-    enum Problem {
+// How the last load of a document ended, and why it failed, for tools that explain a refusal.
+struct LoadResult {
+    enum Status {
         Loaded,
         CannotOpen,  // missing, unreadable, or not a regular file
         Empty,
@@ -32,7 +32,7 @@ struct LoadOutcome {
         LinesAfterSignature,
         NotVerified,  // neither the key in use nor the default key verifies it
     };
-    Problem problem = Loaded;
+    Status status = Loaded;
     // NotVerified: a key in use made the signature, but over other bytes: the file was changed
     // after that key signed it. Unknown: neither key made it (another key, or a changed
     // signature line).
@@ -42,6 +42,7 @@ struct LoadOutcome {
     size_t line = 0;     // LinesAfterSignature: the first such line, from 1
     std::string reason;  // CannotOpen, ShortRead: the system's reason, from the call that failed
     std::string path;    // the file that was loaded
+    bool ok() const { return status == Loaded; }
 };
 
 class CConfigManager {
@@ -95,14 +96,14 @@ public:
     using LoadProgress = std::function<void(size_t done, size_t total)>;
 
     // Reads, parses and verifies the file named by SetFileName. On failure the document holds
-    // no pair of that file and LastLoadOutcome says why. Nothing is shown: after a file that
+    // no pair of that file and LastLoadResult says why. Nothing is shown: after a file that
     // verified only with the default key (IsSignedWithDefaultKey) the caller tells the user.
     bool LoadFromFile(const LoadProgress& progress = {});
     // Writes the signed document to path, atomically: either the whole signed file lands, or the
     // previous file stays as it was. The outcome says why it could not; nothing is shown. A file
     // that carries the administrator's signature is never replaced by one the default key signs
     // (SigningFallsBackToDefaultKey): workstations would refuse it.
-    SaveOutcome SaveToFile(const std::string& path);
+    SaveResult SaveToFile(const std::string& path);
     // Parses a whole file's text into the pairs and verifies its signature.
     bool ParseAndVerify(std::string text, const LoadProgress& progress = {});
     // The complete signed file for the current pairs, or false (problem says why).
@@ -113,7 +114,7 @@ public:
     // the default one), or its last save was signed with the administrator's private key: a
     // save signed with the default key would make workstations holding that key refuse it.
     bool IsSignedWithAdministratorKey() const { return signedWithAdministratorKey_; }
-    const LoadOutcome& LastLoadOutcome() const { return loadOutcome_; }
+    const LoadResult& LastLoadResult() const { return loadResult_; }
 
     // Pick the keys in use: the administrator's, or the default pair.
     void SelectSigningKey();
@@ -126,8 +127,8 @@ public:
 
 private:
     // Which key in use made signature over other bytes than text's, when one did.
-    LoadOutcome::Signer SignerOfChangedText(const uint8_t* text, size_t length,
-                                            const char* signature) const;
+    LoadResult::Signer SignerOfChangedText(const uint8_t* text, size_t length,
+                                           const char* signature) const;
     bool GetAppValue(const std::string& key, std::string& value) const;
     void Renumber(int32_t deleted);
     void RemovePairsNumbered(int32_t app);
@@ -150,7 +151,7 @@ private:
     // constant bytes: a document never holds a copy of the private key.
     std::span<const uint8_t> signingKey_;
     int32_t applicationCount_ = 0;
-    LoadOutcome loadOutcome_;
+    LoadResult loadResult_;
 };
 
 // "Application%d_<suffix>" and "Application%d_CommandLine%d".

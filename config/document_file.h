@@ -4,8 +4,8 @@
 #include <string>
 
 // Why a save did not happen; Saved when it did.
-struct SaveOutcome {
-    enum Problem {
+struct SaveResult {
+    enum Status {
         Saved,
         NotSigned,     // the document could not be turned into a signed file the console opens
         AccessDenied,  // the system refused the write for want of rights
@@ -14,21 +14,21 @@ struct SaveOutcome {
         // nothing was written.
         KeepsAdministratorSignature,
     };
-    Problem problem = Saved;
+    Status status = Saved;
     // NotSigned: what stood in the way ("signature creation failed"); AccessDenied and
     // WriteFailed: the system's reason, from the call that failed; KeepsAdministratorSignature:
     // the fingerprint of the administrator's key.
     std::string reason;
     std::string path;  // the file the save was for
-    explicit operator bool() const { return problem == Saved; }
+    bool ok() const { return status == Saved; }
 };
 
 // Why a save failed, worded to follow "FILE: " on a line of its own (velmora-cfg's message).
-std::string SaveFailureReason(const SaveOutcome& outcome);
+std::string SaveFailureReason(const SaveResult& outcome);
 // The console's message box text for a failed save: the console's own first line ("Could not
 // save file.", or the Access Denied advice), then the file and the reason; after a refusal to
 // replace the administrator's signature, what to do instead.
-std::wstring SaveFailureMessage(const SaveOutcome& outcome);
+std::wstring SaveFailureMessage(const SaveResult& outcome);
 
 // Whether the file at path opens and verifies with the administrator's public key of the key
 // state (not with the default key). False when there is no such key, or no such file.

@@ -11,16 +11,16 @@ std::string AdministratorsKey(std::string_view publicKey) {
     return DescribeSigner({false, PublicKeyFingerprintText(publicKey)});
 }
 
-std::string SignatureProblem(const LoadOutcome& outcome, std::string_view publicKey,
+std::string SignatureProblem(const LoadResult& outcome, std::string_view publicKey,
                              bool publicKeyUnreadable) {
     switch (outcome.changedAfterSigningBy) {
-        case LoadOutcome::Signer::Administrator:
+        case LoadResult::Signer::Administrator:
             return "signature does not verify: the file was changed after it was signed with " +
                    AdministratorsKey(publicKey);
-        case LoadOutcome::Signer::Default:
+        case LoadResult::Signer::Default:
             return "signature does not verify: the file was changed after it was signed with " +
                    DescribeSigner({true, DefaultKeyFingerprint()});
-        case LoadOutcome::Signer::Unknown:
+        case LoadResult::Signer::Unknown:
             break;
     }
     const std::string made = ": another key signed it, or its signature line was changed";
@@ -38,28 +38,28 @@ std::string SignatureProblem(const LoadOutcome& outcome, std::string_view public
 
 }  // namespace
 
-std::string LoadRefusalReason(const LoadOutcome& outcome, std::string_view administratorPublicKey,
+std::string LoadRefusalReason(const LoadResult& outcome, std::string_view administratorPublicKey,
                               bool publicKeyUnreadable) {
-    switch (outcome.problem) {
-        case LoadOutcome::Loaded:
+    switch (outcome.status) {
+        case LoadResult::Loaded:
             return "";
-        case LoadOutcome::NotVerified:
+        case LoadResult::NotVerified:
             return SignatureProblem(outcome, administratorPublicKey, publicKeyUnreadable);
-        case LoadOutcome::CannotOpen:
+        case LoadResult::CannotOpen:
             return "cannot be read: " + outcome.reason;
-        case LoadOutcome::Empty:
+        case LoadResult::Empty:
             return "is empty";
-        case LoadOutcome::TooLarge:
+        case LoadResult::TooLarge:
             return "is larger than 16 MiB (" + std::to_string(kMaxConfigFileSize) + " bytes)";
-        case LoadOutcome::ShortRead:
+        case LoadResult::ShortRead:
             return "could not be read whole: " + outcome.reason;
-        case LoadOutcome::NoSignatureLine:
+        case LoadResult::NoSignatureLine:
             return "has no signature line";
-        case LoadOutcome::SignatureLinesCancel:
+        case LoadResult::SignatureLinesCancel:
             if (outcome.signatureLines == 2) return "has two signature lines";
             return "has " + std::to_string(outcome.signatureLines) +
                    " signature lines, which cancel in pairs";
-        case LoadOutcome::LinesAfterSignature:
+        case LoadResult::LinesAfterSignature:
             return "has lines after its signature line (line " + std::to_string(outcome.line) + ")";
     }
     return "";

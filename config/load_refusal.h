@@ -4,11 +4,11 @@
 #include <string>
 #include <string_view>
 
-struct LoadOutcome;
+struct LoadResult;
 
 // What is wrong with the file, worded to follow "FILE: " ("is empty", "has no signature line",
 // "signature does not verify: the file was changed after it was signed with ..."). The
 // administrator's public key in use (raw DER, empty for none) names the key in a signature's
 // problem; publicKeyUnreadable says that a public key file was there but could not be read.
-std::string LoadRefusalReason(const LoadOutcome& outcome, std::string_view administratorPublicKey,
+std::string LoadRefusalReason(const LoadResult& outcome, std::string_view administratorPublicKey,
                               bool publicKeyUnreadable = false);

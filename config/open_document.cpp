@@ -24,11 +24,11 @@ bool OpenDocument::ReadInto(CConfigManager& fresh, const std::string& path,
 
 std::unique_ptr<CConfigManager> OpenDocument::Read(const std::wstring& path,
                                                    const LoadProgress& progress,
-                                                   LoadOutcome* failure) {
+                                                   LoadResult* failure) {
     auto read = std::make_unique<CConfigManager>();
     read->UseDiscoveredAdministratorPublicKey();
     if (ReadInto(*read, platform::WideToLocale(path), progress)) return read;
-    if (failure) *failure = read->LastLoadOutcome();
+    if (failure) *failure = read->LastLoadResult();
     return nullptr;
 }
 
@@ -42,7 +42,7 @@ void OpenDocument::New() {
 }
 
 bool OpenDocument::Open(const std::wstring& path, const LoadProgress& progress,
-                        LoadOutcome* failure) {
+                        LoadResult* failure) {
     std::unique_ptr<CConfigManager> read = Read(path, progress, failure);
     if (!read) return false;
     Take(std::move(read), path);
@@ -57,17 +57,17 @@ void OpenDocument::Take(std::unique_ptr<CConfigManager> read, const std::wstring
     Changed();
 }
 
-SaveOutcome OpenDocument::Write(const std::wstring& path) {
-    SaveOutcome saved = WriteCopy(path);
-    if (!saved) return saved;
+SaveResult OpenDocument::Write(const std::wstring& path) {
+    SaveResult saved = WriteCopy(path);
+    if (!saved.ok()) return saved;
     path_ = path;
     SetModified(false);
     return saved;
 }
 
-SaveOutcome OpenDocument::WriteCopy(const std::wstring& path) {
+SaveResult OpenDocument::WriteCopy(const std::wstring& path) {
     const std::string file = platform::WideToLocale(path);
-    if (!document_) return {SaveOutcome::NotSigned, "there is no document", file};
+    if (!document_) return {SaveResult::NotSigned, "there is no document", file};
     return document_->SaveToFile(file);
 }
 

@@ -24,14 +24,14 @@ public:
 
     // Reads and verifies the file at path (the locale's 8-bit form) into fresh, a document that
     // holds no pairs yet and has been given the administrator's public key to verify with. On
-    // failure fresh->LastLoadOutcome() says why. The reading of Open, for every caller.
+    // failure fresh->LastLoadResult() says why. The reading of Open, for every caller.
     static bool ReadInto(CConfigManager& fresh, const std::string& path,
                          const LoadProgress& progress = {});
     // Reads and verifies path as Open does, verifying with the administrator's public key that
     // key discovery found: null when it does not verify (failure, when given, says why).
     static std::unique_ptr<CConfigManager> Read(const std::wstring& path,
                                                 const LoadProgress& progress = {},
-                                                LoadOutcome* failure = nullptr);
+                                                LoadResult* failure = nullptr);
 
     // The document; null until the first New or successful Open.
     CConfigManager* Document() const { return document_.get(); }
@@ -48,7 +48,7 @@ public:
     // Read and Take in one: false, with this document, its name and flag as they were, when the
     // file does not verify.
     bool Open(const std::wstring& path, const LoadProgress& progress = {},
-              LoadOutcome* failure = nullptr);
+              LoadResult* failure = nullptr);
     // The document Read from path becomes this one, named path, with no history. A file that
     // verified only with the default key is modified from the start, and stays so whatever is
     // undone: it is signed with the administrator's key at the next save.
@@ -56,9 +56,9 @@ public:
     // Writes and signs the document to path (CConfigManager::SaveToFile, with its refusals). On
     // success the document is path's: named path, saved at this point of the history, not
     // modified. On failure nothing changes.
-    SaveOutcome Write(const std::wstring& path);
+    SaveResult Write(const std::wstring& path);
     // Writes and signs the document to path as Write does, as a copy: name and flag stay.
-    SaveOutcome WriteCopy(const std::wstring& path);
+    SaveResult WriteCopy(const std::wstring& path);
 
     // false: the document as it stands is what its file holds (the saved point moves here);
     // true: it has changes to save, until the next change finds the saved point again.

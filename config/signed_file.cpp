@@ -37,16 +37,16 @@ std::wstring SignedWithDefaultKeyMessage() {
     return signedWith + L"When you save it, it will be signed with your private key.";
 }
 
-std::string SaveFailureReason(const SaveOutcome& outcome) {
-    switch (outcome.problem) {
-        case SaveOutcome::Saved:
+std::string SaveFailureReason(const SaveResult& outcome) {
+    switch (outcome.status) {
+        case SaveResult::Saved:
             return "";
-        case SaveOutcome::NotSigned:
+        case SaveResult::NotSigned:
             return "Could not save file: " + outcome.reason + ". The file on disk was not changed.";
-        case SaveOutcome::AccessDenied:
-        case SaveOutcome::WriteFailed:
+        case SaveResult::AccessDenied:
+        case SaveResult::WriteFailed:
             return "Could not save file: " + outcome.reason;
-        case SaveOutcome::KeepsAdministratorSignature:
+        case SaveResult::KeepsAdministratorSignature:
             return "is signed with " + DescribeSigner({false, outcome.reason}) +
                    ", but no private key that pairs with it was found; signing it with the "
                    "default key would make workstations refuse it. The file was not changed.";
@@ -54,22 +54,22 @@ std::string SaveFailureReason(const SaveOutcome& outcome) {
     return "Could not save file: " + outcome.reason;
 }
 
-std::wstring SaveFailureMessage(const SaveOutcome& outcome) {
+std::wstring SaveFailureMessage(const SaveResult& outcome) {
     const std::wstring file = platform::LocaleToWide(outcome.path);
     const std::wstring reason = platform::LocaleToWide(outcome.reason);
-    switch (outcome.problem) {
-        case SaveOutcome::Saved:
+    switch (outcome.status) {
+        case SaveResult::Saved:
             return L"";
-        case SaveOutcome::NotSigned:
+        case SaveResult::NotSigned:
             return L"Could not save file.\n" + file + L": " + reason +
                    L".\nThe file on disk was not changed.";
-        case SaveOutcome::AccessDenied:
+        case SaveResult::AccessDenied:
             return L"Access Denied: could not save file. You may want to change the default "
                    L"security settings of the directory.\n" +
                    file + L": " + reason;
-        case SaveOutcome::WriteFailed:
+        case SaveResult::WriteFailed:
             return L"Could not save file.\n" + file + L": " + reason;
-        case SaveOutcome::KeepsAdministratorSignature:
+        case SaveResult::KeepsAdministratorSignature:
             return L"Could not save file.\n" + file +
                    L" is signed with your private key (fingerprint " + reason +
                    L"), which the console did not find when it started. Signed with the default "
@@ -121,68 +121,68 @@ bool CConfigManager::BuildSignedText(std::string& signedText, std::string* probl
     return true;
 }
 
-SaveOutcome CConfigManager::SaveToFile(const std::string& path) {
+SaveResult CConfigManager::SaveToFile(const std::string& path) {
     if (SigningFallsBackToDefaultKey() && FileCarriesAdministratorSignature(path)) {
         Trace("%s: carries the administrator's signature; not signed with the default key\n",
               path.c_str());
-        return {SaveOutcome::KeepsAdministratorSignature, AdministratorKeyFingerprint(), path};
+        return {SaveResult::KeepsAdministratorSignature, AdministratorKeyFingerprint(), path};
     }
     std::string signedText, problem;
     if (!BuildSignedText(signedText, &problem)) {
         Trace("%s: %s\n", path.c_str(), problem.c_str());
-        return {SaveOutcome::NotSigned, problem, path};
+        return {SaveResult::NotSigned, problem, path};
     }
     platform::WriteResult result = platform::WriteFileAtomically(path, signedText);
     if (!result.ok()) {
         Trace("%s: cannot open for write, gle = %d\n", path.c_str(), result.error);
-        return {result.status == platform::WriteResult::AccessDenied ? SaveOutcome::AccessDenied
-                                                                     : SaveOutcome::WriteFailed,
+        return {result.status == platform::WriteResult::AccessDenied ? SaveResult::AccessDenied
+                                                                     : SaveResult::WriteFailed,
                 std::move(result.reason), path};
     }
     // The file now carries the signature of the key that just signed.
     signedWithAdministratorKey_ = !defaultPrivateKeyInUse_;
-    return {SaveOutcome::Saved, "", path};
+    return {SaveResult::Saved, "", path};
 }
 
 bool CConfigManager::LoadFromFile(const LoadProgress& progress) {
     std::string text;
     platform::ReadResult read = platform::ReadRegularFile(fileName_, kMaxConfigFileSize, text);
-    loadOutcome_ = LoadOutcome{};
+    loadResult_ = LoadResult{};
     switch (read.status) {
         case platform::ReadStatus::Ok:
             break;
         case platform::ReadStatus::CannotOpen:
-            loadOutcome_.problem = LoadOutcome::CannotOpen;
+            loadResult_.status = LoadResult::CannotOpen;
             break;
         case platform::ReadStatus::Empty:
-            loadOutcome_.problem = LoadOutcome::Empty;
+            loadResult_.status = LoadResult::Empty;
             break;
         case platform::ReadStatus::TooLarge:
-            loadOutcome_.problem = LoadOutcome::TooLarge;
+            loadResult_.status = LoadResult::TooLarge;
             break;
         case platform::ReadStatus::ShortRead:
-            loadOutcome_.problem = LoadOutcome::ShortRead;
+            loadResult_.status = LoadResult::ShortRead;
             break;
     }
-    loadOutcome_.reason = std::move(read.reason);
+    loadResult_.reason = std::move(read.reason);
     const bool loaded = read.ok() && ParseAndVerify(std::move(text), progress);
-    loadOutcome_.path = fileName_;
+    loadResult_.path = fileName_;
     if (!loaded)
         Trace("Config manager: %s is inaccessible\nor failed verification.\n", fileName_.c_str());
     return loaded;
 }
 
-LoadOutcome::Signer CConfigManager::SignerOfChangedText(const uint8_t* text, size_t length,
-                                                        const char* signature) const {
+LoadResult::Signer CConfigManager::SignerOfChangedText(const uint8_t* text, size_t length,
+                                                       const char* signature) const {
     if (MatchSignature(text, length, signature, verifyingKey_.data(), verifyingKey_.size()) ==
         SignatureMatch::OtherMessage)
-        return defaultPublicKeyInUse_ ? LoadOutcome::Signer::Default
-                                      : LoadOutcome::Signer::Administrator;
+        return defaultPublicKeyInUse_ ? LoadResult::Signer::Default
+                                      : LoadResult::Signer::Administrator;
     if (!defaultPublicKeyInUse_ &&
         MatchSignature(text, length, signature, DefaultPublicKey, DefaultPublicKeyLength) ==
             SignatureMatch::OtherMessage)
-        return LoadOutcome::Signer::Default;
-    return LoadOutcome::Signer::Unknown;
+        return LoadResult::Signer::Default;
+    return LoadResult::Signer::Unknown;
 }
 
 bool CConfigManager::ParseAndVerify(std::string fileText, const LoadProgress& progress) {
@@ -197,8 +197,8 @@ bool CConfigManager::ParseAndVerify(std::string fileText, const LoadProgress& pr
     std::string signature;
     size_t signatureStart = 0;
     std::string_view key, value;
-    loadOutcome_ = LoadOutcome{};
-    loadOutcome_.problem = LoadOutcome::NotVerified;
+    loadResult_ = LoadResult{};
+    loadResult_.status = LoadResult::NotVerified;
 
     size_t nextReport = 0;
     for (;;) {
@@ -210,7 +210,7 @@ bool CConfigManager::ParseAndVerify(std::string fileText, const LoadProgress& pr
         const PairStatus status = NextPair(cursor, key, value);
         if (status == PAIR_END) break;
         if (status == PAIR_SIGNATURE) {
-            ++loadOutcome_.signatureLines;
+            ++loadResult_.signatureLines;
             if (holdingSignature) {  // two signature lines: neither counts
                 holdingSignature = false;
                 signature.clear();
@@ -225,8 +225,8 @@ bool CConfigManager::ParseAndVerify(std::string fileText, const LoadProgress& pr
         // Lines after the signature are not covered by it: such a file does not load.
         if (afterSignature) {
             holdingSignature = false;
-            loadOutcome_.problem = LoadOutcome::LinesAfterSignature;
-            loadOutcome_.line = LineNumberOf(text, static_cast<size_t>(lineStart - text));
+            loadResult_.status = LoadResult::LinesAfterSignature;
+            loadResult_.line = LineNumberOf(text, static_cast<size_t>(lineStart - text));
             break;
         }
         if (status == PAIR_FOUND) loader.add(key, value);
@@ -235,9 +235,9 @@ bool CConfigManager::ParseAndVerify(std::string fileText, const LoadProgress& pr
 
     bool verified = false;
     signedWithAdministratorKey_ = false;
-    if (!holdingSignature && loadOutcome_.problem == LoadOutcome::NotVerified)
-        loadOutcome_.problem = loadOutcome_.signatureLines == 0 ? LoadOutcome::NoSignatureLine
-                                                                : LoadOutcome::SignatureLinesCancel;
+    if (!holdingSignature && loadResult_.status == LoadResult::NotVerified)
+        loadResult_.status = loadResult_.signatureLines == 0 ? LoadResult::NoSignatureLine
+                                                             : LoadResult::SignatureLinesCancel;
     if (holdingSignature) {
         const auto* signed_ = reinterpret_cast<const uint8_t*>(text);
         if (!publicKeyReady_) SelectVerifyingKey();
@@ -253,12 +253,12 @@ bool CConfigManager::ParseAndVerify(std::string fileText, const LoadProgress& pr
             signedWithAdministratorKey_ = false;
             verified = true;
         } else {
-            loadOutcome_.changedAfterSigningBy =
+            loadResult_.changedAfterSigningBy =
                 SignerOfChangedText(signed_, signatureStart, signature.c_str());
         }
     }
     // Nothing of a file that did not verify may stay, or a later save would sign it.
     if (!verified) pairs_.clearPairs();
-    if (verified) loadOutcome_.problem = LoadOutcome::Loaded;
+    if (verified) loadResult_.status = LoadResult::Loaded;
     return verified;
 }

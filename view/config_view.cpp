@@ -267,13 +267,13 @@ void CHtmlConfigView::NewDocument() {
 }
 
 std::unique_ptr<CConfigManager> CHtmlConfigView::ReadDocument(const std::wstring& path,
-                                                              LoadOutcome* failure) {
+                                                              LoadResult* failure) {
     OpenProgress progress(*this, DocumentTitle(path));
     return OpenDocument::Read(
         path, [&](size_t done, size_t total) { progress.Report(done, total); }, failure);
 }
 
-bool CHtmlConfigView::LoadDocument(const std::wstring& path, LoadOutcome* failure) {
+bool CHtmlConfigView::LoadDocument(const std::wstring& path, LoadResult* failure) {
     std::unique_ptr<CConfigManager> read = ReadDocument(path, failure);
     if (!read) return false;
     // Told while the page still shows the document it drew from.
@@ -286,11 +286,11 @@ bool CHtmlConfigView::LoadDocument(const std::wstring& path, LoadOutcome* failur
     return true;
 }
 
-bool CHtmlConfigView::Saved(const SaveOutcome& outcome) {
-    if (!outcome)
+bool CHtmlConfigView::Saved(const SaveResult& outcome) {
+    if (!outcome.ok())
         platform::ShowMessage(SaveFailureMessage(outcome), platform::MsgButtons::Ok,
                               platform::MsgIcon::Stop);
-    return static_cast<bool>(outcome);
+    return outcome.ok();
 }
 
 bool CHtmlConfigView::SaveDocument(const std::wstring& path) {

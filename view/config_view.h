@@ -99,12 +99,12 @@ public:
     // nothing changes: the previous document, its name, flag and page stay. A file signed with
     // the default key while the administrator's is in use is told once, on success. failure,
     // when given, says why the file did not open.
-    bool LoadDocument(const std::wstring& path, LoadOutcome* failure = nullptr);
+    bool LoadDocument(const std::wstring& path, LoadResult* failure = nullptr);
     // Opens and verifies the file as LoadDocument does, busy cursor and progress included, and
     // hands it over: null when it does not verify (failure, when given, says why). The view's
     // own document does not change.
     std::unique_ptr<CConfigManager> ReadDocument(const std::wstring& path,
-                                                 LoadOutcome* failure = nullptr);
+                                                 LoadResult* failure = nullptr);
     // Save and Save As: writes and signs the document to path, which then names it, saved and
     // not modified. A failure is told in one message box, which names the file and the reason;
     // name and flag then stay.
@@ -126,7 +126,7 @@ private:
     void ShowReplayed(const std::optional<EditHistory::Replayed>& replayed);
     ApplicationFinder::Found ShowFound(const ApplicationFinder::Found& found);
     // Shows a failed save, and says whether it was saved.
-    static bool Saved(const SaveOutcome& outcome);
+    static bool Saved(const SaveResult& outcome);
     void RefreshChangedBlocks();
     void ShowPage(bool keepPlace);
     void OnPageButtonReleased(wxCommandEvent& event);

@@ -13,9 +13,9 @@ std::string AdministratorsPublicKey() {
                                           "/keys/rsa2048-public.der");
 }
 
-LoadOutcome Outcome(LoadOutcome::Problem problem) {
-    LoadOutcome outcome;
-    outcome.problem = problem;
+LoadResult Outcome(LoadResult::Status problem) {
+    LoadResult outcome;
+    outcome.status = problem;
     return outcome;
 }
 
@@ -29,34 +29,34 @@ TEST(LoadRefusalReason, NamesWhatIsWrongWithTheFile) {
     const std::string defaultKey = "the default key (fingerprint " + DefaultKeyFingerprint() + ")";
     const std::string anotherKey = ": another key signed it, or its signature line was changed";
 
-    LoadOutcome unreadable = Outcome(LoadOutcome::CannotOpen);
+    LoadResult unreadable = Outcome(LoadResult::CannotOpen);
     unreadable.reason = "Permission denied";
-    LoadOutcome cut = Outcome(LoadOutcome::ShortRead);
+    LoadResult cut = Outcome(LoadResult::ShortRead);
     cut.reason = "Input/output error";
-    LoadOutcome four = Outcome(LoadOutcome::SignatureLinesCancel);
+    LoadResult four = Outcome(LoadResult::SignatureLinesCancel);
     four.signatureLines = 4;
-    LoadOutcome two = Outcome(LoadOutcome::SignatureLinesCancel);
+    LoadResult two = Outcome(LoadResult::SignatureLinesCancel);
     two.signatureLines = 2;
-    LoadOutcome after = Outcome(LoadOutcome::LinesAfterSignature);
+    LoadResult after = Outcome(LoadResult::LinesAfterSignature);
     after.line = 9;
-    LoadOutcome changedByAdministrator = Outcome(LoadOutcome::NotVerified);
-    changedByAdministrator.changedAfterSigningBy = LoadOutcome::Signer::Administrator;
-    LoadOutcome changedByDefault = Outcome(LoadOutcome::NotVerified);
-    changedByDefault.changedAfterSigningBy = LoadOutcome::Signer::Default;
-    const LoadOutcome otherKey = Outcome(LoadOutcome::NotVerified);
+    LoadResult changedByAdministrator = Outcome(LoadResult::NotVerified);
+    changedByAdministrator.changedAfterSigningBy = LoadResult::Signer::Administrator;
+    LoadResult changedByDefault = Outcome(LoadResult::NotVerified);
+    changedByDefault.changedAfterSigningBy = LoadResult::Signer::Default;
+    const LoadResult otherKey = Outcome(LoadResult::NotVerified);
 
     const struct {
-        LoadOutcome outcome;
+        LoadResult outcome;
         std::string publicKey;
         bool publicKeyUnreadable;
         std::string reason;
     } cases[] = {
-        {Outcome(LoadOutcome::Loaded), key, false, ""},
+        {Outcome(LoadResult::Loaded), key, false, ""},
         {unreadable, key, false, "cannot be read: Permission denied"},
-        {Outcome(LoadOutcome::Empty), key, false, "is empty"},
-        {Outcome(LoadOutcome::TooLarge), key, false, "is larger than 16 MiB (16777216 bytes)"},
+        {Outcome(LoadResult::Empty), key, false, "is empty"},
+        {Outcome(LoadResult::TooLarge), key, false, "is larger than 16 MiB (16777216 bytes)"},
         {cut, key, false, "could not be read whole: Input/output error"},
-        {Outcome(LoadOutcome::NoSignatureLine), key, false, "has no signature line"},
+        {Outcome(LoadResult::NoSignatureLine), key, false, "has no signature line"},
         {two, key, false, "has two signature lines"},
         {four, key, false, "has 4 signature lines, which cancel in pairs"},
         {after, key, false, "has lines after its signature line (line 9)"},

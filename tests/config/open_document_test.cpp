@@ -50,7 +50,7 @@ protected:
         writer.New();
         for (int app = 1; app <= applications; ++app)
             ASSERT_TRUE(Add(writer, L"C:\\app" + std::to_wstring(app)));
-        ASSERT_TRUE(writer.Write(Path(name)));
+        ASSERT_TRUE(writer.Write(Path(name)).ok());
         ASSERT_TRUE(open.Open(Path(name)));
     }
 
@@ -70,8 +70,8 @@ TEST_F(OpenDocumentTest, NewOpenAndWriteNameTheDocumentAndClearTheHistory) {
 
     ASSERT_TRUE(Add(open, L"C:\\a.exe"));
     EXPECT_TRUE(open.IsModified());
-    const SaveOutcome written = open.Write(Path("site.cfg"));
-    ASSERT_TRUE(written) << written.reason;
+    const SaveResult written = open.Write(Path("site.cfg"));
+    ASSERT_TRUE(written.ok()) << written.reason;
     EXPECT_EQ(open.Path(), Path("site.cfg"));
     EXPECT_EQ(open.Title(), L"site.cfg");
     EXPECT_FALSE(open.IsModified());
@@ -108,8 +108,8 @@ TEST_F(OpenDocumentTest, TheFlagFollowsTheHistoryToTheSavedPoint) {
         {"undo to the opened state", [&] { return open.Undo().has_value(); }, false},
         {"redo", [&] { return open.Redo().has_value(); }, true},
         {"edit", [&] { return Replace(open, 1, L"C:\\edited.exe"); }, true},
-        {"copy", [&] { return static_cast<bool>(open.WriteCopy(Path("copy.cfg"))); }, true},
-        {"save", [&] { return static_cast<bool>(open.Write(Path("site.cfg"))); }, false},
+        {"copy", [&] { return open.WriteCopy(Path("copy.cfg")).ok(); }, true},
+        {"save", [&] { return open.Write(Path("site.cfg")).ok(); }, false},
         {"undo the edit", [&] { return open.Undo().has_value(); }, true},
         {"redo the edit", [&] { return open.Redo().has_value(); }, false},
         {"delete", [&] { return open.DeleteApplication(2); }, true},
@@ -148,9 +148,9 @@ TEST_F(OpenDocumentTest, AFailedWriteKeepsNameAndFlag) {
     OpenWritten("site.cfg", 1);
     ASSERT_TRUE(Add(open, L"C:\\new.exe"));
     const std::wstring missing = Path("no such folder/site.cfg");
-    const SaveOutcome failed = open.Write(missing);
-    EXPECT_FALSE(failed);
-    EXPECT_EQ(failed.problem, SaveOutcome::WriteFailed);
+    const SaveResult failed = open.Write(missing);
+    EXPECT_FALSE(failed.ok());
+    EXPECT_EQ(failed.status, SaveResult::WriteFailed);
     EXPECT_EQ(open.Path(), Path("site.cfg"));
     EXPECT_TRUE(open.IsModified());
     ASSERT_TRUE(open.Undo());
@@ -164,9 +164,9 @@ TEST_F(OpenDocumentTest, AFailedOpenKeepsThePreviousDocument) {
     const std::vector<std::string> lines = Lines();
     testing_support::WriteFileBytes(dir / "unsigned.cfg", "ProductName=x\r\n");
 
-    LoadOutcome failure;
+    LoadResult failure;
     EXPECT_FALSE(open.Open(Path("unsigned.cfg"), {}, &failure));
-    EXPECT_EQ(failure.problem, LoadOutcome::NoSignatureLine);
+    EXPECT_EQ(failure.status, LoadResult::NoSignatureLine);
     EXPECT_EQ(failure.path, (dir / "unsigned.cfg").string());
     EXPECT_EQ(open.Document(), before);
     EXPECT_EQ(Lines(), lines);
@@ -181,7 +181,7 @@ TEST_F(OpenDocumentTest, AFileToBeSignedAgainStaysModifiedUntilWritten) {
     OpenDocument writer;
     writer.New();
     ASSERT_TRUE(Add(writer, L"C:\\a.exe"));
-    ASSERT_TRUE(writer.Write(Path("site.cfg")));
+    ASSERT_TRUE(writer.Write(Path("site.cfg")).ok());
 
     noKeys.Install(TestKey("rsa2048-private.der"), TestKey("rsa2048-public.der"));
     ASSERT_TRUE(open.Open(Path("site.cfg")));
@@ -191,7 +191,7 @@ TEST_F(OpenDocumentTest, AFileToBeSignedAgainStaysModifiedUntilWritten) {
     ASSERT_TRUE(open.Undo());
     EXPECT_TRUE(open.IsModified());
 
-    ASSERT_TRUE(open.Write(Path("site.cfg")));
+    ASSERT_TRUE(open.Write(Path("site.cfg")).ok());
     EXPECT_FALSE(open.IsModified());
     OpenDocument reopened;
     ASSERT_TRUE(reopened.Open(Path("site.cfg")));

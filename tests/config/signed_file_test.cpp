@@ -68,7 +68,7 @@ protected:
         path = (dir / "site.cfg").string();
     }
     std::string SavedText() {
-        EXPECT_TRUE(doc.SaveToFile(path));
+        EXPECT_TRUE(doc.SaveToFile(path).ok());
         return ReadFileBytes(path);
     }
     TempDir dir;
@@ -109,7 +109,7 @@ TEST_F(SignedFile, LoadedDocumentSavesBackWithOneSeparatorAndOneSignature) {
     reopened.SetFileName(path);
     ASSERT_TRUE(reopened.LoadFromFile());
     EXPECT_EQ(reopened.GetApplicationCount(), 1);
-    ASSERT_TRUE(reopened.SaveToFile(path));
+    ASSERT_TRUE(reopened.SaveToFile(path).ok());
     EXPECT_EQ(ReadFileBytes(path), first);  // deterministic signature, same pairs
 }
 
@@ -157,13 +157,13 @@ TEST_F(SignedFile, FilesThatDoNotLoadKeepNothing) {
     const size_t start = text.find("-=");
     const std::string body = text.substr(0, start);
     const std::string line = text.substr(start);
-    const std::pair<std::string, LoadOutcome::Problem> refused[] = {
-        {body, LoadOutcome::NoSignatureLine},
-        {body + line + line, LoadOutcome::SignatureLinesCancel},
-        {body + line + "Extra=1\r\n", LoadOutcome::LinesAfterSignature},
-        {body + line + "# comment\r\n", LoadOutcome::LinesAfterSignature},
-        {body + "-=" + line.substr(2, 510) + "\r\n", LoadOutcome::NotVerified},
-        {"", LoadOutcome::Empty},
+    const std::pair<std::string, LoadResult::Status> refused[] = {
+        {body, LoadResult::NoSignatureLine},
+        {body + line + line, LoadResult::SignatureLinesCancel},
+        {body + line + "Extra=1\r\n", LoadResult::LinesAfterSignature},
+        {body + line + "# comment\r\n", LoadResult::LinesAfterSignature},
+        {body + "-=" + line.substr(2, 510) + "\r\n", LoadResult::NotVerified},
+        {"", LoadResult::Empty},
     };
     for (const auto& [bad, problem] : refused) {
         WriteFileBytes(path, bad);
@@ -171,13 +171,13 @@ TEST_F(SignedFile, FilesThatDoNotLoadKeepNothing) {
         doc.SetFileName(path);
         EXPECT_FALSE(doc.LoadFromFile());
         EXPECT_EQ(doc.Pairs().size(), 0u);
-        EXPECT_EQ(doc.LastLoadOutcome().problem, problem) << bad.substr(start);
+        EXPECT_EQ(doc.LastLoadResult().status, problem) << bad.substr(start);
     }
     WriteFileBytes(path, body + line + "\r\n\r\n  Extra=1\r\n");
     CConfigManager doc;
     doc.SetFileName(path);
     EXPECT_FALSE(doc.LoadFromFile());
-    EXPECT_EQ(doc.LastLoadOutcome().line, 10u);  // five pairs, empty line, signature, two empty
+    EXPECT_EQ(doc.LastLoadResult().line, 10u);  // five pairs, empty line, signature, two empty
     EXPECT_FALSE(Load((dir / "missing.cfg").string()));
 }
 
@@ -198,8 +198,8 @@ TEST_F(SignedFile, AFileThatCannotBeReadSaysWhy) {
         CConfigManager document;
         document.SetFileName(c.path);
         EXPECT_FALSE(document.LoadFromFile());
-        const LoadOutcome& outcome = document.LastLoadOutcome();
-        EXPECT_EQ(outcome.problem, LoadOutcome::CannotOpen);
+        const LoadResult& outcome = document.LastLoadResult();
+        EXPECT_EQ(outcome.status, LoadResult::CannotOpen);
         EXPECT_EQ(outcome.path, c.path);
         if (c.reason.empty()) {
             EXPECT_FALSE(outcome.reason.empty());
@@ -267,8 +267,8 @@ TEST_F(SignedFile, SaveThatTheConsoleCouldNotOpenIsRefusedBeforeWriting) {
     doc.Pairs().addPair("Padding", std::string(kMaxConfigFileSize - fixed - 9, 'p'));
     const std::string before = ReadFileBytes(path);
     ScriptedMessages messages;
-    const SaveOutcome saved = doc.SaveToFile(path);
-    EXPECT_EQ(saved.problem, SaveOutcome::NotSigned);
+    const SaveResult saved = doc.SaveToFile(path);
+    EXPECT_EQ(saved.status, SaveResult::NotSigned);
     EXPECT_EQ(ReadFileBytes(path), before);
     EXPECT_EQ(SaveFailureMessage(saved),
               L"Could not save file.\n" + platform::LocaleToWide(path) +
@@ -290,7 +290,7 @@ TEST_F(SignedFile, AValueWithALoneLineFeedSavesOpensAndSavesAgain) {
     ASSERT_TRUE(reopened.LoadFromFile());
     ASSERT_NE(reopened.Pairs().findPair("Note"), nullptr);
     EXPECT_EQ(reopened.Pairs().findPair("Note")->value(), "two\nlines");
-    ASSERT_TRUE(reopened.SaveToFile(path));
+    ASSERT_TRUE(reopened.SaveToFile(path).ok());
     EXPECT_EQ(ReadFileBytes(path), first);
 }
 
@@ -303,25 +303,25 @@ TEST_F(SignedFile, SaveThatCannotCreateTheFileTellsWhy) {
     const std::wstring kCouldNotSave = L"Could not save file.\n";
     const struct {
         std::string path;
-        SaveOutcome::Problem problem;
+        SaveResult::Status problem;
         std::string reason;  // "" where it depends on the system
         std::wstring message;
     } cases[] = {
-        {(dir / "missing" / "site.cfg").string(), SaveOutcome::WriteFailed, PosixReason(ENOENT),
+        {(dir / "missing" / "site.cfg").string(), SaveResult::WriteFailed, PosixReason(ENOENT),
          kCouldNotSave},
-        {(dir / "folder.cfg").string(), SaveOutcome::WriteFailed, PosixReason(EISDIR),
+        {(dir / "folder.cfg").string(), SaveResult::WriteFailed, PosixReason(EISDIR),
          kCouldNotSave},
-        {(dir / "plain" / "site.cfg").string(), SaveOutcome::WriteFailed, PosixReason(ENOTDIR),
+        {(dir / "plain" / "site.cfg").string(), SaveResult::WriteFailed, PosixReason(ENOTDIR),
          kCouldNotSave},
-        {testing_support::PathNobodyMayWrite(dir), SaveOutcome::AccessDenied, "",
+        {testing_support::PathNobodyMayWrite(dir), SaveResult::AccessDenied, "",
          L"Access Denied: could not save file. You may want to change the default security "
          L"settings of the directory.\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
-        const SaveOutcome saved = doc.SaveToFile(c.path);
-        EXPECT_FALSE(saved);
-        EXPECT_EQ(saved.problem, c.problem);
+        const SaveResult saved = doc.SaveToFile(c.path);
+        EXPECT_FALSE(saved.ok());
+        EXPECT_EQ(saved.status, c.problem);
         EXPECT_EQ(saved.path, c.path);
         if (!c.reason.empty()) {
             EXPECT_EQ(saved.reason, c.reason);
@@ -341,12 +341,12 @@ TEST_F(SignedFile, FailedSaveLeavesThePreviousFileAsItWas) {
     ScriptedMessages messages;
 
     doc.Pairs().addPair("Broken", "two\r\nlines");  // cannot stand on one line
-    EXPECT_EQ(doc.SaveToFile(path).problem, SaveOutcome::NotSigned);
+    EXPECT_EQ(doc.SaveToFile(path).status, SaveResult::NotSigned);
     doc.Pairs().removePair("Broken");
 
     {  // a private key that cannot sign
         const testing_support::KeyStateFixture keys(std::string(100, '\x30'), "");
-        EXPECT_EQ(doc.SaveToFile(path).problem, SaveOutcome::NotSigned);
+        EXPECT_EQ(doc.SaveToFile(path).status, SaveResult::NotSigned);
     }
     EXPECT_EQ(ReadFileBytes(path), before);
     EXPECT_TRUE(messages.Shown().empty());
@@ -372,8 +372,8 @@ TEST_F(SignedFile, AFileWithTheAdministratorsSignatureIsNotSignedAgainWithTheDef
 
     ForgetPrivateKey();  // the medium with the private key is not there
     ASSERT_TRUE(SigningFallsBackToDefaultKey());
-    const SaveOutcome refused = reopened.SaveToFile(path);
-    EXPECT_EQ(refused.problem, SaveOutcome::KeepsAdministratorSignature);
+    const SaveResult refused = reopened.SaveToFile(path);
+    EXPECT_EQ(refused.status, SaveResult::KeepsAdministratorSignature);
     EXPECT_EQ(refused.path, path);
     EXPECT_EQ(refused.reason, AdministratorKeyFingerprint());
     EXPECT_EQ(ReadFileBytes(path), signedByAdministrator);
@@ -384,7 +384,7 @@ TEST_F(SignedFile, AFileWithTheAdministratorsSignatureIsNotSignedAgainWithTheDef
                   "default key would make workstations refuse it. The file was not changed.");
 
     const std::string copy = (dir / "copy.cfg").string();
-    ASSERT_TRUE(reopened.SaveToFile(copy));
+    ASSERT_TRUE(reopened.SaveToFile(copy).ok());
     CConfigManager copied;
     copied.UseDiscoveredAdministratorPublicKey();
     copied.SetFileName(copy);
@@ -392,7 +392,7 @@ TEST_F(SignedFile, AFileWithTheAdministratorsSignatureIsNotSignedAgainWithTheDef
     EXPECT_TRUE(copied.IsSignedWithDefaultKey());
     EXPECT_FALSE(copied.IsSignedWithAdministratorKey());
     // A file signed with the default key may be signed with it again.
-    EXPECT_TRUE(copied.SaveToFile(copy));
+    EXPECT_TRUE(copied.SaveToFile(copy).ok());
 }
 
 TEST_F(SignedFile, WithoutTheAdministratorsPublicKeyNothingCarriesItsSignature) {
@@ -403,7 +403,7 @@ TEST_F(SignedFile, WithoutTheAdministratorsPublicKeyNothingCarriesItsSignature) 
     EXPECT_FALSE(reopened.IsSignedWithAdministratorKey());
     EXPECT_FALSE(FileCarriesAdministratorSignature(path));
     EXPECT_FALSE(SigningFallsBackToDefaultKey());
-    EXPECT_TRUE(reopened.SaveToFile(path));
+    EXPECT_TRUE(reopened.SaveToFile(path).ok());
 }
 
 // A signature made by a key in use over other bytes is told apart from a signature no key in use
@@ -426,21 +426,21 @@ TEST_F(SignedFile, ALoadTellsAFileChangedAfterSigningAndWhoseSignatureItCarries)
         const char* what;
         std::string text;
         std::vector<uint8_t> publicKey;
-        LoadOutcome::Signer signer;
+        LoadResult::Signer signer;
     } cases[] = {
         {"administrator's, body changed", changed(byAdministrator), administrators,
-         LoadOutcome::Signer::Administrator},
+         LoadResult::Signer::Administrator},
         {"default key's, body changed, administrator's key in use", changed(byDefaultKey),
-         administrators, LoadOutcome::Signer::Default},
+         administrators, LoadResult::Signer::Default},
         {"default key's, body changed, no administrator's key",
          changed(byDefaultKey),
          {},
-         LoadOutcome::Signer::Default},
+         LoadResult::Signer::Default},
         {"administrator's, without its public key",
          changed(byAdministrator),
          {},
-         LoadOutcome::Signer::Unknown},
-        {"signature line changed", signatureChanged, administrators, LoadOutcome::Signer::Unknown},
+         LoadResult::Signer::Unknown},
+        {"signature line changed", signatureChanged, administrators, LoadResult::Signer::Unknown},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -449,8 +449,8 @@ TEST_F(SignedFile, ALoadTellsAFileChangedAfterSigningAndWhoseSignatureItCarries)
         loaded.SetFileName(path);
         loaded.SetAdministratorPublicKey(c.publicKey);
         EXPECT_FALSE(loaded.LoadFromFile());
-        EXPECT_EQ(loaded.LastLoadOutcome().problem, LoadOutcome::NotVerified);
-        EXPECT_EQ(loaded.LastLoadOutcome().changedAfterSigningBy, c.signer);
+        EXPECT_EQ(loaded.LastLoadResult().status, LoadResult::NotVerified);
+        EXPECT_EQ(loaded.LastLoadResult().changedAfterSigningBy, c.signer);
         EXPECT_FALSE(loaded.IsSignedWithAdministratorKey());
     }
 }

@@ -81,7 +81,7 @@ protected:
         document.InitNewDocument(testing_support::FixedCreationTime(), "host\\admin");
         for (const auto& [key, value] : pairs) document.Pairs().addPair(key, value);
         const testing_support::ScriptedMessages messages;
-        EXPECT_TRUE(document.SaveToFile(path));
+        EXPECT_TRUE(document.SaveToFile(path).ok());
         return path;
     }
 };

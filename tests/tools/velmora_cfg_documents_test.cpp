@@ -243,7 +243,7 @@ TEST_F(VelmoraCfgDocuments, SignMovesAFileOffTheDefaultKey) {
         CConfigManager document;
         document.InitNewDocument();
         const testing_support::ScriptedMessages messages;
-        ASSERT_TRUE(document.SaveToFile(cfg));
+        ASSERT_TRUE(document.SaveToFile(cfg).ok());
     }
     const ToolRun before = RunVerifying({"verify", cfg, "--allow-default-key"});
     EXPECT_EQ(before.exitCode, 0) << before.err;

@@ -75,7 +75,7 @@ TEST_F(VelmoraCfgJsonReports, ShowJsonGivesWhatAHandEditedFileHoldsAsStored) {
                                               {"Application2_name", "only a name"}})
             document.Pairs().addPair(key, value);
         const testing_support::ScriptedMessages messages;
-        ASSERT_TRUE(document.SaveToFile(Path("hand.cfg")));
+        ASSERT_TRUE(document.SaveToFile(Path("hand.cfg")).ok());
     }
     const ToolRun run = RunVerifying({"show", Path("hand.cfg"), "--json"});
     ASSERT_EQ(run.exitCode, 0) << run.err;

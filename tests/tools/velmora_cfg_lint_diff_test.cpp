@@ -38,7 +38,7 @@ protected:
                                      line.substr(line.find('=') + 1));
         const std::string path = (dir / name).string();
         const testing_support::ScriptedMessages messages;
-        EXPECT_TRUE(document.SaveToFile(path));
+        EXPECT_TRUE(document.SaveToFile(path).ok());
         return path;
     }
     ToolRun Run(const std::vector<std::string>& arguments) {

@@ -39,7 +39,7 @@ protected:
         CConfigManager document;
         document.InitNewDocument(testing_support::FixedCreationTime(), "host\\admin");
         const testing_support::ScriptedMessages messages;
-        EXPECT_TRUE(document.SaveToFile(path));
+        EXPECT_TRUE(document.SaveToFile(path).ok());
         return path;
     }
 };

@@ -38,7 +38,7 @@ bool LoadVerified(CConfigManager& document, const std::string& path, const KeysI
 }
 
 std::string RefusalReason(const CConfigManager& document, const KeysInUse& keys) {
-    return LoadRefusalReason(document.LastLoadOutcome(), AsText(keys.publicKey),
+    return LoadRefusalReason(document.LastLoadResult(), AsText(keys.publicKey),
                              keys.publicKeyUnreadable);
 }
 
@@ -59,7 +59,7 @@ bool MaySignAgain(const CConfigManager& document, const std::string& path, const
 }
 
 bool SaveSigned(CConfigManager& document, const std::string& path, const KeysInUse& keys) {
-    if (const SaveOutcome saved = document.SaveToFile(path); !saved) {
+    if (const SaveResult saved = document.SaveToFile(path); !saved.ok()) {
         Complain(saved.path, SaveFailureReason(saved));
         return false;
     }

@@ -110,8 +110,8 @@ TEST_F(TokenKey, CancelledPinFailsTheSaveAndKeepsTheFile) {
     testing_support::WriteFileBytes(path, "before");
     CConfigManager doc;
     doc.InitNewDocument(testing_support::FixedCreationTime(), "host\\admin");
-    const SaveOutcome saved = doc.SaveToFile(path);
-    EXPECT_FALSE(saved);
+    const SaveResult saved = doc.SaveToFile(path);
+    EXPECT_FALSE(saved.ok());
     EXPECT_EQ(SaveFailureReason(saved),
               "Could not save file: no PIN was entered for the token \"Velmora Test\". The file "
               "on disk was not changed.");
