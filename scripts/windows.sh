@@ -130,9 +130,10 @@ wine_excluded='MainFrameTest.ACloseFromOutsideCancelsAModalDialogFirstThenCloses
 # wxEVT_HELP, handled as well. To come back once the console answers F1 once.
 wine_excluded+='|Picker.HelpButtonAndF1OpenTheCommandLinesPage'
 wine_excluded+='|MainFrameTest.AcceleratorsWorkWhileThePageHasTheFocus'
-# The menu bar of wxMSW lies outside the client area and reports no steady height (0, 21 and
-# 34 pixels for the same bar within this test): the strip under the page the test expects is
-# never split off. To come back once the window's layout settles what the menu bar counts for.
+# The menu bar of wxMSW lies outside the client area, and its GetSize() is no steady height
+# (0, 1, 21 and 34 pixels for the same bar within this test): the window's layout, which counts
+# it among the bars, never splits off the strip under the page that the test expects. To come
+# back once the layout settles what the menu bar counts for on Windows.
 wine_excluded+='|MainFrameTest.ThePageEndsSeventyPixelsAboveTheBottomOfTheWholeClientArea'
 # One Wine session for the whole run (scripts/windows/wine-session.sh says why); what Wine's
 # own processes say goes to wine-session.log. The MSI package is tried last, in the same session.
