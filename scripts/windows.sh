@@ -119,31 +119,22 @@ phase "packed"
 
 prepare_wine
 phase "Wine ready"
-# Window tests Wine does not carry. Input simulated with wxUIActionSimulator (SendInput) does not
-# reach the console's windows under Wine 8: keys, and the pointer's moves and clicks over the
-# page (its buttons are drawn by the page, which follows the mouse by its motion events; a press
-# and a release sent to the page itself are tested everywhere). The same tests fail with the
-# openbox window manager and with Wine's virtual desktop, so no window manager is run. The
-# splitter is not split at the size a window gets without a window manager. A folder Windows lets
-# everyone write into stands for an unwritable one. A close requested
-# from outside is the Linux signal's road (SIGTERM): Windows sends the window WM_CLOSE or
-# WM_QUERYENDSESSION instead.
-wine_excluded='Picker.HelpButtonAndF1OpenTheCommandLinesPage'
-wine_excluded+='|EngineHostTest.AFollowedLinkReachesTheParentWithItsNameAndAddress'
-wine_excluded+='|EngineHostTest.ReleasingAPressedButtonTellsItsName'
-wine_excluded+='|ConfigViewTest.ReleasingTheMouseOverAddRunsTheEditorAndShowsTheNewApplication'
-wine_excluded+='|ConfigViewTest.TheRowUnderTheMouseAtTheReleaseDecidesWhichApplication'
-wine_excluded+='|ConfigViewTest.HoverAndPressDrawTheButtonsStates'
-wine_excluded+='|ConfigViewTest.DeleteKeepsThePlaceAndRenumbersWhatFollows'
-wine_excluded+='|ConfigViewTest.AClickOnEdit7000OfTenThousandEditsApplication7000'
-wine_excluded+='|ConfigViewTest.LongValuesAreShortenedAndTheButtonsStayInView'
+# Window tests left out under Wine, each for its reason. Everything else runs, simulated input
+# included: the test programs make an event loop active, through which wxMSW dispatches what
+# the windows are sent (tests/gui/gui_test_main.cpp).
+# A close requested from outside is the Linux signal's road (SIGTERM): Windows sends the window
+# WM_CLOSE or WM_QUERYENDSESSION, which wxWidgets closes it by, and nothing calls that road.
+wine_excluded='MainFrameTest.ACloseFromOutsideCancelsAModalDialogFirstThenClosesTheWindow'
+# F1 opens the help twice on Windows, which these two tests catch: the window's F1 accelerator
+# gives its command, and Windows also posts WM_KEYF1 for the key, which becomes WM_HELP and
+# wxEVT_HELP, handled as well. To come back once the console answers F1 once.
+wine_excluded+='|Picker.HelpButtonAndF1OpenTheCommandLinesPage'
 wine_excluded+='|MainFrameTest.AcceleratorsWorkWhileThePageHasTheFocus'
+# The menu bar of wxMSW lies outside the client area, and its GetSize() is no steady height
+# (0, 1, 21 and 34 pixels for the same bar within this test): the window's layout, which counts
+# it among the bars, never splits off the strip under the page that the test expects. To come
+# back once the layout settles what the menu bar counts for on Windows.
 wine_excluded+='|MainFrameTest.ThePageEndsSeventyPixelsAboveTheBottomOfTheWholeClientArea'
-wine_excluded+='|MainFrameTest.TheSplashPageIsShownAndItsLinkOpensTheHelpHomePage'
-wine_excluded+='|MainFrameTest.ACloseFromOutsideCancelsAModalDialogFirstThenClosesTheWindow'
-wine_excluded+='|AboutBoxTest.ItsLinkOpensTheHelpHomePage'
-wine_excluded+='|DocumentCommandsTest.FailedWriteTellsAndKeepsTheFlag'
-wine_excluded+='|FindUndoTest.CtrlFOpensTheBarAndEscClosesIt'
 # One Wine session for the whole run (scripts/windows/wine-session.sh says why); what Wine's
 # own processes say goes to wine-session.log. The MSI package is tried last, in the same session.
 (cd "$build" && xvfb-run -a -s "-screen 0 1280x1024x24" \

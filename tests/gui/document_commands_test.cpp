@@ -42,7 +42,7 @@ protected:
     }
     // The console shows paths with the system's separator.
     std::wstring Path(const std::string& name) {
-        return (dir_ / std::filesystem::path(name).make_preferred().string()).wstring();
+        return (dir_.Path() / std::filesystem::path(name).make_preferred()).wstring();
     }
 
     // The mouse over the Add button, as a user releasing it there.

@@ -2,6 +2,7 @@
 // display, so it returns before wx starts.
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/evtloop.h>
 #include <wx/image.h>
 #include <wx/init.h>
 #include <wx/log.h>
@@ -41,7 +42,18 @@ int main(int argc, char** argv) {
     wxInitAllImageHandlers();
     platform::SetMessagePresenter(&g_presenter);
 
-    const int result = RUN_ALL_TESTS();
+    int result = 0;
+    {
+#ifdef _WIN32
+        // The tests drive the windows from here, with no event loop running. wxMSW's yield
+        // (PumpEvents) takes each queued message to the active event loop to dispatch it; with
+        // none, the first posted message (the mouse, the keys, a paint) stays at the head of the
+        // queue and nothing behind it is ever dispatched. Modal dialogs still run their own loop.
+        wxGUIEventLoop loop;
+        wxEventLoopActivator active(&loop);
+#endif
+        result = RUN_ALL_TESTS();
+    }
     wxEntryCleanup();
     return result;
 }
