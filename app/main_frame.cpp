@@ -160,12 +160,16 @@ void CMainFrame::BuildMenuBar() {
     bar->Check(WxId(ID_VIEW_TOOLBAR), true);
     bar->Check(WxId(ID_VIEW_STATUS_BAR), true);
 
-    // The frame's own table, so the keys work wherever the focus is inside the window.
+    // The frame's own table, so the keys work wherever the focus is inside the window. Windows
+    // answers F1 with its own help message, which the help event serves; GTK sends none, so
+    // there the key stands for the Help menu's item.
     wxAcceleratorEntry keys[] = {
         {wxACCEL_CTRL, 'N', WxId(ID_FILE_NEW)},
         {wxACCEL_CTRL, 'O', WxId(ID_FILE_OPEN)},
         {wxACCEL_CTRL, 'S', WxId(ID_FILE_SAVE)},
+#ifndef __WXMSW__
         {wxACCEL_NORMAL, WXK_F1, WxId(ID_HELP_ONLINE)},
+#endif
         {wxACCEL_CTRL, 'Z', WxId(ID_EDIT_UNDO)},
         {wxACCEL_CTRL, 'Y', WxId(ID_EDIT_REDO)},
         {wxACCEL_CTRL, 'F', WxId(ID_EDIT_FIND)},

@@ -125,11 +125,6 @@ phase "Wine ready"
 # A close requested from outside is the Linux signal's road (SIGTERM): Windows sends the window
 # WM_CLOSE or WM_QUERYENDSESSION, which wxWidgets closes it by, and nothing calls that road.
 wine_excluded='MainFrameTest.ACloseFromOutsideCancelsAModalDialogFirstThenClosesTheWindow'
-# F1 opens the help twice on Windows, which these two tests catch: the window's F1 accelerator
-# gives its command, and Windows also posts WM_KEYF1 for the key, which becomes WM_HELP and
-# wxEVT_HELP, handled as well. To come back once the console answers F1 once.
-wine_excluded+='|Picker.HelpButtonAndF1OpenTheCommandLinesPage'
-wine_excluded+='|MainFrameTest.AcceleratorsWorkWhileThePageHasTheFocus'
 # The menu bar of wxMSW lies outside the client area, and its GetSize() is no steady height
 # (0, 1, 21 and 34 pixels for the same bar within this test): the window's layout, which counts
 # it among the bars, never splits off the strip under the page that the test expects. To come

@@ -18,9 +18,12 @@ StandardDialog::StandardDialog(wxWindow* owner, const wxString& caption, long st
     Bind(wxEVT_HELP, &StandardDialog::OnHelpEvent, this);
     SetAffirmativeId(IDC_OK);
     SetEscapeId(IDC_CANCEL);
-    // GTK sends no help event for F1: the key stands for the Help button.
+#ifndef __WXMSW__
+    // GTK sends no help event for F1: the key stands for the Help button. Windows sends its
+    // help message for the key, and a second way in would open the page twice.
     wxAcceleratorEntry helpKey(wxACCEL_NORMAL, WXK_F1, IDC_HELP);
     SetAcceleratorTable(wxAcceleratorTable(1, &helpKey));
+#endif
 }
 
 int StandardDialog::ShowModal() {

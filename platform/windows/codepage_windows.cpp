@@ -80,6 +80,19 @@ DocumentEncoding Refusal(std::wstring_view text, size_t from, size_t to) {
             ++refused.character;
     return refused;
 }
+
+// Windows reads the bytes a single-byte code page leaves undefined (0x81, 0x8D, 0x8F, 0x90 and
+// 0x9D in 1252) as the C1 control of the same number. No text of a workstation holds one, and
+// iconv refuses them on Linux: they are carried as undefined bytes there, and so here. A
+// single-byte code page gives one unit per byte.
+void EscapeUndefinedBytes(std::string_view text, std::wstring& wide) {
+    if (wide.size() != text.size()) return;
+    for (size_t i = 0; i < wide.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte >= 0x80 && byte <= 0x9F && wide[i] == byte)
+            wide[i] = static_cast<wchar_t>(kEscapedByteBase + byte);
+    }
+}
 }  // namespace
 
 unsigned DocumentCodePage() { return GetACP(); }
@@ -96,7 +109,11 @@ bool UseDocumentCodePage(unsigned codePage, std::string* problem) {
 
 std::wstring DocumentToWide(std::string_view text) {
     std::wstring wide;
-    if (text.empty() || ConvertStrictly(text, wide)) return wide;
+    if (text.empty()) return wide;
+    if (ConvertStrictly(text, wide)) {
+        if (LongestCharacter() == 1) EscapeUndefinedBytes(text, wide);
+        return wide;
+    }
     // Some bytes are not characters of a multibyte code page (a lone lead byte, a broken
     // sequence): take the text one character at a time and carry those bytes through.
     const size_t longest = LongestCharacter();
