@@ -161,7 +161,8 @@ void AddsOneApplication(CConfigManager& document) {
     rule.SetPath(L"%ProgramFiles%\\Tools\\app.exe");
     rule.EncodePath();
     rule.AddCommandLine(L"app.exe /quiet");
-    const int32_t count = document.GetApplicationCount();
+    // A count below zero (a hand edit) counts as none: applications are numbered from 1.
+    const int32_t count = std::max(document.GetApplicationCount(), 0);
     const PairTexts before = InFileOrder(document);
     if (!document.AddApplication(rule)) {
         Check(InFileOrder(document) == before, "a refused addition changes nothing");
