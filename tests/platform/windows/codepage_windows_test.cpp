@@ -17,14 +17,21 @@ TEST(CodePageWindows, EveryByteRoundTripsThroughWideText) {
 }
 
 TEST(CodePageWindows, ConvertsAsTheSystemsAnsiCodePage) {
-    // Whatever the machine's code page, its own conversion of each byte is the reference.
+    // Whatever the machine's code page, its own conversion of each byte is the reference, but
+    // for the bytes it reads as the C1 control of the same number: undefined, as on Linux.
     for (int b = 1; b < 256; ++b) {
         const char byte = static_cast<char>(b);
         wchar_t expected[4] = {};
         const int units = MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, &byte, 1, expected, 4);
         if (units <= 0) continue;  // a lead byte of a multibyte code page: no character alone
-        EXPECT_EQ(platform::DocumentToWide(std::string(1, byte)), std::wstring(expected, units))
-            << "byte " << b;
+        std::wstring wide(expected, units);
+        if (units == 1 && b >= 0x80 && b <= 0x9F && expected[0] == b)
+            wide = std::wstring(1, static_cast<wchar_t>(platform::kEscapedByteBase + b));
+        EXPECT_EQ(platform::DocumentToWide(std::string(1, byte)), wide) << "byte " << b;
+    }
+    if (GetACP() == 1252) {
+        EXPECT_EQ(platform::DocumentToWide("a\x81\x8D\x8F\x90\x9D\x80"),
+                  L"a\xDC81\xDC8D\xDC8F\xDC90\xDC9D€");
     }
     EXPECT_EQ(platform::DocumentCodePage(), GetACP());
     EXPECT_TRUE(platform::UseDocumentCodePage(GetACP()));
