@@ -60,8 +60,8 @@ bool PinDialogPrompt::AskPin(const PinRequest& request, PinBuffer& pin) {
 }
 
 bool PinDialogPrompt::ConfirmFinalTry(const PinRequest& request) {
-    MessageBoxDialog question(MessageOwner(),
-                              wxString::FromUTF8(FinalTryQuestion(request.tokenLabel)),
-                              wxString(platform::kAppCaption), wxYES_NO | wxICON_EXCLAMATION);
+    MessageBoxDialog question(
+        MessageOwner(), wxString::FromUTF8(FinalTryQuestion(request.tokenLabel)),
+        wxString(platform::kAppCaption), wxYES_NO | wxNO_DEFAULT | wxICON_EXCLAMATION);
     return question.ShowModal() == wxID_YES;
 }

@@ -150,8 +150,14 @@ TEST(PinDialogPrompt, TheFinalTryIsAQuestionFirstAndTheDialogSaysIt) {
     PinDialogPrompt prompt;
     for (const int answer : {wxID_NO, wxID_YES}) {
         bool confirmed = answer == wxID_NO;
+        // Enter answers No: a reflexive retry is what locks tokens.
         wxTEST_DIALOG(confirmed = prompt.ConfirmFinalTry(finalTry),
-                      ExpectMessage(FinalTryQuestion("Card"), answer));
+                      ExpectMessageBox([answer](MessageBoxDialog& box) {
+                          EXPECT_EQ(box.GetMessage().utf8_string(), FinalTryQuestion("Card"));
+                          EXPECT_EQ(box.GetTitle().utf8_string(), "Velmora Professional");
+                          EXPECT_EQ(box.GetDefaultItem(), box.FindWindow(wxID_NO));
+                          return answer;
+                      }));
         EXPECT_EQ(confirmed, answer == wxID_YES);
     }
     PinBuffer pin;
