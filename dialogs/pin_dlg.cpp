@@ -5,14 +5,17 @@
 
 #include <algorithm>
 
+#include "platform/messages.h"
 #include "ui/dialog_resize.h"
 #include "ui/help.h"
+#include "ui/message_box.h"
+#include "ui/wx_messages.h"
 
 namespace {
 std::string AskText(const PinRequest& request) {
     std::string text = "Enter the PIN of the token \"" + request.tokenLabel +
                        "\" to sign the configuration with its private key.";
-    if (!request.previousFailure.empty()) text = request.previousFailure + ".\n" + text;
+    if (const std::string note = PinRequestNote(request); !note.empty()) text = note + "\n" + text;
     return text;
 }
 }  // namespace
@@ -54,4 +57,11 @@ bool CPinDlg::TakePin(PinBuffer& pin) {
 bool PinDialogPrompt::AskPin(const PinRequest& request, PinBuffer& pin) {
     CPinDlg dialog(nullptr, request);
     return dialog.ShowModal() == wxID_OK && dialog.TakePin(pin);
+}
+
+bool PinDialogPrompt::ConfirmFinalTry(const PinRequest& request) {
+    MessageBoxDialog question(
+        MessageOwner(), wxString::FromUTF8(FinalTryQuestion(request.tokenLabel)),
+        wxString(platform::kAppCaption), wxYES_NO | wxNO_DEFAULT | wxICON_EXCLAMATION);
+    return question.ShowModal() == wxID_YES;
 }

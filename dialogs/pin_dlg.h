@@ -1,6 +1,7 @@
 #pragma once
-// Asks for a token's PIN when a save first needs the token to sign: the token's label, why it is
-// asked again after a wrong PIN, and a field that shows no characters. Installed as the core's
+// Asks for a token's PIN when a save first needs the token to sign: the token's label, that the
+// last PIN was wrong and what the token still allows, and a field that shows no characters.
+// Before the final try a question comes first. Installed as the core's
 // PIN prompt (PinDialogPrompt) while the console runs.
 #include <string>
 
@@ -32,4 +33,5 @@ private:
 class PinDialogPrompt final : public PinPrompt {
 public:
     bool AskPin(const PinRequest& request, PinBuffer& pin) override;
+    bool ConfirmFinalTry(const PinRequest& request) override;
 };

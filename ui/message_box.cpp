@@ -90,7 +90,9 @@ void MessageBoxDialog::AddButtons(wxSizer* column, long style) {
     column->Add(CreateSeparatedButtonSizer(buttons),
                 wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT | wxBOTTOM, FromDIP(12)));
     const int affirmative = (buttons & wxYES) ? wxID_YES : wxID_OK;
-    if (auto* button = dynamic_cast<wxButton*>(FindWindow(affirmative))) {
+    // Enter answers No where Yes would do what cannot be undone.
+    const int initial = (buttons & wxNO) && (style & wxNO_DEFAULT) ? wxID_NO : affirmative;
+    if (auto* button = dynamic_cast<wxButton*>(FindWindow(initial))) {
         button->SetDefault();
         button->SetFocus();
     }

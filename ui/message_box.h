@@ -9,7 +9,8 @@ class wxStaticText;
 class MessageBoxDialog final : public wxDialog {
 public:
     // style: wxOK, wxYES_NO or wxYES_NO | wxCANCEL, with one of wxICON_ERROR,
-    // wxICON_EXCLAMATION, wxICON_QUESTION, wxICON_INFORMATION, or none for no icon.
+    // wxICON_EXCLAMATION, wxICON_QUESTION, wxICON_INFORMATION, or none for no icon; with
+    // wxNO_DEFAULT, No is the default button instead of Yes.
     // Shown modally it returns wxID_OK, wxID_YES, wxID_NO or wxID_CANCEL.
     MessageBoxDialog(wxWindow* owner, const wxString& message, const wxString& caption, long style);
 

@@ -22,6 +22,21 @@ void PinBuffer::Wipe() {
     size_ = 0;
 }
 
+std::string PinRequestNote(const PinRequest& request) {
+    std::string note = request.attempt > 1 ? "Wrong PIN." : "";
+    const char* tries = request.tries == PinTries::FinalTry ? "One more wrong PIN locks the token."
+                        : request.tries == PinTries::CountLow
+                            ? "The token allows only a few more tries before it locks."
+                            : "";
+    if (*tries != '\0') note += (note.empty() ? "" : " ") + std::string(tries);
+    return note;
+}
+
+std::string FinalTryQuestion(const std::string& tokenLabel) {
+    return "One more wrong PIN locks the token \"" + tokenLabel +
+           "\"; then only its security officer's PIN (SO PIN) unlocks it. Enter the PIN anyway?";
+}
+
 PinPrompt* SetPinPrompt(PinPrompt* prompt) { return std::exchange(installedPrompt, prompt); }
 
 bool AskPin(const PinRequest& request, PinBuffer& pin) {
@@ -30,4 +45,8 @@ bool AskPin(const PinRequest& request, PinBuffer& pin) {
     if (installedPrompt->AskPin(request, pin)) return true;
     pin.Wipe();
     return false;
+}
+
+bool ConfirmFinalTry(const PinRequest& request) {
+    return installedPrompt != nullptr && installedPrompt->ConfirmFinalTry(request);
 }

@@ -30,19 +30,36 @@ private:
     size_t size_ = 0;
 };
 
+// What the token tells of the user PIN's tries before the next one.
+enum class PinTries {
+    Normal,
+    CountLow,  // a wrong PIN was given since the last login; few tries are left
+    FinalTry,  // one more wrong PIN locks the token
+};
+
 struct PinRequest {
     std::string tokenLabel;
-    // Why the PIN is asked again ("wrong PIN: ..."), or "" for the first request.
-    std::string previousFailure;
+    // 1 for the first request of a login; each wrong PIN adds one.
+    int attempt = 1;
+    PinTries tries = PinTries::Normal;
 };
+
+// The line shown over a PIN request: that the last PIN was wrong and what the token still
+// allows; "" for a first request with tries to spare.
+std::string PinRequestNote(const PinRequest& request);
+// The question put before a PIN that locks the token when it is wrong.
+std::string FinalTryQuestion(const std::string& tokenLabel);
 
 class PinPrompt {
 public:
     virtual ~PinPrompt() = default;
     // Fills pin; false when the administrator cancels.
     virtual bool AskPin(const PinRequest& request, PinBuffer& pin) = 0;
+    // Asked (FinalTryQuestion) before a request on the final try; true to go on and ask.
+    virtual bool ConfirmFinalTry(const PinRequest& request) = 0;
 };
 
 // Installs prompt (not owned; nullptr: none, every request declined); returns the previous one.
 PinPrompt* SetPinPrompt(PinPrompt* prompt);
 bool AskPin(const PinRequest& request, PinBuffer& pin);
+bool ConfirmFinalTry(const PinRequest& request);

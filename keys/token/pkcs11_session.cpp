@@ -87,10 +87,16 @@ SignResult Pkcs11Session::LogIn() {
         return {SignResult::Signed, "", ""};
     }
     std::string failure;
-    for (;;) {
-        if (TokenFlags() & CKF_USER_PIN_LOCKED)
-            return {SignResult::Failed, "", LockedTokenText(label_)};
-        if (!AskPin({label_, failure}, pin_))
+    for (int attempt = 1;; ++attempt) {
+        // Read before every request: the tries left may have gone down in another program.
+        const CK_FLAGS flags = TokenFlags();
+        if (flags & CKF_USER_PIN_LOCKED) return {SignResult::Failed, "", LockedTokenText(label_)};
+        const PinRequest request{label_, attempt, PinTriesOf(flags)};
+        // A typo here would lock the token: the administrator decides, not the loop.
+        if (request.tries == PinTries::FinalTry && !ConfirmFinalTry(request))
+            return {SignResult::Cancelled, "",
+                    failure.empty() ? FinalTryDeclinedText(label_) : failure};
+        if (!AskPin(request, pin_))
             return {
                 SignResult::Cancelled, "",
                 failure.empty() ? "no PIN was entered for the token \"" + label_ + "\"" : failure};

@@ -53,6 +53,12 @@ std::string ReturnValueText(CK_RV rv) {
                            : std::string("error ") + number;
 }
 
+PinTries PinTriesOf(CK_FLAGS tokenFlags) {
+    if (tokenFlags & CKF_USER_PIN_FINAL_TRY) return PinTries::FinalTry;
+    if (tokenFlags & CKF_USER_PIN_COUNT_LOW) return PinTries::CountLow;
+    return PinTries::Normal;
+}
+
 std::string WrongPinText(const std::string& label, CK_FLAGS tokenFlags) {
     const std::string wrong = "wrong PIN for the token \"" + label + "\"";
     if (tokenFlags & CKF_USER_PIN_LOCKED) return LockedTokenText(label);
@@ -65,8 +71,14 @@ std::string WrongPinText(const std::string& label, CK_FLAGS tokenFlags) {
 
 std::string LockedTokenText(const std::string& label) {
     return "the token \"" + label +
-           "\" is locked after too many wrong PINs: its security officer must unlock it (or "
-           "reset its PIN) before it can sign";
+           "\" is locked after too many wrong PINs and cannot sign; no PIN is asked for it. Its "
+           "security officer's PIN (SO PIN) unlocks it: set a new user PIN with the token's own "
+           "tools (for example pkcs11-tool --login --login-type so --init-pin)";
+}
+
+std::string FinalTryDeclinedText(const std::string& label) {
+    return "no PIN was tried on the token \"" + label +
+           "\": one more wrong PIN locks it, and the final try was not confirmed";
 }
 
 std::string TokenLabel(const CK_UTF8CHAR (&label)[32]) {

@@ -117,15 +117,18 @@ TEST(MessageBox, TheButtonsAnswerAndEscapeTakesTheCautiousOne) {
         long buttons;
         std::vector<int> ids;
         int escape;
+        int enter;
     } cases[] = {
-        {wxOK, {wxID_OK}, wxID_OK},
-        {wxYES_NO, {wxID_YES, wxID_NO}, wxID_NO},
-        {wxYES_NO | wxCANCEL, {wxID_YES, wxID_NO, wxID_CANCEL}, wxID_CANCEL},
+        {wxOK, {wxID_OK}, wxID_OK, wxID_OK},
+        {wxYES_NO, {wxID_YES, wxID_NO}, wxID_NO, wxID_YES},
+        {wxYES_NO | wxNO_DEFAULT, {wxID_YES, wxID_NO}, wxID_NO, wxID_NO},
+        {wxYES_NO | wxCANCEL, {wxID_YES, wxID_NO, wxID_CANCEL}, wxID_CANCEL, wxID_YES},
     };
     for (const auto& c : cases) {
         MessageBoxDialog box(nullptr, "Save changes to a&b.cfg ?", kCaption, c.buttons);
         EXPECT_EQ(box.GetShownText(), "Save changes to a&b.cfg ?");
         EXPECT_EQ(box.GetEscapeId(), c.escape);
+        EXPECT_EQ(box.GetDefaultItem(), box.FindWindow(c.enter)) << c.buttons;
         for (const int id : c.ids) {
             wxWindow* button = box.FindWindow(id);
             ASSERT_NE(button, nullptr) << id;

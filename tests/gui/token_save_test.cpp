@@ -127,7 +127,10 @@ TEST_F(TokenSaveTest, ThePinIsAskedOnTheFirstSaveAndCancelKeepsTheDocumentModifi
                   ExpectMessage(CreateQuestion("a.cfg"), wxID_YES),
                   wxExpectModal<CPinDlg>("0000", wxID_OK),
                   wxExpectModal<CPinDlg>(SoftHsmToken::kPin, wxID_OK, &shown));
-    EXPECT_EQ(shown.rfind("wrong PIN for the token \"Velmora Test\"", 0), 0u) << shown;
+    // SoftHSM2 reports "count low" after a wrong PIN.
+    EXPECT_EQ(shown,
+              "Wrong PIN. The token allows only a few more tries before it locks. Enter the PIN of "
+              "the token \"Velmora Test\" to sign the configuration with its private key.");
     EXPECT_FALSE(frame_->View().IsModified());
     frame_->View().SetModified(true);
     frame_->Commands().Save();
@@ -139,4 +142,32 @@ TEST_F(TokenSaveTest, ThePinIsAskedOnTheFirstSaveAndCancelKeepsTheDocumentModifi
     saved.SetAdministratorPublicKey({publicKey.begin(), publicKey.end()});
     EXPECT_TRUE(saved.LoadFromFile());
     EXPECT_FALSE(saved.IsSignedWithDefaultKey());
+}
+
+// The final try, which SoftHSM2 never reports, straight at the dialog's prompt.
+TEST(PinDialogPrompt, TheFinalTryIsAQuestionFirstAndTheDialogSaysIt) {
+    const PinRequest finalTry{"Card", 3, PinTries::FinalTry};
+    PinDialogPrompt prompt;
+    for (const int answer : {wxID_NO, wxID_YES}) {
+        bool confirmed = answer == wxID_NO;
+        // Enter answers No: a reflexive retry is what locks tokens.
+        wxTEST_DIALOG(confirmed = prompt.ConfirmFinalTry(finalTry),
+                      ExpectMessageBox([answer](MessageBoxDialog& box) {
+                          EXPECT_EQ(box.GetMessage().utf8_string(), FinalTryQuestion("Card"));
+                          EXPECT_EQ(box.GetTitle().utf8_string(), "Velmora Professional");
+                          EXPECT_EQ(box.GetDefaultItem(), box.FindWindow(wxID_NO));
+                          return answer;
+                      }));
+        EXPECT_EQ(confirmed, answer == wxID_YES);
+    }
+    PinBuffer pin;
+    std::string shown;
+    bool asked = false;
+    wxTEST_DIALOG(asked = prompt.AskPin(finalTry, pin),
+                  wxExpectModal<CPinDlg>("1234", wxID_OK, &shown));
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(std::string(pin.data(), pin.size()), "1234");
+    EXPECT_EQ(shown,
+              "Wrong PIN. One more wrong PIN locks the token. Enter the PIN of the token \"Card\" "
+              "to sign the configuration with its private key.");
 }

@@ -71,8 +71,10 @@ std::string SoftHsmToken::Import(const std::string& privateKeyDer, const std::st
                " --label velmora --id " + id + " --pin " + Quoted(kPin));
 }
 
-ScriptedPin::ScriptedPin(std::vector<const char*> answers)
-    : answers_(std::move(answers)), previous_(SetPinPrompt(this)) {}
+ScriptedPin::ScriptedPin(std::vector<const char*> answers, std::vector<bool> finalTryAnswers)
+    : answers_(std::move(answers)),
+      finalTryAnswers_(std::move(finalTryAnswers)),
+      previous_(SetPinPrompt(this)) {}
 
 ScriptedPin::~ScriptedPin() { SetPinPrompt(previous_); }
 
@@ -85,6 +87,16 @@ bool ScriptedPin::AskPin(const PinRequest& request, PinBuffer& pin) {
     }
     const char* answer = answers_[requests_.size() - 1];
     return answer != nullptr && pin.Assign(answer);
+}
+
+bool ScriptedPin::ConfirmFinalTry(const PinRequest& request) {
+    questions_.push_back(request);
+    if (questions_.size() > finalTryAnswers_.size()) {
+        ADD_FAILURE() << "an unscripted final-try question for the token \"" << request.tokenLabel
+                      << "\"";
+        return false;
+    }
+    return finalTryAnswers_[questions_.size() - 1];
 }
 
 }  // namespace testing_support

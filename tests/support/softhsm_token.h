@@ -46,20 +46,24 @@ private:
 };
 
 // Answers PIN requests from a script, in order, while it lives (then none is left installed);
-// an answer of nullptr cancels. Records each request and, for the wiping checks, where the PIN
-// was put.
+// an answer of nullptr cancels. The final-try questions are answered from a script of their own.
+// Records each request and question and, for the wiping checks, where the PIN was put.
 class ScriptedPin final : public PinPrompt {
 public:
-    explicit ScriptedPin(std::vector<const char*> answers);
+    explicit ScriptedPin(std::vector<const char*> answers, std::vector<bool> finalTryAnswers = {});
     ~ScriptedPin() override;
     bool AskPin(const PinRequest& request, PinBuffer& pin) override;
+    bool ConfirmFinalTry(const PinRequest& request) override;
 
     const std::vector<PinRequest>& Requests() const { return requests_; }
+    const std::vector<PinRequest>& FinalTryQuestions() const { return questions_; }
     const PinBuffer* LastBuffer() const { return lastBuffer_; }
 
 private:
     std::vector<const char*> answers_;
+    std::vector<bool> finalTryAnswers_;
     std::vector<PinRequest> requests_;
+    std::vector<PinRequest> questions_;
     const PinBuffer* lastBuffer_ = nullptr;
     PinPrompt* previous_ = nullptr;
 };

@@ -83,7 +83,9 @@ TEST_F(VelmoraCfgToken, RefusesWithAReasonAndWritesNothing) {
     } cases[] = {
         {"wrong PIN",
          With(TokenOptions(wrongPin), {"--public-key", tool_testing::AdministratorPublicKeyPath()}),
-         "wrong PIN for the token \"" + token.Label() + "\""},
+         // Not tried again (SoftHSM2 never locks: a retry would never end), and the state named.
+         "wrong PIN for the token \"" + token.Label() +
+             "\": few tries left before the token locks"},
         {"no such module",
          {"--pkcs11-module", "/no/such/module.so", "--public-key",
           tool_testing::AdministratorPublicKeyPath()},

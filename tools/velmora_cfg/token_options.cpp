@@ -45,15 +45,26 @@ bool ReadPinFile(const std::string& path, PinBuffer& pin) {
     return taken;
 }
 
-// One try per run: after a wrong PIN the command stops and says so, rather than spend the
-// token's tries on a PIN file that will not change.
+// A PIN file does not change between tries, so it gets one try per run and never the final
+// one: after a wrong PIN the command stops and says what the token allows, rather than spend the
+// token's tries. On the terminal the administrator is asked again, as in the console.
 class CommandLinePin final : public PinPrompt {
 public:
     explicit CommandLinePin(std::optional<std::string> pinFile) : pinFile_(std::move(pinFile)) {}
     bool AskPin(const PinRequest& request, PinBuffer& pin) override {
-        if (!request.previousFailure.empty()) return false;
-        if (pinFile_) return ReadPinFile(*pinFile_, pin);
-        return ReadPinFromTerminal("PIN for the token \"" + request.tokenLabel + "\": ", pin);
+        if (pinFile_) return request.attempt == 1 && ReadPinFile(*pinFile_, pin);
+        std::string prompt = PinRequestNote(request);
+        if (!prompt.empty()) prompt += "\n";
+        return ReadPinFromTerminal(prompt + "PIN for the token \"" + request.tokenLabel + "\": ",
+                                   pin);
+    }
+    bool ConfirmFinalTry(const PinRequest& request) override {
+        if (!pinFile_) return AskYesOnTerminal(FinalTryQuestion(request.tokenLabel) + " [y/N] ");
+        if (request.attempt == 1)
+            Complain(*pinFile_,
+                     "not tried: one more wrong PIN locks the token; enter the PIN on the "
+                     "terminal (without --pin-file) to confirm the final try");
+        return false;
     }
 
 private:

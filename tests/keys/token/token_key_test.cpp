@@ -76,7 +76,8 @@ TEST_F(TokenKey, SignsTheDocumentByteForByteAsTheKeyFile) {
     // The session stays logged in: one PIN for every save of the session.
     EXPECT_EQ(pin.Requests().size(), 1u);
     EXPECT_EQ(pin.Requests()[0].tokenLabel, "Velmora Test");
-    EXPECT_EQ(pin.Requests()[0].previousFailure, "");
+    EXPECT_EQ(pin.Requests()[0].attempt, 1);
+    EXPECT_EQ(pin.Requests()[0].tries, PinTries::Normal);
 }
 
 TEST_F(TokenKey, WipesThePinOnceTheTokenHasSeenIt) {
@@ -91,16 +92,29 @@ TEST_F(TokenKey, WipesThePinOnceTheTokenHasSeenIt) {
                             [](char c) { return c == 0; }));
 }
 
-TEST_F(TokenKey, WrongPinIsAskedAgainWithTheTriesLeft) {
-    ScriptedPin pin({"1111", "2222", kPin});
+TEST_F(TokenKey, WrongPinIsAskedAgainWithTheTriesLeftAsSoftHsmReportsThem) {
+    // Six wrong PINs: SoftHSM2 sets "count low" after the first and never "final try" nor
+    // "locked" (an unscripted final-try question would fail the test).
+    ScriptedPin pin({"1111", "2222", "3333", "4444", "5555", "6666", kPin});
     std::shared_ptr<PrivateKeySource> key = AdministratorKeyOnToken();
     ASSERT_TRUE(key);
     EXPECT_TRUE(key->Sign(Bytes(Read("message.txt")), Read("message.txt").size()).ok());
-    ASSERT_EQ(pin.Requests().size(), 3u);
-    // SoftHSM2 flags a wrong PIN with "count low"; it never locks.
-    EXPECT_EQ(pin.Requests()[1].previousFailure,
+    ASSERT_EQ(pin.Requests().size(), 7u);
+    for (size_t i = 0; i < pin.Requests().size(); ++i) {
+        EXPECT_EQ(pin.Requests()[i].attempt, static_cast<int>(i + 1));
+        EXPECT_EQ(pin.Requests()[i].tries, i == 0 ? PinTries::Normal : PinTries::CountLow) << i;
+    }
+    EXPECT_TRUE(pin.FinalTryQuestions().empty());
+}
+
+TEST_F(TokenKey, AWrongPinCancelledNamesWhatTheTokenAllows) {
+    ScriptedPin pin({"1111", nullptr});
+    std::shared_ptr<PrivateKeySource> key = AdministratorKeyOnToken();
+    ASSERT_TRUE(key);
+    const SignResult result = key->Sign(Bytes(Read("message.txt")), Read("message.txt").size());
+    EXPECT_EQ(result.status, SignResult::Cancelled);
+    EXPECT_EQ(result.reason,
               "wrong PIN for the token \"Velmora Test\": few tries left before the token locks");
-    EXPECT_EQ(pin.Requests()[2].previousFailure, pin.Requests()[1].previousFailure);
 }
 
 TEST_F(TokenKey, CancelledPinFailsTheSaveAndKeepsTheFile) {

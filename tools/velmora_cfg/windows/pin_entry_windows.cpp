@@ -9,4 +9,6 @@ bool ReadPinFromTerminal(const std::string&, PinBuffer&) {
     return false;
 }
 
+bool AskYesOnTerminal(const std::string&) { return false; }
+
 }  // namespace velmora_cfg
