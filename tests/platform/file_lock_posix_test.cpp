@@ -1,7 +1,5 @@
 // The lock of an edit on Linux: an edit that waited while the one before replaced the file
 // ends up holding the file the path names now, not the one it first opened.
-#include "platform/file_lock.h"
-
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
@@ -13,6 +11,7 @@
 #include <thread>
 
 #include "platform/file_descriptor.h"
+#include "platform/file_lock.h"
 #include "tests/support/test_support.h"
 
 namespace {
