@@ -265,6 +265,26 @@ ExpectMessageBox SaveFailure(const std::wstring& path) {
         return wxID_OK;
     });
 }
+// The question before a save over a file someone else wrote: its words, its three answers with
+// Cancel the default, answered with the button labelled answer.
+ExpectMessageBox ChangedOnDisk(const std::string& name, const wxString& answer) {
+    return ExpectMessageBox([name, answer](MessageBoxDialog& box) {
+        EXPECT_EQ(box.GetMessage().utf8_string(),
+                  name + " was changed on disk since you opened it.");
+        EXPECT_EQ(box.GetTitle(), "Velmora Professional");
+        std::vector<wxString> labels;
+        int chosen = wxID_NONE;
+        for (wxWindow* child : box.GetChildren())
+            if (auto* button = dynamic_cast<wxButton*>(child)) {
+                labels.push_back(button->GetLabelText());
+                if (button->GetLabelText() == answer) chosen = button->GetId();
+            }
+        EXPECT_EQ(labels, (std::vector<wxString>{"Compare", "Overwrite", "Cancel"}));
+        EXPECT_EQ(box.GetDefaultItem(), box.FindWindow(wxID_CANCEL)) << "Cancel is the default";
+        EXPECT_EQ(box.GetEscapeId(), wxID_CANCEL);
+        return chosen;
+    });
+}
 }  // namespace
 
 // One box per failure, naming the file and the system's reason under the console's words.
@@ -284,7 +304,9 @@ TEST_F(DocumentCommandsTest, FailedWriteTellsOnceWhichFileAndWhyAndKeepsTheFlag)
     SaveAs("sub/b.cfg", CreateQuestion("sub/b.cfg"));
     std::filesystem::remove_all(dir_ / "sub");
     View().SetModified(true);
-    wxTEST_DIALOG(Commands().Save(), SaveFailure(Path("sub/b.cfg")));
+    // A file that went away is a change on disk: asked first, then the one box.
+    wxTEST_DIALOG(Commands().Save(), ChangedOnDisk("b.cfg", "Overwrite"),
+                  SaveFailure(Path("sub/b.cfg")));
     EXPECT_TRUE(View().IsModified());
 }
 
@@ -423,29 +445,6 @@ TEST_F(DocumentCommandsTest,
     EXPECT_FALSE(View().IsModified());
     EXPECT_EQ(testing_support::ReadFileBytes(dir_ / "site.cfg"), signedByAdministrator);
 }
-
-namespace {
-// The question before a save over a file someone else wrote: its words, its three answers with
-// Cancel the default, answered with the button labelled answer.
-ExpectMessageBox ChangedOnDisk(const std::string& name, const wxString& answer) {
-    return ExpectMessageBox([name, answer](MessageBoxDialog& box) {
-        EXPECT_EQ(box.GetMessage().utf8_string(),
-                  name + " was changed on disk since you opened it.");
-        EXPECT_EQ(box.GetTitle(), "Velmora Professional");
-        std::vector<wxString> labels;
-        int chosen = wxID_NONE;
-        for (wxWindow* child : box.GetChildren())
-            if (auto* button = dynamic_cast<wxButton*>(child)) {
-                labels.push_back(button->GetLabelText());
-                if (button->GetLabelText() == answer) chosen = button->GetId();
-            }
-        EXPECT_EQ(labels, (std::vector<wxString>{"Compare", "Overwrite", "Cancel"}));
-        EXPECT_EQ(box.GetDefaultItem(), box.FindWindow(wxID_CANCEL)) << "Cancel is the default";
-        EXPECT_EQ(box.GetEscapeId(), wxID_CANCEL);
-        return chosen;
-    });
-}
-}  // namespace
 
 // Another administrator saved the file while this window had it open: Save asks, Cancel and
 // Compare write nothing and keep the changes, Overwrite writes; the window's own saves are never
