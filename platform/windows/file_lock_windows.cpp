@@ -3,10 +3,13 @@
 // the file system lacks POSIX rename semantics. The lock is a named mutex instead, one for each
 // file, named after the file's final path: edits on this computer take turns, and nothing is
 // left beside the file.
+#include <cstdint>
 #include <cwctype>
+#include <string>
 #include <utility>
 
 #include "platform/file_lock.h"
+#include "platform/hex.h"
 #include "platform/windows/windows_handle.h"
 
 namespace platform {
@@ -39,10 +42,17 @@ EditLock::~EditLock() = default;
 EditLock EditLock::Take(const std::string& path) {
     const std::wstring wide = windows::WidePath(path);
     if (GetFileAttributesW(wide.c_str()) == INVALID_FILE_ATTRIBUTES) return {};
-    wchar_t name[64];
-    swprintf(name, 64, L"Global\\Velmora.Edit.%016llx",
-             static_cast<unsigned long long>(NameDigest(windows::FinalPath(wide))));
-    windows::Handle mutex(CreateMutexW(nullptr, FALSE, name));
+    const uint64_t digest = NameDigest(windows::FinalPath(wide));
+    const std::string digits = HexText(reinterpret_cast<const uint8_t*>(&digest), sizeof digest);
+    // Every session of the computer where the system allows it (a scheduled task and an
+    // administrator's shell), else this session.
+    windows::Handle mutex;
+    for (const wchar_t* space : {L"Global", L"Local"}) {
+        const std::wstring name =
+            std::wstring(space) + L"\\Velmora.Edit." + std::wstring(digits.begin(), digits.end());
+        mutex = windows::Handle(CreateMutexW(nullptr, FALSE, name.c_str()));
+        if (mutex.valid()) break;
+    }
     if (!mutex.valid()) return {};
     // An edit killed while it held the mutex leaves it abandoned: this one takes it over.
     const DWORD waited = WaitForSingleObject(mutex.get(), INFINITE);
