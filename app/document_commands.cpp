@@ -6,6 +6,9 @@
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 
+#include <optional>
+#include <vector>
+
 #include "app/main_frame.h"
 #include "config/config_manager.h"
 #include "config/document_diff.h"
@@ -19,12 +22,17 @@
 #include "platform/locale_text.h"
 #include "platform/messages.h"
 #include "ui/file_dialog.h"
+#include "ui/message_box.h"
+#include "ui/wx_messages.h"
 #include "view/config_view.h"
 
 namespace {
 
 const char kFilter[] = "Velmora Configuration Files (*.cfg)|*.cfg";
 const wchar_t kReadError[] = L"Error reading file. Is the configuration file signed?\n";
+// The answers to a save over a file that changed on disk, besides Cancel.
+constexpr int kCompareAnswer = wxID_HIGHEST + 1;
+constexpr int kOverwriteAnswer = wxID_HIGHEST + 2;
 
 platform::MsgAnswer Ask(const wxString& text, platform::MsgButtons buttons) {
     return platform::ShowMessage(text.ToStdWstring(), buttons, platform::MsgIcon::Exclamation);
@@ -75,8 +83,10 @@ public:
             return;
         }
         if (!MaySignWithDefaultKey(view_.FilePath())) return;
+        const std::optional<OpenDocument::ChangedFile> changed = AskIfChangedOnDisk();
+        if (!changed) return;
         // A failure is told by the writer, in one box naming the file; the flag stays set.
-        view_.SaveDocument(view_.FilePath());
+        view_.SaveDocument(view_.FilePath(), *changed);
     }
 
     void SaveAs() override {
@@ -107,8 +117,12 @@ public:
                             wxFD_OPEN | wxFD_FILE_MUST_EXIST);
         if (dialog.ShowModal() != wxID_OK) return;
         const wxString path = ChosenPath(dialog);
-        if (path.empty()) return;
-        const wxString title = wxFileName(path).GetFullName();
+        if (!path.empty()) ShowComparison(path, wxFileName(path).GetFullName());
+    }
+
+    // Shows, in a window of its own, what changed from the file at path (shown by title) to the
+    // document in the window; tells why when the file does not open.
+    void ShowComparison(const wxString& path, const wxString& title) {
         // Read as Open reads a file: one that does not verify is no policy to compare with.
         LoadResult failure;
         const std::unique_ptr<CConfigManager> before =
@@ -177,9 +191,11 @@ private:
         bool written = false;
         wxString path;
         if (ChooseSavePath(path) && MaySignWithDefaultKey(path)) {
+            const std::optional<OpenDocument::ChangedFile> changed =
+                IsOwnFile(path) ? AskIfChangedOnDisk() : OpenDocument::ChangedFile::Refuse;
             // A failure is told by the writer, in one box naming the file; on success the
             // document takes the new name.
-            written = view_.SaveDocument(path.ToStdWstring());
+            if (changed) written = view_.SaveDocument(path.ToStdWstring(), *changed);
         }
         UpdateCaption();
         return written;
@@ -208,6 +224,37 @@ private:
                        "key, which workstations that hold your public key refuse.\nDo you want "
                        "to save it signed with the default key?",
                    platform::MsgButtons::YesNo) == platform::MsgAnswer::Yes;
+    }
+
+    bool IsOwnFile(const wxString& path) const {
+        return !view_.FilePath().empty() && wxFileName(path).SameAs(wxFileName(view_.FilePath()));
+    }
+
+    // Before a save over the document's own file, which someone else may have written since the
+    // document was opened or saved. What to tell the writer: Refuse when the file is as the
+    // document left it (a write that comes in between is still refused), Overwrite when the
+    // administrator chose to replace it; nothing to write on Cancel, or on Compare, which shows
+    // the changes in their window and leaves the document modified: the administrator saves
+    // again, and is asked again, once they have looked.
+    std::optional<OpenDocument::ChangedFile> AskIfChangedOnDisk() {
+        if (!view_.FileChangedOnDisk()) return OpenDocument::ChangedFile::Refuse;
+        const wxString title = view_.FileTitle();
+        MessageBoxDialog question(MessageOwner(),
+                                  title + " was changed on disk since you opened it.",
+                                  platform::kAppCaption, wxICON_EXCLAMATION,
+                                  {{kCompareAnswer, "&Compare"},
+                                   {kOverwriteAnswer, "&Overwrite"},
+                                   {wxID_CANCEL, "Cancel"}},
+                                  wxID_CANCEL);
+        switch (question.ShowModal()) {
+            case kOverwriteAnswer:
+                return OpenDocument::ChangedFile::Overwrite;
+            case kCompareAnswer:
+                ShowComparison(view_.FilePath(), title + " on disk");
+                return std::nullopt;
+            default:
+                return std::nullopt;
+        }
     }
 
     // The Save As dialog, with the questions before replacing a file or creating a new one. A

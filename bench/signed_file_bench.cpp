@@ -1,6 +1,7 @@
 // Opening and saving the largest signed configuration the console opens (16 MiB, about 84,000
 // applications), beside SHA-1 of the same bytes, the floor of any verification: opening should
-// cost little more than hashing. Medians of several runs, and the memory an open document holds.
+// cost little more than hashing. Medians of several runs, and the memory an open document holds;
+// and the check before a save over the document's own file, which reads and hashes it again.
 #include <cryptopp/sha.h>
 
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include "bench/measure.h"
 #include "config/config_manager.h"
 #include "config/envelope.h"
+#include "config/open_document.h"
 #include "platform/file_io.h"
 
 namespace {
@@ -64,6 +66,11 @@ int main() {
                             bytes.size());
         hash.push_back(stopwatch.Elapsed());
     }
+    OpenDocument opened;
+    if (!opened.Open(std::filesystem::path(path).wstring())) return 1;
+    bool changed = false;
+    const Timing check = MedianOfRuns(kRuns, [&] { changed = changed || opened.ChangedOnDisk(); });
+    if (changed) return 1;
     std::filesystem::remove(path);
 
     std::printf("\nfile: %.2f MiB, %d applications, %zu pairs, medians of %d runs\n",
@@ -71,6 +78,7 @@ int main() {
     Print("open (read, parse, verify):", Median(open));
     Print("save (format, sign, write, flush):", Median(save));
     Print("SHA-1 of the same bytes:", Median(hash));
+    Print("changed on disk? (before a save):", check);
     std::printf("memory the open document holds: %.1f MiB (resident growth %.1f MiB)\n",
                 allocatedHeld / 1048576.0, residentHeld / 1048576.0);
     return 0;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <ctime>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -11,6 +12,7 @@
 
 #include "config/document_file.h"
 #include "config/pair_list.h"
+#include "rules/file_hash.h"
 
 class CRule;
 
@@ -115,6 +117,9 @@ public:
     // save signed with the default key would make workstations holding that key refuse it.
     bool IsSignedWithAdministratorKey() const { return signedWithAdministratorKey_; }
     const LoadResult& LastLoadResult() const { return loadResult_; }
+    // The SHA-1 digest of the file's bytes as the last LoadFromFile read them or the last
+    // SaveToFile wrote them; none before either succeeded, and none after a load that failed.
+    const std::optional<Sha1Digest>& FileDigest() const { return fileDigest_; }
 
     // Pick the keys in use: the administrator's, or the default pair.
     void SelectSigningKey();
@@ -137,6 +142,7 @@ private:
     bool signedWithAdministratorKey_ = false;
     std::vector<uint8_t> adminPublicKey_;
     std::string fileName_;
+    std::optional<Sha1Digest> fileDigest_;
     PairList pairs_;
     // No application key is numbered above highestKeyNumber_ while the pairs' keys are as they
     // were at keyChangesSeen_: an addition then need not look through every pair for strays.

@@ -13,6 +13,9 @@ struct SaveResult {
         // The file carries the administrator's signature and only the default key could sign:
         // nothing was written.
         KeepsAdministratorSignature,
+        // The document's own file was written by someone else since the document read or wrote
+        // it: nothing was written over it.
+        ChangedOnDisk,
     };
     Status status = Saved;
     // NotSigned: what stood in the way ("signature creation failed"); AccessDenied and

@@ -1,5 +1,7 @@
 #include "config/open_document.h"
 
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "platform/locale_text.h"
@@ -39,6 +41,8 @@ void OpenDocument::New() {
     path_.clear();
     history_.Clear();
     Changed();
+    fileDigest_.reset();
+    fileStamp_.reset();
 }
 
 bool OpenDocument::Open(const std::wstring& path, const LoadProgress& progress,
@@ -55,14 +59,49 @@ void OpenDocument::Take(std::unique_ptr<CConfigManager> read, const std::wstring
     // No undo brings back a state that needs no saving.
     history_.Clear(!document_->IsSignedWithDefaultKey());
     Changed();
+    RememberFile();
 }
 
-SaveResult OpenDocument::Write(const std::wstring& path) {
+SaveResult OpenDocument::Write(const std::wstring& path, ChangedFile changed) {
+    if (changed == ChangedFile::Refuse && IsOwnFile(path) && ChangedOnDisk())
+        return {SaveResult::ChangedOnDisk, "", platform::WideToLocale(path)};
     SaveResult saved = WriteCopy(path);
     if (!saved.ok()) return saved;
     path_ = path;
     SetModified(false);
+    RememberFile();
     return saved;
+}
+
+void OpenDocument::RememberFile() {
+    fileDigest_ = document_->FileDigest();
+    fileStamp_ = platform::ReadFileStamp(platform::WideToLocale(path_));
+}
+
+bool OpenDocument::IsOwnFile(const std::wstring& path) const {
+    if (path_.empty()) return false;
+    if (path == path_) return true;
+    const std::optional<platform::FileStamp> other =
+        platform::ReadFileStamp(platform::WideToLocale(path));
+    if (!other) return false;
+    // The file now at the document's name, or the one the document last read or wrote there,
+    // wherever it went since.
+    const std::optional<platform::FileStamp> own =
+        platform::ReadFileStamp(platform::WideToLocale(path_));
+    return (own && other->SameFile(*own)) || (fileStamp_ && other->SameFile(*fileStamp_));
+}
+
+bool OpenDocument::ChangedOnDisk() const {
+    if (path_.empty() || !fileDigest_) return false;
+    const std::optional<platform::FileStamp> now =
+        platform::ReadFileStamp(platform::WideToLocale(path_));
+    if (!now) return true;
+    if (fileStamp_ && now->size != fileStamp_->size) return true;
+    // Size and time alone would miss a write of the same length within the time's grain (two
+    // seconds on some shares): the bytes decide.
+    Sha1Digest digest{};
+    std::string problem;
+    return !HashFile(path_, digest, problem) || digest != *fileDigest_;
 }
 
 SaveResult OpenDocument::WriteCopy(const std::wstring& path) {

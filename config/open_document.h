@@ -13,6 +13,8 @@
 #include "config/config_manager.h"
 #include "config/edit_history.h"
 #include "config/hash_rule_batch.h"
+#include "platform/file_stamp.h"
+#include "rules/file_hash.h"
 
 // The title a document at path is shown by: its file name, "<untitled>" for a document that has
 // no file yet.
@@ -53,12 +55,24 @@ public:
     // verified only with the default key is modified from the start, and stays so whatever is
     // undone: it is signed with the administrator's key at the next save.
     void Take(std::unique_ptr<CConfigManager> read, const std::wstring& path);
+    // Whether a save over the document's own file may replace what someone else wrote there
+    // since this document read or wrote it.
+    enum class ChangedFile { Refuse, Overwrite };
+
     // Writes and signs the document to path (CConfigManager::SaveToFile, with its refusals). On
     // success the document is path's: named path, saved at this point of the history, not
-    // modified. On failure nothing changes.
-    SaveResult Write(const std::wstring& path);
+    // modified. On failure nothing changes. When path is the document's own file and
+    // ChangedOnDisk, nothing is written either (SaveResult::ChangedOnDisk) unless changed says
+    // Overwrite.
+    SaveResult Write(const std::wstring& path, ChangedFile changed = ChangedFile::Refuse);
     // Writes and signs the document to path as Write does, as a copy: name and flag stay.
     SaveResult WriteCopy(const std::wstring& path);
+
+    // Whether the file at Path() no longer holds the bytes this document last read from it or
+    // wrote to it: another program or another administrator wrote it since (the same bytes put
+    // back count as unchanged), or it is gone or cannot be read. Always false for a document with
+    // no file yet. Reads the whole file.
+    bool ChangedOnDisk() const;
 
     // false: the document as it stands is what its file holds (the saved point moves here);
     // true: it has changes to save, until the next change finds the saved point again.
@@ -81,9 +95,17 @@ public:
 private:
     // After a change the history recorded: modified unless it found the saved point again.
     void Changed() { modified_ = !history_.AtSavedPoint(); }
+    // Notes what the document's file holds now that the document read or wrote it.
+    void RememberFile();
+    // Whether path names the document's own file, by the same name or by another.
+    bool IsOwnFile(const std::wstring& path) const;
 
     std::unique_ptr<CConfigManager> document_;
     std::wstring path_;
     EditHistory history_;
     bool modified_ = false;
+    // The digest of the bytes the document last read from or wrote to path_, and the file's
+    // stamp just after: none for a document with no file.
+    std::optional<Sha1Digest> fileDigest_;
+    std::optional<platform::FileStamp> fileStamp_;
 };

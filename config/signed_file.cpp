@@ -1,5 +1,6 @@
 // Saving and opening the signed configuration file.
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "config/config_manager.h"
@@ -13,6 +14,7 @@
 #include "platform/file_io.h"
 #include "platform/locale_text.h"
 #include "platform/trace.h"
+#include "rules/file_hash.h"
 
 namespace {
 constexpr size_t kProgressStep = 256 * 1024;  // bytes parsed between two progress reports
@@ -50,6 +52,8 @@ std::string SaveFailureReason(const SaveResult& outcome) {
             return "is signed with " + DescribeSigner({false, outcome.reason}) +
                    ", but no private key that pairs with it was found; signing it with the "
                    "default key would make workstations refuse it. The file was not changed.";
+        case SaveResult::ChangedOnDisk:
+            return "was changed on disk since it was opened; it was not overwritten";
     }
     return "Could not save file: " + outcome.reason;
 }
@@ -77,6 +81,9 @@ std::wstring SaveFailureMessage(const SaveResult& outcome) {
                    L"nothing was written.\nTo sign it with your key, plug in the medium that "
                    L"holds vm-private.key and restart the console. To keep your changes now, "
                    L"choose Save As and save them in a new file, signed with the default key.";
+        case SaveResult::ChangedOnDisk:
+            return L"Could not save file.\n" + file +
+                   L" was changed on disk since you opened it, so nothing was written over it.";
     }
     return L"Could not save file.\n" + file + L": " + reason;
 }
@@ -141,6 +148,7 @@ SaveResult CConfigManager::SaveToFile(const std::string& path) {
     }
     // The file now carries the signature of the key that just signed.
     signedWithAdministratorKey_ = !defaultPrivateKeyInUse_;
+    fileDigest_ = DigestOfBytes(signedText);
     return {SaveResult::Saved, "", path};
 }
 
@@ -165,7 +173,10 @@ bool CConfigManager::LoadFromFile(const LoadProgress& progress) {
             break;
     }
     loadResult_.reason = std::move(read.reason);
+    const std::optional<Sha1Digest> digest =
+        read.ok() ? std::optional(DigestOfBytes(text)) : std::nullopt;
     const bool loaded = read.ok() && ParseAndVerify(std::move(text), progress);
+    fileDigest_ = loaded ? digest : std::nullopt;
     loadResult_.path = fileName_;
     if (!loaded)
         Trace("Config manager: %s is inaccessible\nor failed verification.\n", fileName_.c_str());

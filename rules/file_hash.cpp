@@ -38,3 +38,10 @@ bool HashFile(const std::wstring& fullPath, Sha1Digest& digest, std::string& pro
     sha1.Final(digest.data());
     return true;
 }
+
+Sha1Digest DigestOfBytes(std::string_view bytes) {
+    Sha1Digest digest{};
+    CryptoPP::SHA1().CalculateDigest(
+        digest.data(), reinterpret_cast<const CryptoPP::byte*>(bytes.data()), bytes.size());
+    return digest;
+}

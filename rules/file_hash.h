@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 using Sha1Digest = std::array<uint8_t, 20>;
 
@@ -17,3 +18,6 @@ using HashProgress = std::function<bool(uint64_t bytesDone, uint64_t bytesTotal)
 // progress stopped it). progress, when given, hears of every chunk read.
 bool HashFile(const std::wstring& fullPath, Sha1Digest& digest, std::string& problem,
               const HashProgress& progress = {});
+
+// The SHA-1 digest of bytes held in memory (a file's text as it was read or written).
+Sha1Digest DigestOfBytes(std::string_view bytes);

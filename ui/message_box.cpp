@@ -40,14 +40,33 @@ MessageBoxDialog::MessageBoxDialog(wxWindow* owner, const wxString& message,
     : wxDialog(owner, wxID_ANY, caption, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE),
       message_(message) {
     auto* column = new wxBoxSizer(wxVERTICAL);
+    AddTextAndIcon(column, style);
+    AddButtons(column, style);
+    Place(column);
+}
+
+MessageBoxDialog::MessageBoxDialog(wxWindow* owner, const wxString& message,
+                                   const wxString& caption, long style,
+                                   const std::vector<MessageChoice>& choices, int defaultId)
+    : wxDialog(owner, wxID_ANY, caption, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE),
+      message_(message) {
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    AddTextAndIcon(column, style);
+    AddChoices(column, choices, defaultId);
+    Place(column);
+}
+
+void MessageBoxDialog::AddTextAndIcon(wxSizer* column, long style) {
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     AddIcon(row, style);
     AddText(row, icon_ ? icon_->GetBestSize().x : 0);
     column->Add(row, wxSizerFlags(1).Expand().Border(wxALL, FromDIP(12)));
-    AddButtons(column, style);
+}
+
+void MessageBoxDialog::Place(wxSizer* column) {
     SetSizerAndFit(column);
     KeepTheCaptionWhole();
-    if (owner)
+    if (GetParent())
         CentreOnParent();
     else
         CentreOnScreen();
@@ -98,6 +117,27 @@ void MessageBoxDialog::AddButtons(wxSizer* column, long style) {
     }
     SetAffirmativeId(affirmative);
     SetEscapeId((buttons & wxCANCEL) ? wxID_CANCEL : (buttons & wxNO) ? wxID_NO : wxID_OK);
+    answers_ = {wxID_OK, wxID_YES, wxID_NO, wxID_CANCEL};
+    Bind(wxEVT_BUTTON, &MessageBoxDialog::OnButton, this);
+}
+
+void MessageBoxDialog::AddChoices(wxSizer* column, const std::vector<MessageChoice>& choices,
+                                  int defaultId) {
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    row->AddStretchSpacer();
+    for (const MessageChoice& choice : choices) {
+        auto* button = new wxButton(this, choice.id, choice.label);
+        row->Add(button, wxSizerFlags().Border(wxLEFT, FromDIP(6)));
+        answers_.push_back(choice.id);
+        if (choice.id == defaultId) {
+            button->SetDefault();
+            button->SetFocus();
+        }
+    }
+    column->Add(CreateSeparatedSizer(row),
+                wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT | wxBOTTOM, FromDIP(12)));
+    SetAffirmativeId(defaultId);
+    SetEscapeId(wxID_CANCEL);
     Bind(wxEVT_BUTTON, &MessageBoxDialog::OnButton, this);
 }
 
@@ -116,7 +156,7 @@ void MessageBoxDialog::KeepTheCaptionWhole() {
 
 void MessageBoxDialog::OnButton(wxCommandEvent& event) {
     const int id = event.GetId();
-    if (id != wxID_OK && id != wxID_YES && id != wxID_NO && id != wxID_CANCEL) {
+    if (std::find(answers_.begin(), answers_.end(), id) == answers_.end()) {
         event.Skip();
         return;
     }

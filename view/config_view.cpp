@@ -293,8 +293,8 @@ bool CHtmlConfigView::Saved(const SaveResult& outcome) {
     return outcome.ok();
 }
 
-bool CHtmlConfigView::SaveDocument(const std::wstring& path) {
-    if (!Document() || !Saved(open_.Write(path))) return false;
+bool CHtmlConfigView::SaveDocument(const std::wstring& path, OpenDocument::ChangedFile changed) {
+    if (!Document() || !Saved(open_.Write(path, changed))) return false;
     if (modifiedObserver_) modifiedObserver_();
     return true;
 }

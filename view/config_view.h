@@ -107,8 +107,13 @@ public:
                                                  LoadResult* failure = nullptr);
     // Save and Save As: writes and signs the document to path, which then names it, saved and
     // not modified. A failure is told in one message box, which names the file and the reason;
-    // name and flag then stay.
-    bool SaveDocument(const std::wstring& path);
+    // name and flag then stay. Over its own file changed on disk meanwhile it writes only when
+    // changed says Overwrite (OpenDocument::Write).
+    bool SaveDocument(const std::wstring& path,
+                      OpenDocument::ChangedFile changed = OpenDocument::ChangedFile::Refuse);
+    // Whether the document's file no longer holds what the document read or wrote there
+    // (OpenDocument::ChangedOnDisk).
+    bool FileChangedOnDisk() const { return open_.ChangedOnDisk(); }
     // Writes and signs a copy of the document to path; name and flag do not change. A failure
     // is told as SaveDocument tells it.
     bool WriteDocument(const std::wstring& path);

@@ -9,6 +9,7 @@
 namespace platform {
 namespace {
 using windows::CreateTemporaryBeside;
+using windows::FinalPath;
 using windows::Handle;
 using windows::MoveOver;
 using windows::RemoveStaleTemporaries;
@@ -24,23 +25,6 @@ bool IsAccessError(DWORD error) {
 WriteResult Failure(DWORD error) {
     return {IsAccessError(error) ? WriteResult::AccessDenied : WriteResult::Failed,
             static_cast<int>(error), windows::SystemErrorText(error)};
-}
-
-// The file a link at path leads to; path itself when it is no link or does not exist yet.
-std::wstring FinalPath(const std::wstring& path) {
-    const Handle file(CreateFileW(path.c_str(), 0,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    if (!file.valid()) return path;
-    std::wstring final(MAX_PATH, L'\0');
-    DWORD length = GetFinalPathNameByHandleW(file.get(), final.data(), DWORD(final.size()), 0);
-    if (length >= final.size()) {
-        final.resize(length + 1);
-        length = GetFinalPathNameByHandleW(file.get(), final.data(), DWORD(final.size()), 0);
-    }
-    if (length == 0 || length >= final.size()) return path;
-    final.resize(length);
-    return final;
 }
 
 // Puts temporary in the place of path. An existing file keeps its security descriptor, its

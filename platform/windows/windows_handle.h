@@ -40,6 +40,9 @@ private:
 // The wide name of a path held, as every document path is, in the ANSI code page.
 std::wstring WidePath(const std::string& path);
 
+// The file a link at path leads to; path itself when it is no link or does not exist yet.
+std::wstring FinalPath(const std::wstring& path);
+
 // The system's text for an error code, without its trailing line break.
 std::string SystemErrorText(DWORD error);
 

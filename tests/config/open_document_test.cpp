@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -217,3 +218,94 @@ TEST(DocumentTitle, IsTheFileNameOfThePath) {
 }
 
 }  // namespace
+
+// What another program writes between Open and Save is never replaced unasked, and the
+// document's own saves never count as someone else's.
+TEST_F(OpenDocumentTest, WriteRefusesItsFileChangedOnDiskUnlessToldToOverwrite) {
+    OpenWritten("site.cfg", 1);
+    EXPECT_FALSE(open.ChangedOnDisk());
+    for (const wchar_t* app : {L"C:\\mine.exe", L"C:\\again.exe"}) {
+        ASSERT_TRUE(Add(open, app));
+        ASSERT_TRUE(open.Write(Path("site.cfg")).ok()) << "our own save is no change";
+        EXPECT_FALSE(open.ChangedOnDisk());
+    }
+
+    // Another administrator saves the same file meanwhile.
+    OpenDocument other;
+    ASSERT_TRUE(other.Open(Path("site.cfg")));
+    ASSERT_TRUE(Add(other, L"C:\\theirs.exe"));
+    ASSERT_TRUE(other.Write(Path("site.cfg")).ok());
+    const std::string theirs = testing_support::ReadFileBytes(dir / "site.cfg");
+    EXPECT_TRUE(open.ChangedOnDisk());
+
+    ASSERT_TRUE(Add(open, L"C:\\late.exe"));
+    const SaveResult refused = open.Write(Path("site.cfg"));
+    EXPECT_EQ(refused.status, SaveResult::ChangedOnDisk);
+    EXPECT_EQ(refused.path, (dir / "site.cfg").string());
+    EXPECT_EQ(testing_support::ReadFileBytes(dir / "site.cfg"), theirs) << "nothing written";
+    EXPECT_TRUE(open.IsModified());
+    EXPECT_EQ(SaveFailureMessage(refused),
+              L"Could not save file.\n" + Path("site.cfg") +
+                  L" was changed on disk since you opened it, so nothing was written over it.");
+#ifndef _WIN32
+    // Another name of the same file is the same file.
+    std::filesystem::create_symlink(dir / "site.cfg", dir / "alias.cfg");
+    EXPECT_EQ(open.Write(Path("alias.cfg")).status, SaveResult::ChangedOnDisk);
+#endif
+    // A copy elsewhere is no save over the file.
+    EXPECT_TRUE(open.WriteCopy(Path("copy.cfg")).ok());
+
+    const SaveResult overwritten =
+        open.Write(Path("site.cfg"), OpenDocument::ChangedFile::Overwrite);
+    ASSERT_TRUE(overwritten.ok()) << overwritten.reason;
+    EXPECT_NE(testing_support::ReadFileBytes(dir / "site.cfg"), theirs);
+    EXPECT_FALSE(open.IsModified());
+    EXPECT_FALSE(open.ChangedOnDisk());
+    ASSERT_TRUE(other.Open(Path("site.cfg")));
+    EXPECT_EQ(other.Document()->GetApplicationCount(), 4) << "the document as it was saved";
+}
+
+// Only the bytes decide: a write that keeps the size and the time is a change, the same bytes
+// put back in a new file are none, and a file that went away is one.
+TEST_F(OpenDocumentTest, ChangedOnDiskFollowsTheBytes) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::filesystem::path&)> act;
+        bool changed;
+    };
+    const auto keepTime = [](const std::filesystem::path& file, const auto& write) {
+        const auto time = std::filesystem::last_write_time(file);
+        write();
+        std::filesystem::last_write_time(file, time);
+    };
+    const std::vector<Case> cases = {
+        {"one byte changed in place, size and time kept",
+         [&](const std::filesystem::path& file) {
+             std::string bytes = testing_support::ReadFileBytes(file);
+             bytes[bytes.find("Applications=")] = 'a';
+             keepTime(file, [&] { testing_support::WriteFileBytes(file, bytes); });
+         },
+         true},
+        {"one byte added",
+         [](const std::filesystem::path& file) {
+             testing_support::WriteFileBytes(file, testing_support::ReadFileBytes(file) + "\n");
+         },
+         true},
+        {"removed", [](const std::filesystem::path& file) { std::filesystem::remove(file); }, true},
+        {"the same bytes in a new file",
+         [](const std::filesystem::path& file) {
+             const std::filesystem::path fresh = file.string() + ".new";
+             testing_support::WriteFileBytes(fresh, testing_support::ReadFileBytes(file));
+             std::filesystem::rename(fresh, file);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        OpenWritten("site.cfg", 2);
+        ASSERT_FALSE(open.ChangedOnDisk()) << c.what;
+        c.act(dir / "site.cfg");
+        EXPECT_EQ(open.ChangedOnDisk(), c.changed) << c.what;
+    }
+    open.New();
+    EXPECT_FALSE(open.ChangedOnDisk()) << "a document with no file";
+}

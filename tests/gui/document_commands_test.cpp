@@ -8,6 +8,7 @@
 #include "tests/gui/gui_test_support.h"
 #include "tests/gui/dlg_testing.h"
 // clang-format on
+#include <wx/button.h>
 #include <wx/uiaction.h>
 
 #ifndef _WIN32
@@ -18,13 +19,18 @@
 #include <filesystem>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/command_ids.h"
 #include "app/main_frame.h"
 #include "config/config_manager.h"
+#include "config/open_document.h"
+#include "config/rule.h"
+#include "dialogs/comparison_window.h"
 #include "keys/key_state.h"
 #include "tests/support/key_state_fixture.h"
 #include "tests/support/test_support.h"
+#include "ui/engine_host.h"
 #include "view/config_view.h"
 
 using namespace dlg_testing;
@@ -259,6 +265,26 @@ ExpectMessageBox SaveFailure(const std::wstring& path) {
         return wxID_OK;
     });
 }
+// The question before a save over a file someone else wrote: its words, its three answers with
+// Cancel the default, answered with the button labelled answer.
+ExpectMessageBox ChangedOnDisk(const std::string& name, const wxString& answer) {
+    return ExpectMessageBox([name, answer](MessageBoxDialog& box) {
+        EXPECT_EQ(box.GetMessage().utf8_string(),
+                  name + " was changed on disk since you opened it.");
+        EXPECT_EQ(box.GetTitle(), "Velmora Professional");
+        std::vector<wxString> labels;
+        int chosen = wxID_NONE;
+        for (wxWindow* child : box.GetChildren())
+            if (auto* button = dynamic_cast<wxButton*>(child)) {
+                labels.push_back(button->GetLabelText());
+                if (button->GetLabelText() == answer) chosen = button->GetId();
+            }
+        EXPECT_EQ(labels, (std::vector<wxString>{"Compare", "Overwrite", "Cancel"}));
+        EXPECT_EQ(box.GetDefaultItem(), box.FindWindow(wxID_CANCEL)) << "Cancel is the default";
+        EXPECT_EQ(box.GetEscapeId(), wxID_CANCEL);
+        return chosen;
+    });
+}
 }  // namespace
 
 // One box per failure, naming the file and the system's reason under the console's words.
@@ -278,7 +304,9 @@ TEST_F(DocumentCommandsTest, FailedWriteTellsOnceWhichFileAndWhyAndKeepsTheFlag)
     SaveAs("sub/b.cfg", CreateQuestion("sub/b.cfg"));
     std::filesystem::remove_all(dir_ / "sub");
     View().SetModified(true);
-    wxTEST_DIALOG(Commands().Save(), SaveFailure(Path("sub/b.cfg")));
+    // A file that went away is a change on disk: asked first, then the one box.
+    wxTEST_DIALOG(Commands().Save(), ChangedOnDisk("b.cfg", "Overwrite"),
+                  SaveFailure(Path("sub/b.cfg")));
     EXPECT_TRUE(View().IsModified());
 }
 
@@ -416,4 +444,75 @@ TEST_F(DocumentCommandsTest,
     Commands().Save();
     EXPECT_FALSE(View().IsModified());
     EXPECT_EQ(testing_support::ReadFileBytes(dir_ / "site.cfg"), signedByAdministrator);
+}
+
+// Another administrator saved the file while this window had it open: Save asks, Cancel and
+// Compare write nothing and keep the changes, Overwrite writes; the window's own saves are never
+// taken for someone else's.
+TEST_F(DocumentCommandsTest, SaveAsksBeforeReplacingAFileChangedOnDisk) {
+    Commands().New();
+    AddHashRule("setup.exe");
+    SaveAs("site.cfg", CreateQuestion("site.cfg"));
+    AddHashRule("mine.exe", "mine");
+    Commands().Save();  // no question: the file is as the window left it
+    ASSERT_FALSE(View().IsModified());
+
+    {
+        OpenDocument other;
+        ASSERT_TRUE(other.Open(Path("site.cfg")));
+        CRule rule;
+        rule.SetRuleType(RULE_TYPE_PATH);
+        rule.SetPath(L"C:\\Theirs\\theirs.exe");
+        rule.EncodePath();
+        ASSERT_TRUE(other.AddApplication(rule));
+        ASSERT_TRUE(other.Write(Path("site.cfg")).ok());
+    }
+    const std::string theirs = testing_support::ReadFileBytes(dir_ / "site.cfg");
+    AddHashRule("late.exe", "late");
+
+    wxTEST_DIALOG(Commands().Save(), ChangedOnDisk("site.cfg", "Cancel"));
+    EXPECT_TRUE(View().IsModified());
+    EXPECT_EQ(testing_support::ReadFileBytes(dir_ / "site.cfg"), theirs);
+    EXPECT_EQ(frame_->GetTitle(), wxString(kCaption) + "*site.cfg");
+
+    // Compare shows what the window would write over, and writes nothing.
+    wxTEST_DIALOG(Commands().Save(), ChangedOnDisk("site.cfg", "Compare"));
+    CComparisonWindow* comparison = nullptr;
+    for (wxWindow* child : frame_->GetChildren())
+        if (auto* window = dynamic_cast<CComparisonWindow*>(child)) comparison = window;
+    ASSERT_NE(comparison, nullptr);
+    EXPECT_EQ(comparison->GetTitle(), "Changes from site.cfg on disk to site.cfg in the window");
+    const wxString shown = comparison->Page().ToText();
+    for (const char* part : {"Added applications (1)", "late.exe", "Removed applications (1)",
+                             "C:\\Theirs\\theirs.exe"})
+        EXPECT_NE(shown.Find(part), wxNOT_FOUND) << part << " in " << shown;
+    comparison->Destroy();
+    PumpEvents();
+    EXPECT_TRUE(View().IsModified());
+    EXPECT_EQ(testing_support::ReadFileBytes(dir_ / "site.cfg"), theirs);
+
+    // The Yes of the question that guards closing takes the same road, through Save As.
+    wxTEST_DIALOG(
+        Commands().New(), ExpectMessage("Save changes to site.cfg ?", wxID_YES),
+        wxExpectModal<wxFileDialog>(Path("site.cfg")),
+        ExpectMessage(wxString(Path("site.cfg")) + " already exists.\nDo you want to replace it?",
+                      wxID_YES),
+        ChangedOnDisk("site.cfg", "Cancel"));
+    EXPECT_EQ(View().FilePath(), Path("site.cfg")) << "New did not go on";
+    EXPECT_TRUE(View().IsModified());
+    EXPECT_EQ(testing_support::ReadFileBytes(dir_ / "site.cfg"), theirs);
+
+    wxTEST_DIALOG(Commands().Save(), ChangedOnDisk("site.cfg", "Overwrite"));
+    EXPECT_FALSE(View().IsModified());
+    const std::string written = testing_support::ReadFileBytes(dir_ / "site.cfg");
+    EXPECT_NE(written, theirs);
+    OpenDocument reopened;
+    ASSERT_TRUE(reopened.Open(Path("site.cfg")));
+    EXPECT_EQ(reopened.Document()->GetApplicationCount(), 3)
+        << "the window's document, theirs replaced";
+
+    AddHashRule("after.exe", "after");
+    Commands().Save();  // the window's own save is no change on disk
+    EXPECT_FALSE(View().IsModified());
+    EXPECT_NE(testing_support::ReadFileBytes(dir_ / "site.cfg"), written);
 }

@@ -6,6 +6,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "config/config_manager.h"
 #include "page/config_page.h"
@@ -495,6 +499,39 @@ TEST_F(VelmoraCfgDocuments, AFailedSaveIsReportedAsAFailure) {
         EXPECT_EQ(ReadFileBytes(cfg), before);
     }
 #endif
+}
+
+// Two scripts that edit the same file at the same moment take turns: the second reads what the
+// first wrote, so both applications end in the file, round after round.
+TEST_F(VelmoraCfgDocuments, EditsStartedTogetherBothLand) {
+    const std::string cfg = Path("site.cfg");
+    ASSERT_EQ(RunSigned({"new", cfg}).exitCode, 0);
+    constexpr int kRounds = 16;
+    std::vector<std::string> added;
+    for (int round = 0; round < kRounds; ++round) {
+        const std::string first = "C:\\Round" + std::to_string(round) + "\\first.exe";
+        const std::string second = "C:\\Round" + std::to_string(round) + "\\second.exe";
+        ToolRun other;
+        std::thread together([&] { other = RunSigned({"add-path", cfg, second}); });
+        const ToolRun one = RunSigned({"add-path", cfg, first});
+        together.join();
+        ASSERT_EQ(one.exitCode, 0) << one.err;
+        ASSERT_EQ(other.exitCode, 0) << other.err;
+        added.insert(added.end(), {first, second});
+    }
+    CConfigManager document;
+    ASSERT_TRUE(ConsoleOpens(cfg, document));
+    std::vector<std::string> names;
+    for (int32_t app = 1; app <= document.GetApplicationCount(); ++app) {
+        std::string name;
+        document.GetAppName(app, name);
+        names.push_back(name);
+    }
+    EXPECT_THAT(names, testing::UnorderedElementsAreArray(added));
+    size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+        ++files;
+    EXPECT_EQ(files, 1u) << "nothing left beside the file";
 }
 
 }  // namespace

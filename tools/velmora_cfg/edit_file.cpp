@@ -6,6 +6,7 @@
 
 #include "config/config_manager.h"
 #include "config/rule.h"
+#include "platform/file_lock.h"
 #include "platform/locale_text.h"
 #include "tools/velmora_cfg/command_table.h"
 #include "tools/velmora_cfg/console_messages.h"
@@ -19,6 +20,9 @@ int EditFile(const Arguments& arguments, const std::function<bool(CConfigManager
     const std::string& path = arguments.Operand(0);
     KeysInUse keys;
     if (!FindSigningKeys(arguments, keys)) return kRefused;
+    // Held from before the read until the save is in place: an edit that runs meanwhile waits,
+    // then reads this one's result.
+    const platform::EditLock lock = platform::EditLock::Take(path);
     CConfigManager document;
     if (!LoadVerified(document, path, keys, kNotChanged)) return kRefused;
     if (!MaySignAgain(document, path, keys)) return kRefused;

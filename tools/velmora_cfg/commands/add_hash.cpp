@@ -7,6 +7,7 @@
 #include "config/config_manager.h"
 #include "config/hash_rule_batch.h"
 #include "config/rule.h"
+#include "platform/file_lock.h"
 #include "platform/locale_text.h"
 #include "rules/batch_hash.h"
 #include "rules/executable_listing.h"
@@ -88,6 +89,8 @@ int RunAddHashes(const Arguments& arguments) {
     const std::string& path = arguments.Operand(0);
     KeysInUse keys;
     if (!FindSigningKeys(arguments, keys)) return kRefused;
+    // As every edit: no other edit reads or writes the file until this one's save is in place.
+    const platform::EditLock lock = platform::EditLock::Take(path);
     CConfigManager document;
     if (!LoadVerified(document, path, keys, "; the file was not changed")) return kRefused;
     if (!MaySignAgain(document, path, keys)) return kRefused;

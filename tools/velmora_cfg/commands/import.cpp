@@ -15,6 +15,7 @@
 #include "config/rule.h"
 #include "config/rule_from_document.h"
 #include "platform/file_io.h"
+#include "platform/file_lock.h"
 #include "platform/locale_text.h"
 #include "tools/velmora_cfg/command_table.h"
 #include "tools/velmora_cfg/console_messages.h"
@@ -269,7 +270,11 @@ int RunImport(const Arguments& arguments) {
     CConfigManager existing;
     std::error_code error;
     const bool extending = std::filesystem::exists(std::filesystem::symlink_status(target, error));
+    // An existing file is edited as every edit does it: no other edit reads or writes it until
+    // this one's save is in place.
+    platform::EditLock lock;
     if (extending) {
+        lock = platform::EditLock::Take(target);
         if (!LoadVerified(existing, target, keys, "; the file was not changed")) return kRefused;
     } else {
         existing.InitNewDocument();
