@@ -57,8 +57,9 @@ for file in velmora-console.exe velmora-cfg.exe docs/adminguide.htm docs/index.h
 done
 shortcut || fail "no Start-menu shortcut \"Velmora Professional\" in ${start_menus[*]}"
 
+# The first line names the version; the second the code page of configuration files.
 version=$(sed -n 's/^ProductVersion\t//p' < <(msiinfo export "$msi" Property | tr -d '\r'))
-[ "$(run "$(windows_path "$install_dir/velmora-cfg.exe")" --version)" = "velmora-cfg $version" ] ||
+[ "$(run "$(windows_path "$install_dir/velmora-cfg.exe")" --version | head -n 1)" = "velmora-cfg $version" ] ||
   fail "velmora-cfg.exe --version from $install_dir"
 # A new process's PATH, as the package extended it, leads to it. (Wine's command prompt stops
 # its search at an empty PATH entry, which Wine's installer leaves before the one it appends:
@@ -73,7 +74,7 @@ on_path() {
   return 1
 }
 found=$(on_path) || fail "velmora-cfg is not on the PATH"
-[ "$(run "$(windows_path "$found/velmora-cfg.exe")" --version)" = "velmora-cfg $version" ] ||
+[ "$(run "$(windows_path "$found/velmora-cfg.exe")" --version | head -n 1)" = "velmora-cfg $version" ] ||
   fail "velmora-cfg.exe --version by the PATH"
 
 # The console opens its main window and closes when asked to (taskkill: WM_CLOSE).
