@@ -79,6 +79,10 @@ prepare_wine() {
     wineserver -w
     touch "$WINEPREFIX/.velmora-ready"
   fi
+  # The tests look for the administrator's public key in %ProgramData%\Velmora and find the
+  # programs by their own folders: what an earlier run left there (a run stopped in the middle
+  # of the MSI test) would change what they find.
+  rm -rf "$WINEPREFIX/drive_c/ProgramData/Velmora" "$WINEPREFIX/drive_c/Program Files/Velmora"
 }
 
 install_packages

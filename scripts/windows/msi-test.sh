@@ -8,8 +8,18 @@ msi=$(realpath "$1")
 older=$(realpath "$2")
 work=$(mktemp -d)
 console=""
+key_dir=""
+new_code=""
+old_code=""
+# The prefix serves later runs: a failure half-way leaves no package installed and no key made
+# here behind, which the tests of the next run would find.
 cleanup() {
   [ -n "$console" ] && kill "$console" 2>/dev/null || true
+  local code
+  for code in "$new_code" "$old_code"; do
+    [ -n "$code" ] && (cd "$work" && wine msiexec /x "$code" /qn) >/dev/null 2>&1 || true
+  done
+  [ -n "$key_dir" ] && rm -rf "$key_dir"
   rm -rf "$work"
 }
 trap cleanup EXIT
