@@ -42,7 +42,11 @@ dpkg-query -L velmora-console >"$work/files"
 
 echo "== the installed programs"
 [ "$(command -v velmora-cfg)" = /usr/bin/velmora-cfg ] || fail "velmora-cfg is not /usr/bin/velmora-cfg"
-[ "$(velmora-cfg --version)" = "velmora-cfg $version" ] || fail "velmora-cfg --version says $(velmora-cfg --version)"
+# The first line names the version, the second the code page of configuration files.
+[ "$(velmora-cfg --version | head -n 1)" = "velmora-cfg $version" ] ||
+  fail "velmora-cfg --version says $(velmora-cfg --version)"
+velmora-cfg --version | sed -n 2p | grep -q '^configuration files in Windows-1252 ' ||
+  fail "velmora-cfg --version names no code page: $(velmora-cfg --version)"
 man -w velmora-cfg
 man -w velmora-console
 # /etc/velmora/ ships no key: only the list of PKCS #11 modules, naming p11-kit's.
