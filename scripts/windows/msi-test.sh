@@ -51,6 +51,20 @@ old_code=$(product_code "$older")
 [ -n "$install_dir" ] && [ -n "$new_code" ] && [ "$new_code" != "$old_code" ] ||
   fail "the packages or the prefix's folders cannot be read"
 
+# A product of ours that an earlier run, stopped half-way, left installed in the prefix: removed
+# first, so that the older package installs as on a clean machine.
+left_installed() {
+  awk '/^\[Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Uninstall\\\\\{/ {
+         match($0, /\{[^}]*\}/); code = substr($0, RSTART, RLENGTH); next }
+       /^\[/ { code = "" }
+       code != "" && $0 == "\"DisplayName\"=\"Velmora Professional\"" { print code }' \
+    "${WINEPREFIX:-$HOME/.wine}/system.reg"
+}
+for code in $(left_installed); do
+  (cd "$work" && wine msiexec /x "$code" /qn) >/dev/null 2>&1 ||
+    fail "an earlier run's package $code cannot be removed from the prefix"
+done
+
 # The administrator's own public key, which no install or removal touches.
 mkdir -p "$key_dir"
 echo "administrator's key" >"$key_dir/vm-public.key"
