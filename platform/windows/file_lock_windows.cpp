@@ -1,8 +1,8 @@
 // Windows keeps no advisory lock that survives the edit's own save: a byte-range lock needs a
 // handle open on the file, and a file with a handle open cannot be replaced by a rename where
 // the file system lacks POSIX rename semantics. The lock is a named mutex instead, one for each
-// file, named after the file's final path: edits on this computer take turns, and nothing is
-// left beside the file.
+// file, named after the file's full path: edits on this computer that name the file alike take
+// turns, and nothing is left beside the file.
 #include <cstdint>
 #include <cwctype>
 #include <string>
@@ -40,9 +40,17 @@ EditLock& EditLock::operator=(EditLock&& other) noexcept = default;
 EditLock::~EditLock() = default;
 
 EditLock EditLock::Take(const std::string& path) {
+    // Named after the full path, not after what the file's handle says: the edit before this one
+    // may be replacing the file right now (Wine replaces it in two steps), and a lock that needed
+    // the file to be there would then not be taken at all.
     const std::wstring wide = windows::WidePath(path);
-    if (GetFileAttributesW(wide.c_str()) == INVALID_FILE_ATTRIBUTES) return {};
-    const uint64_t digest = NameDigest(windows::FinalPath(wide));
+    const DWORD units = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    if (units == 0) return {};
+    std::wstring full(units, L'\0');
+    const DWORD written = GetFullPathNameW(wide.c_str(), units, full.data(), nullptr);
+    if (written == 0 || written >= units) return {};
+    full.resize(written);
+    const uint64_t digest = NameDigest(full);
     const std::string digits = HexText(reinterpret_cast<const uint8_t*>(&digest), sizeof digest);
     // Every session of the computer where the system allows it (a scheduled task and an
     // administrator's shell), else this session.
