@@ -15,7 +15,10 @@
 #include "config/document_signer.h"
 #include "config/lint.h"
 #include "config/load_refusal.h"
+#include "config/replaced_version.h"
+#include "config/version_history.h"
 #include "dialogs/comparison_window.h"
+#include "dialogs/history_dlg.h"
 #include "dialogs/lint_findings_dlg.h"
 #include "keys/key_state.h"
 #include "page/comparison_page.h"
@@ -66,7 +69,7 @@ public:
         // caption stay as they were.
         LoadResult failure;
         if (!view_.LoadDocument(path.ToStdWstring(), &failure)) {
-            ShowReadError(path, failure);
+            if (!OfferUnfinishedSave(path, failure)) ShowReadError(path, failure);
             return;
         }
         UpdateCaption();
@@ -143,6 +146,28 @@ public:
         window->Show();
     }
 
+    void ShowHistory() override {
+        const VersionHistory* history = CurrentVersionHistory();
+        if (!view_.Document() || view_.FilePath().empty() || !history) {
+            platform::ShowMessage(history ? L"The document has no file yet, so no history."
+                                          : L"There is no history: the system names no folder "
+                                            L"for it.");
+            return;
+        }
+        const std::string file = platform::WideToLocale(view_.FilePath());
+        CHistoryDlg dialog(&frame_, view_.FileTitle(), history->VersionsOf(file),
+                           history->TotalSize(), history->Limits().maxTotalBytes);
+        if (dialog.ShowModal() != wxID_OK || !dialog.ChosenVersion()) return;
+        const KeptVersion version = *dialog.ChosenVersion();
+        const wxString versionPath = platform::LocaleToWide(history->VersionFile(file, version.id));
+        const wxString title = "the version replaced " + ReplacedAtText(version.replacedAt);
+        if (dialog.Chosen() == CHistoryDlg::Choice::Compare) {
+            ShowComparison(versionPath, title);
+            return;
+        }
+        if (QuerySaveChanges()) RestoreVersion(versionPath, view_.FilePath());
+    }
+
     bool QuerySaveChanges() override {
         if (!view_.IsModified()) return true;
         switch (Ask(wxString::Format("Save changes to %s ?", wxString(view_.FileTitle())),
@@ -158,6 +183,45 @@ public:
     }
 
 private:
+    // The version at versionPath (a file of the history) becomes the document in the window,
+    // named path and modified: nothing is written until the administrator saves. Told why
+    // when it does not verify.
+    bool RestoreVersion(const wxString& versionPath, const std::wstring& path) {
+        LoadResult failure;
+        std::unique_ptr<CConfigManager> version =
+            view_.ReadDocument(versionPath.ToStdWstring(), &failure);
+        if (!version) {
+            ShowReadError(versionPath, failure);
+            return false;
+        }
+        view_.TakeVersion(std::move(version), path);
+        UpdateCaption();
+        return true;
+    }
+
+    // A file that did not open because a save of it was cut short while it wrote (the process
+    // ended): the history holds what it replaced, offered back. True when the administrator
+    // was asked.
+    bool OfferUnfinishedSave(const wxString& path, const LoadResult& failure) {
+        const VersionHistory* history = CurrentVersionHistory();
+        if (!history || failure.status == LoadResult::CannotOpen) return false;
+        const std::string file = platform::WideToLocale(path.ToStdWstring());
+        const std::optional<KeptVersion> version = history->UnfinishedSaveOf(file);
+        if (!version) return false;
+        const wxString question = wxString::Format(
+            "%s does not open: a save of it did not finish, and may have left it damaged.\n"
+            "The history holds the version that save was replacing, replaced %s by %s.\n"
+            "Do you want to restore it? It opens as a modified document; nothing is written "
+            "until you save.",
+            path, ReplacedAtText(version->replacedAt), version->replacedBy);
+        if (Ask(question, platform::MsgButtons::YesNo) == platform::MsgAnswer::Yes &&
+            RestoreVersion(platform::LocaleToWide(history->VersionFile(file, version->id)),
+                           path.ToStdWstring()))
+            return true;
+        ShowReadError(path, failure);
+        return true;
+    }
+
     // The console's words, then the file and why it did not open, as velmora-cfg says it.
     void ShowReadError(const wxString& path, const LoadResult& failure) {
         const KeyState& keys = GetKeyState();

@@ -26,6 +26,9 @@ public:
     virtual void CheckConfiguration() = 0;
     // Shows what changed from another file, verified as Open verifies it, to the document.
     virtual void CompareWith() = 0;
+    // Lists the versions of the document's file that saves replaced (the history); one can be
+    // compared with the document, or restored as a modified document that the next save writes.
+    virtual void ShowHistory() = 0;
 
     // true: go on (closing, or replacing the document); false: the user chose to stay.
     virtual bool QuerySaveChanges() = 0;

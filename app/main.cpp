@@ -11,6 +11,7 @@
 #include "app/close_request.h"
 #include "app/code_page_notice.h"
 #include "app/main_frame.h"
+#include "config/replaced_version.h"
 #include "dialogs/pin_dlg.h"
 #include "platform/messages.h"
 #include "platform/trace.h"
@@ -32,6 +33,8 @@ public:
         SetPinPrompt(&pinPrompt_);
         // Before any document is read: every text of a file goes through this code page.
         const platform::CodePageSetting codePage = platform::SetUpDocumentCodePage(std::nullopt);
+        // Every save keeps the version it replaces in the user's history.
+        SetVersionHistory(UserVersionHistory());
         auto* frame = new CMainFrame();
         SetTopWindow(frame);
         frame->Show();

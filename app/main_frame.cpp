@@ -102,7 +102,7 @@ void CMainFrame::BindEvents() {
     Bind(wxEVT_MENU, &CMainFrame::OnDocumentCommand, this, WxId(ID_FILE_NEW),
          WxId(ID_FILE_SAVE_AS));
     Bind(wxEVT_MENU, &CMainFrame::OnDocumentCommand, this, WxId(ID_FILE_CHECK_CONFIGURATION),
-         WxId(ID_FILE_COMPARE_WITH));
+         WxId(ID_FILE_HISTORY));
     Bind(wxEVT_MENU, &CMainFrame::OnExit, this, WxId(ID_APP_EXIT));
     Bind(wxEVT_MENU, &CMainFrame::OnToggleToolBar, this, WxId(ID_VIEW_TOOLBAR));
     Bind(wxEVT_MENU, &CMainFrame::OnToggleStatusBar, this, WxId(ID_VIEW_STATUS_BAR));
@@ -128,6 +128,7 @@ void CMainFrame::BuildMenuBar() {
     file->AppendSeparator();
     file->Append(MakeItem(file, ID_FILE_CHECK_CONFIGURATION, "Check &Configuration"));
     file->Append(MakeItem(file, ID_FILE_COMPARE_WITH, "Compare &With..."));
+    file->Append(MakeItem(file, ID_FILE_HISTORY, "&History..."));
     file->AppendSeparator();
     file->Append(MakeItem(file, ID_APP_EXIT, "E&xit"));
 
@@ -336,6 +337,9 @@ void CMainFrame::OnDocumentCommand(wxCommandEvent& event) {
             break;
         case ID_FILE_COMPARE_WITH:
             commands_->CompareWith();
+            break;
+        case ID_FILE_HISTORY:
+            commands_->ShowHistory();
             break;
         default:
             event.Skip();

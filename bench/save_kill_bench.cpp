@@ -1,9 +1,12 @@
 // Kill -9 during a save, again and again: the file must hold the old text or the new one,
-// whole, and whatever a killed save left beside it must be gone after the next save. Run by
-// hand, on the disk the documents live on:
+// whole, and whatever a killed save left beside it must be gone after the next save. Saves go
+// the console's road, keeping what they replace in a history of their own. Run by hand, on the
+// disk the documents live on:
 //     save_kill_bench [DIRECTORY [ROUNDS [--hard-link]]]
 // --hard-link gives the file a second name, so that saves write it in place (a rename would
-// split the links): there the old-or-new guarantee does not hold, and the figures show it.
+// split the links): a kill during the write can leave a mix there, and then the history must
+// hold, as the save it cut short left it, the whole version that save was replacing: what
+// the next Open offers back.
 #ifdef _WIN32
 #include <cstdio>
 int main() {
@@ -19,11 +22,14 @@ int main() {
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
 
-#include "platform/file_io.h"
+#include "config/config_manager.h"
+#include "config/replaced_version.h"
+#include "config/version_history.h"
 #include "platform/save_temporary.h"
 
 namespace fs = std::filesystem;
@@ -52,7 +58,8 @@ int TemporariesOf(const fs::path& target) {
 }
 
 bool Save(const fs::path& target, const std::string& text) {
-    return platform::WriteFileAtomically(target.string(), text).status == platform::WriteResult::Ok;
+    static const CConfigManager document;
+    return WriteKeepingHistory(document, target.string(), text).ok();
 }
 
 [[noreturn]] void SaveForEver(const fs::path& target, const std::string& a, const std::string& b) {
@@ -68,6 +75,9 @@ int main(int argc, char** argv) {
     const std::string a = Text('a', 100000), b = Text('b', 70000);  // 8.0 and 5.6 MiB
     fs::remove(target);
     fs::remove(dir / "velmora-kill-stress-link.cfg");
+    const fs::path historyFolder = dir / "velmora-kill-stress-history";
+    fs::remove_all(historyFolder);
+    SetVersionHistory(std::make_unique<VersionHistory>(historyFolder.string()));
     if (!Save(target, a)) {
         std::fprintf(stderr, "cannot save %s\n", target.c_str());
         return 1;
@@ -75,7 +85,7 @@ int main(int argc, char** argv) {
     if (hardLink) fs::create_hard_link(target, dir / "velmora-kill-stress-link.cfg");
 
     std::mt19937 random(12345);
-    int whole = 0, damaged = 0, leftBehind = 0, notCleaned = 0;
+    int whole = 0, damaged = 0, offered = 0, leftBehind = 0, notCleaned = 0;
     for (int round = 0; round < rounds; ++round) {
         const pid_t child = fork();
         if (child == 0) SaveForEver(target, a, b);
@@ -85,16 +95,26 @@ int main(int argc, char** argv) {
 
         const std::string now = ReadAll(target);
         (now == a || now == b ? whole : damaged) += 1;
+        if (now != a && now != b) {
+            const auto unfinished = CurrentVersionHistory()->UnfinishedSaveOf(target.string());
+            std::string kept;
+            if (unfinished &&
+                CurrentVersionHistory()->ReadVersion(target.string(), unfinished->id, kept).ok() &&
+                (kept == a || kept == b))
+                ++offered;
+        }
         if (TemporariesOf(target) > 0) ++leftBehind;
         if (!Save(target, a) || TemporariesOf(target) > 0) ++notCleaned;
     }
     std::printf(
-        "%d kills during a save (%s): file whole %d, damaged %d; a temporary file left "
-        "by the kill %d times, left after the next save %d times\n",
+        "%d kills during a save (%s): file whole %d, damaged %d, of which the history offers "
+        "back the whole version being replaced %d; old, new or offered back: %d of %d; a "
+        "temporary file left by the kill %d times, left after the next save %d times\n",
         rounds, hardLink ? "written in place: a second hard link" : "replaced by rename", whole,
-        damaged, leftBehind, notCleaned);
+        damaged, offered, whole + offered, rounds, leftBehind, notCleaned);
     fs::remove(target);
     fs::remove(dir / "velmora-kill-stress-link.cfg");
-    return damaged == 0 || hardLink ? 0 : 1;
+    fs::remove_all(historyFolder);
+    return whole + offered == rounds ? 0 : 1;
 }
 #endif

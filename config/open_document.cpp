@@ -73,6 +73,22 @@ SaveResult OpenDocument::Write(const std::wstring& path, ChangedFile changed) {
     return saved;
 }
 
+void OpenDocument::TakeVersion(std::unique_ptr<CConfigManager> version, const std::wstring& path) {
+    const bool ownFile = !path_.empty() && path == path_ && fileDigest_;
+    document_ = std::move(version);
+    path_ = path;
+    history_.Clear(false);
+    Changed();
+    if (!ownFile) RememberFileOnDisk();
+}
+
+void OpenDocument::RememberFileOnDisk() {
+    Sha1Digest digest{};
+    std::string problem;
+    fileDigest_ = HashFile(path_, digest, problem) ? std::optional(digest) : std::nullopt;
+    fileStamp_ = platform::ReadFileStamp(platform::WideToLocale(path_));
+}
+
 void OpenDocument::RememberFile() {
     fileDigest_ = document_->FileDigest();
     fileStamp_ = platform::ReadFileStamp(platform::WideToLocale(path_));

@@ -55,6 +55,12 @@ public:
     // verified only with the default key is modified from the start, and stays so whatever is
     // undone: it is signed with the administrator's key at the next save.
     void Take(std::unique_ptr<CConfigManager> read, const std::wstring& path);
+    // A version of path from the history (Read from it) becomes this document, named path, with
+    // no history, and modified: a save writes it, signed again, and nothing is written before.
+    // Over the document's own file, what the document knows of that file stays, so a save still
+    // finds what someone else wrote there since; over another file (a damaged file that did not
+    // open), that file as it is now counts as read.
+    void TakeVersion(std::unique_ptr<CConfigManager> version, const std::wstring& path);
     // Whether a save over the document's own file may replace what someone else wrote there
     // since this document read or wrote it.
     enum class ChangedFile { Refuse, Overwrite };
@@ -97,6 +103,8 @@ private:
     void Changed() { modified_ = !history_.AtSavedPoint(); }
     // Notes what the document's file holds now that the document read or wrote it.
     void RememberFile();
+    // Notes what the document's file holds now, read from the disk.
+    void RememberFileOnDisk();
     // Whether path names the document's own file, by the same name or by another.
     bool IsOwnFile(const std::wstring& path) const;
 

@@ -7,6 +7,7 @@
 #include "config/config_text.h"
 #include "config/document_signer.h"
 #include "config/envelope.h"
+#include "config/replaced_version.h"
 #include "keys/default_key.h"
 #include "keys/key_state.h"
 #include "keys/private_key_source.h"
@@ -88,6 +89,14 @@ std::wstring SaveFailureMessage(const SaveResult& outcome) {
     return L"Could not save file.\n" + file + L": " + reason;
 }
 
+std::wstring HistoryProblemMessage(const SaveResult& outcome) {
+    return platform::LocaleToWide(outcome.path) +
+           L" was saved, but the history could not keep the version this save replaced: " +
+           platform::LocaleToWide(outcome.historyProblem) +
+           L".\nSaves go on without it; File > History cannot bring back what they replace "
+           L"until the history can be written again.";
+}
+
 bool FileCarriesAdministratorSignature(const std::string& path) {
     if (GetKeyState().publicKeyLength == 0) return false;
     CConfigManager file;
@@ -139,17 +148,15 @@ SaveResult CConfigManager::SaveToFile(const std::string& path) {
         Trace("%s: %s\n", path.c_str(), problem.c_str());
         return {SaveResult::NotSigned, problem, path};
     }
-    platform::WriteResult result = platform::WriteFileAtomically(path, signedText);
-    if (!result.ok()) {
-        Trace("%s: cannot open for write, gle = %d\n", path.c_str(), result.error);
-        return {result.status == platform::WriteResult::AccessDenied ? SaveResult::AccessDenied
-                                                                     : SaveResult::WriteFailed,
-                std::move(result.reason), path};
+    SaveResult saved = WriteKeepingHistory(*this, path, signedText);
+    if (!saved.ok()) {
+        Trace("%s: cannot open for write: %s\n", path.c_str(), saved.reason.c_str());
+        return saved;
     }
     // The file now carries the signature of the key that just signed.
     signedWithAdministratorKey_ = !defaultPrivateKeyInUse_;
     fileDigest_ = DigestOfBytes(signedText);
-    return {SaveResult::Saved, "", path};
+    return saved;
 }
 
 bool CConfigManager::LoadFromFile(const LoadProgress& progress) {

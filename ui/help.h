@@ -9,6 +9,7 @@ constexpr char kHelpCommandLines[] = "#Command_Lines";
 constexpr char kHelpChecking[] = "#Checking_in_the_Console";
 constexpr char kHelpAddingMany[] = "#Adding_Many_Applications";
 constexpr char kHelpTokenPin[] = "#Keys_on_Tokens";
+constexpr char kHelpHistory[] = "#Saved_Versions";
 
 // The help site's address (a file URL to the installed guide), without a trailing '/'.
 std::string HelpSite();

@@ -286,10 +286,24 @@ bool CHtmlConfigView::LoadDocument(const std::wstring& path, LoadResult* failure
     return true;
 }
 
+void CHtmlConfigView::TakeVersion(std::unique_ptr<CConfigManager> version,
+                                  const std::wstring& path) {
+    open_.TakeVersion(std::move(version), path);
+    DocumentChanged();
+    RefreshPage();
+}
+
 bool CHtmlConfigView::Saved(const SaveResult& outcome) {
     if (!outcome.ok())
         platform::ShowMessage(SaveFailureMessage(outcome), platform::MsgButtons::Ok,
                               platform::MsgIcon::Stop);
+    // Told once: the saves go on, and the same words after each would only be clicked away.
+    static bool historyProblemTold = false;
+    if (outcome.ok() && !outcome.historyProblem.empty() && !historyProblemTold) {
+        historyProblemTold = true;
+        platform::ShowMessage(HistoryProblemMessage(outcome), platform::MsgButtons::Ok,
+                              platform::MsgIcon::Exclamation);
+    }
     return outcome.ok();
 }
 

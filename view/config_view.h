@@ -105,6 +105,9 @@ public:
     // own document does not change.
     std::unique_ptr<CConfigManager> ReadDocument(const std::wstring& path,
                                                  LoadResult* failure = nullptr);
+    // A version of path read from the history becomes the document, modified, and is shown
+    // (OpenDocument::TakeVersion): the next save writes it.
+    void TakeVersion(std::unique_ptr<CConfigManager> version, const std::wstring& path);
     // Save and Save As: writes and signs the document to path, which then names it, saved and
     // not modified. A failure is told in one message box, which names the file and the reason;
     // name and flag then stay. Over its own file changed on disk meanwhile it writes only when

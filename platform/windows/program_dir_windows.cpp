@@ -31,6 +31,13 @@ std::string SystemKeyDirectory() {
     return WideToLocale(std::wstring(common) + L"\\Velmora\\");
 }
 
+std::string UserHistoryDirectory() {
+    wchar_t local[MAX_PATH];  // C:\Users\NAME\AppData\Local
+    if (FAILED(SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, local)))
+        return {};
+    return WideToLocale(std::wstring(local) + L"\\Velmora\\history\\");
+}
+
 std::string WithTrailingSeparator(const std::string& directory) {
     if (directory.empty() || directory.back() == '\\' || directory.back() == '/') return directory;
     return directory + '\\';

@@ -49,6 +49,7 @@ public:
     void SaveAs() override { ++calls_["SaveAs"]; }
     void CheckConfiguration() override { ++calls_["CheckConfiguration"]; }
     void CompareWith() override { ++calls_["CompareWith"]; }
+    void ShowHistory() override { ++calls_["ShowHistory"]; }
     bool QuerySaveChanges() override {
         ++calls_["QuerySaveChanges"];
         return proceed_;
@@ -109,6 +110,8 @@ TEST_F(MainFrameTest, MenusCarryTheConsolesTextsAndPrompts) {
          "Check the configuration for mistakes before it goes out"},
         {ID_FILE_COMPARE_WITH, "Compare &With...",
          "Show what changed from another configuration file"},
+        {ID_FILE_HISTORY, "&History...",
+         "Show the versions of this file that saves replaced, to compare or restore one"},
         {ID_APP_EXIT, "E&xit", "Quit the application; prompts to save documents"},
         {ID_EDIT_UNDO, "&Undo\tCtrl+Z", "Undo the last change of the applications", true},
         {ID_EDIT_REDO, "&Redo\tCtrl+Y", "Redo the change last undone", true},
@@ -141,12 +144,13 @@ TEST_F(MainFrameTest, MenusCarryTheConsolesTextsAndPrompts) {
         EXPECT_EQ(item->IsEnabled(), !entry.needsDocument);
     }
     const wxMenuItemList& file = bar->GetMenu(0)->GetMenuItems();
-    ASSERT_EQ(file.size(), 9u);
+    ASSERT_EQ(file.size(), 10u);
     EXPECT_TRUE(file[4]->IsSeparator());
     EXPECT_EQ(file[5]->GetId(), WxId(ID_FILE_CHECK_CONFIGURATION));
     EXPECT_EQ(file[6]->GetId(), WxId(ID_FILE_COMPARE_WITH));
-    EXPECT_TRUE(file[7]->IsSeparator());
-    EXPECT_EQ(file[8]->GetId(), WxId(ID_APP_EXIT));
+    EXPECT_EQ(file[7]->GetId(), WxId(ID_FILE_HISTORY));
+    EXPECT_TRUE(file[8]->IsSeparator());
+    EXPECT_EQ(file[9]->GetId(), WxId(ID_APP_EXIT));
     EXPECT_EQ(frame_->GetTitle(), "Velmora Professional");
     EXPECT_EQ(frame_->GetStatusBar()->GetStatusText(), "Ready");
 }
@@ -203,12 +207,14 @@ TEST_F(MainFrameTest, MenuAndToolbarCommandsReachTheDocumentCommands) {
     Command(ID_FILE_SAVE_AS);
     Command(ID_FILE_CHECK_CONFIGURATION);
     Command(ID_FILE_COMPARE_WITH);
+    Command(ID_FILE_HISTORY);
     EXPECT_EQ(calls_, (std::map<std::string, int>{{"New", 1},
                                                   {"Open", 1},
                                                   {"Save", 1},
                                                   {"SaveAs", 1},
                                                   {"CheckConfiguration", 1},
-                                                  {"CompareWith", 1}}));
+                                                  {"CompareWith", 1},
+                                                  {"ShowHistory", 1}}));
 
     // A toolbar click is a tool event from the toolbar, which climbs to the frame.
     for (const CommandId id : {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE}) {
@@ -221,7 +227,8 @@ TEST_F(MainFrameTest, MenuAndToolbarCommandsReachTheDocumentCommands) {
                                                   {"Save", 2},
                                                   {"SaveAs", 1},
                                                   {"CheckConfiguration", 1},
-                                                  {"CompareWith", 1}}));
+                                                  {"CompareWith", 1},
+                                                  {"ShowHistory", 1}}));
 }
 
 TEST_F(MainFrameTest, AcceleratorsWorkWhileThePageHasTheFocus) {

@@ -236,6 +236,30 @@ const std::vector<CommandSpec>& Commands() {
          "  --yes                answer Yes to the path check's questions (otherwise No,\n"
          "                       which refuses the entry)\n",
          RunImport},
+        {"history", "FILE", 1, 1, {kJson},
+         "list the versions of a file that its saves replaced",
+         "Every save by the console or by velmora-cfg first keeps the file it replaces in the\n"
+         "user's history ($XDG_STATE_HOME/velmora/history/, by default\n"
+         "~/.local/state/velmora/history/; on Windows %LOCALAPPDATA%\\Velmora\\history\\), never\n"
+         "beside the file. Lists FILE's versions, newest first, numbered from 1: when each was\n"
+         "replaced and by whom, the key it was signed with, its applications and what the save\n"
+         "that replaced it changed. Each file keeps its last 50 versions and all from the last\n"
+         "30 days; the history holds at most 200 MiB, the oldest versions going first.\n"
+         "\n"
+         "  --json               one JSON object: {\"file\", \"history_bytes\",\n"
+         "                       \"history_limit_bytes\", \"versions\": [{\"version\", \"id\",\n"
+         "                       \"replaced\" (seconds since 1970, UTC), \"by\", \"key\",\n"
+         "                       \"fingerprint\", \"applications\", \"size\", \"summary\"}]}\n",
+         RunHistory},
+        {"restore", "FILE VERSION", 2, 2, {{"--to", "OUT"}, kPublicKey},
+         "write a version from the history back, exactly as it was",
+         "Writes VERSION of FILE (its number in velmora-cfg history, or its id) back to FILE,\n"
+         "byte for byte, with the signature it had, after verifying it: a version that does\n"
+         "not verify is never written. The write is the atomic save of every edit, and what\n"
+         "FILE held goes to the history first, so a restore can be taken back too.\n"
+         "\n"
+         "  --to OUT             write the version to OUT instead of FILE\n",
+         RunRestore},
         {"hash", "FILE", 1, 1, {},
          "print a file's hash as a hash rule stores it",
          "Prints the SHA-1 hash of FILE as a hash rule stores it: \"0x\" and 40 lower-case\n"

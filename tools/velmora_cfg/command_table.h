@@ -45,5 +45,7 @@ int RunAddPath(const Arguments& arguments);
 int RunDelete(const Arguments& arguments);
 int RunSign(const Arguments& arguments);
 int RunImport(const Arguments& arguments);
+int RunHistory(const Arguments& arguments);
+int RunRestore(const Arguments& arguments);
 
 }  // namespace velmora_cfg

@@ -58,12 +58,20 @@ bool MaySignAgain(const CConfigManager& document, const std::string& path, const
     return false;
 }
 
+void WarnOfHistory(const SaveResult& saved) {
+    if (!saved.historyProblem.empty())
+        Complain(saved.path, "warning: the history did not keep the version this save replaced (" +
+                                 saved.historyProblem + "); the save went on");
+}
+
 bool SaveSigned(CConfigManager& document, const std::string& path, const KeysInUse& keys) {
-    if (const SaveResult saved = document.SaveToFile(path); !saved.ok()) {
+    const SaveResult saved = document.SaveToFile(path);
+    if (!saved.ok()) {
         Complain(saved.path, SaveFailureReason(saved));
         return false;
     }
     std::printf("%s: done.\n", path.c_str());
+    WarnOfHistory(saved);
     if (document.IsDefaultPrivateKeyInUse()) {
         Complain(path,
                  "warning: signed with the default key; workstations accept only files signed "

@@ -7,6 +7,7 @@
 #include "tools/velmora_cfg/keys_in_use.h"
 
 class CConfigManager;
+struct SaveResult;
 
 namespace velmora_cfg {
 
@@ -34,6 +35,9 @@ std::string RefusalReason(const CConfigManager& document, const KeysInUse& keys)
 // A document that carries the administrator's signature must not be signed again with the
 // default key: workstations would refuse the file. False after saying so.
 bool MaySignAgain(const CConfigManager& document, const std::string& path, const KeysInUse& keys);
+
+// A save that went on although the history did not keep the version it replaced says so.
+void WarnOfHistory(const SaveResult& saved);
 
 // Signs and writes the document with the core's atomic save, then says which key signed.
 bool SaveSigned(CConfigManager& document, const std::string& path, const KeysInUse& keys);

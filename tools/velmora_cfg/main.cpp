@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "config/replaced_version.h"
 #include "keys/key_state.h"
 #include "platform/codepage_setting.h"
 #include "tools/velmora_cfg/command_table.h"
@@ -61,6 +62,8 @@ int RunCommand(const CommandSpec& command, const std::vector<std::string>& words
         return UsageError(command.name, std::string("expects ") + command.operands);
     platform::CodePageSetting codePage;
     if (!SetUpCodePage(arguments.Value("--codepage"), codePage)) return kUsage;
+    // Every save keeps the version it replaces in the user's history, as the console's do.
+    SetVersionHistory(UserVersionHistory());
     return command.run(arguments);
 }
 
