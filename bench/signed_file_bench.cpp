@@ -15,6 +15,7 @@
 #include "config/config_manager.h"
 #include "config/envelope.h"
 #include "config/open_document.h"
+#include "config/replaced_version.h"
 #include "platform/file_io.h"
 
 namespace {
@@ -71,6 +72,22 @@ int main() {
     bool changed = false;
     const Timing check = MedianOfRuns(kRuns, [&] { changed = changed || opened.ChangedOnDisk(); });
     if (changed) return 1;
+
+    // A save over another version of the file first keeps that version in the history: it is
+    // read, verified and compared with the document, then written there.
+    const std::filesystem::path historyFolder =
+        std::filesystem::temp_directory_path() / "velmora-signed-file-bench-history";
+    std::filesystem::remove_all(historyFolder);
+    SetVersionHistory(std::make_unique<VersionHistory>(historyFolder.string()));
+    std::vector<Timing> keeping;
+    for (int run = 0; run < kRuns; ++run) {
+        held->DeleteApplication(1);  // another policy than the file holds
+        Stopwatch stopwatch;
+        if (!held->SaveToFile(path).ok()) return 1;
+        keeping.push_back(stopwatch.Elapsed());
+    }
+    SetVersionHistory(nullptr);
+    std::filesystem::remove_all(historyFolder);
     std::filesystem::remove(path);
 
     std::printf("\nfile: %.2f MiB, %d applications, %zu pairs, medians of %d runs\n",
@@ -79,6 +96,7 @@ int main() {
     Print("save (format, sign, write, flush):", Median(save));
     Print("SHA-1 of the same bytes:", Median(hash));
     Print("changed on disk? (before a save):", check);
+    Print("save keeping the version it replaces:", Median(keeping));
     std::printf("memory the open document holds: %.1f MiB (resident growth %.1f MiB)\n",
                 allocatedHeld / 1048576.0, residentHeld / 1048576.0);
     return 0;

@@ -1,7 +1,10 @@
 #include "config/document_diff.h"
 
-#include <deque>
+#include <algorithm>
+#include <functional>
+#include <future>
 #include <map>
+#include <unordered_map>
 
 #include "config/app_key.h"
 #include "config/application_survey.h"
@@ -20,12 +23,15 @@ std::string LowerAscii(std::string text) {
 }
 
 // What identifies a rule on a workstation: the same rule stored with its markers in another
-// order, or a hash with capital digits, is the same rule.
-std::string RuleIdentity(const CConfigManager& document, int32_t app, const DiffApplication& read) {
+// order, or a hash with capital digits, is the same rule. read.type is "hash" or "path" for the
+// known types, whatever their case in the file.
+std::string RuleIdentity(const DiffApplication& read) {
+    if (read.type == "hash") return "hash\n" + LowerAscii(read.value);
+    if (read.type != "path") return "?" + read.type + "\n" + read.value;
     CRule rule;
-    if (!ReadRuleFromDocument(document, app, rule, CommandLinesToo::No))
-        return "?" + read.type + "\n" + read.value;
-    if (rule.GetRuleType() == RULE_TYPE_HASH) return "hash\n" + LowerAscii(read.value);
+    rule.SetRuleType(RULE_TYPE_PATH);
+    rule.SetEncodedPath(platform::DocumentToWide(read.value));
+    rule.DecodePath();
     // Read from the document, the path goes back into its code page; should it not, its stored
     // form identifies it.
     const platform::DocumentEncoding stored = platform::WideToDocument(
@@ -33,15 +39,26 @@ std::string RuleIdentity(const CConfigManager& document, int32_t app, const Diff
     return "path\n" + (stored ? stored.bytes : read.value);
 }
 
+// The applications of one identity, in document order, and how many of them the other document
+// has matched so far.
+struct SameRule {
+    std::vector<size_t> indices;
+    size_t matched = 0;
+};
+
 struct ReadDocument {
     std::vector<DiffApplication> applications;
-    std::vector<std::string> identities;               // of each application
-    std::map<std::string, std::deque<size_t>> byRule;  // rule identity: indices, in order
+    std::vector<std::string> identities;  // of each application
+    std::unordered_map<std::string, SameRule> byRule;
 };
 
 ReadDocument ReadApplications(const CConfigManager& document) {
     const ApplicationSurvey survey = SurveyApplications(document);
     ReadDocument read;
+    const size_t count = static_cast<size_t>(std::max(survey.lastApplication, 0));
+    read.applications.reserve(count);
+    read.identities.reserve(count);
+    read.byRule.reserve(count);
     for (int32_t app = 1; app <= survey.lastApplication; ++app) {
         DiffApplication& application = read.applications.emplace_back();
         application.number = app;
@@ -55,8 +72,8 @@ ReadDocument ReadApplications(const CConfigManager& document) {
         document.GetAppRuleValue(app, application.value);
         document.GetAppName(app, application.name);
         application.commandLines = survey.CommandLines(document, app);
-        read.identities.push_back(RuleIdentity(document, app, application));
-        read.byRule[read.identities.back()].push_back(read.applications.size() - 1);
+        read.identities.push_back(RuleIdentity(application));
+        read.byRule[read.identities.back()].indices.push_back(read.applications.size() - 1);
     }
     return read;
 }
@@ -89,20 +106,27 @@ std::map<std::string, DiffApplication> ApplicationsByRule(const CConfigManager& 
 }
 
 DocumentDiff DiffDocuments(const CConfigManager& before, const CConfigManager& after) {
-    ReadDocument old = ReadApplications(before);
+    // Two documents are read side by side, each on a processor of its own: their pairs share
+    // nothing. One document read twice is read once at a time, since reading a pair's number
+    // keeps it in the pair.
+    std::future<ReadDocument> reading;
+    if (&before != &after)
+        reading = std::async(std::launch::async, ReadApplications, std::cref(before));
     const ReadDocument now = ReadApplications(after);
+    ReadDocument old = reading.valid() ? reading.get() : ReadApplications(before);
     DocumentDiff diff;
     std::vector<bool> matched(old.applications.size(), false);
     for (size_t i = 0; i < now.applications.size(); ++i) {
         const DiffApplication& application = now.applications[i];
-        auto& candidates = old.byRule[now.identities[i]];
-        if (candidates.empty()) {
+        const auto candidates = old.byRule.find(now.identities[i]);
+        if (candidates == old.byRule.end() ||
+            candidates->second.matched == candidates->second.indices.size()) {
             diff.added.push_back(application);
             continue;
         }
-        const DiffApplication& previous = old.applications[candidates.front()];
-        matched[candidates.front()] = true;
-        candidates.pop_front();
+        const size_t first = candidates->second.indices[candidates->second.matched++];
+        const DiffApplication& previous = old.applications[first];
+        matched[first] = true;
         ChangedApplication change{previous, application, previous.name != application.name,
                                   previous.commandLines != application.commandLines};
         if (change.nameChanged || change.commandLinesChanged)

@@ -9,8 +9,8 @@
 #include "config/document_diff.h"
 #include "config/envelope.h"
 #include "platform/ascii_case.h"
-#include "platform/locale_text.h"
 #include "platform/local_info.h"
+#include "platform/locale_text.h"
 #include "platform/program_dir.h"
 #include "platform/trace.h"
 

@@ -32,7 +32,8 @@ bool EndsWith(const std::string& text, std::string_view end) {
 
 // One line of facts: a line break in a value would start a key of its own.
 std::string OneLine(std::string text) {
-    std::replace_if(text.begin(), text.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+    std::replace_if(
+        text.begin(), text.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
     return text;
 }
 
@@ -40,8 +41,8 @@ std::string FactsText(const VersionFacts& facts) {
     std::string text = "replaced=" + std::to_string(facts.replacedAt) + "\n";
     text += "by=" + OneLine(facts.replacedBy) + "\n";
     if (facts.signer) {
-        text += std::string("signer=") + (facts.signer->isDefault ? "default" : "administrator") +
-                "\n";
+        text +=
+            std::string("signer=") + (facts.signer->isDefault ? "default" : "administrator") + "\n";
         text += "fingerprint=" + OneLine(facts.signer->fingerprint) + "\n";
     }
     text += "applications=" + std::to_string(facts.applications) + "\n";
@@ -184,8 +185,8 @@ HistoryResult VersionHistory::Keep(const std::string& path, std::string_view byt
     const std::vector<KeptVersion> versions = VersionsIn(folder);
     std::string id;
     std::string newest;
-    if (!versions.empty() &&
-        ReadVersion(path, versions.front().id, newest).ok() && newest == bytes) {
+    if (!versions.empty() && ReadVersion(path, versions.front().id, newest).ok() &&
+        newest == bytes) {
         id = versions.front().id;
     } else {
         const std::string stamp = UtcStamp(facts.replacedAt);
@@ -197,11 +198,11 @@ HistoryResult VersionHistory::Keep(const std::string& path, std::string_view byt
         }
         if (id.empty()) return {HistoryResult::Failed, folder + ": too many saves this second"};
         // The bytes first: a version without its facts is not listed, and is overwritten.
-        platform::WriteResult written = platform::WriteFileAtomically(
-            Joined(folder, id + kBytesSuffix), bytes);
+        platform::WriteResult written =
+            platform::WriteFileAtomically(Joined(folder, id + kBytesSuffix), bytes);
         if (written.ok())
-            written = platform::WriteFileAtomically(Joined(folder, id + kFactsSuffix),
-                                                    FactsText(facts));
+            written =
+                platform::WriteFileAtomically(Joined(folder, id + kFactsSuffix), FactsText(facts));
         if (!written.ok()) {
             RemoveVersion(folder, id);
             return {HistoryResult::Failed, folder + ": " + written.reason};

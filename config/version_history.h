@@ -15,15 +15,15 @@
 #include "platform/file_io.h"
 
 struct HistoryLimits {
-    size_t keepCount = 50;                         // each file's newest, whatever their age
-    int64_t keepSeconds = 30 * 24 * 3600;          // and every one younger than this
-    uint64_t maxTotalBytes = 200u * 1024 * 1024;   // all files together; the oldest go first
+    size_t keepCount = 50;                        // each file's newest, whatever their age
+    int64_t keepSeconds = 30 * 24 * 3600;         // and every one younger than this
+    uint64_t maxTotalBytes = 200u * 1024 * 1024;  // all files together; the oldest go first
 };
 
 // What is known of a version when a save replaces it.
 struct VersionFacts {
-    int64_t replacedAt = 0;   // seconds since 1970, UTC
-    std::string replacedBy;   // the account that saved over it, "host\login"
+    int64_t replacedAt = 0;  // seconds since 1970, UTC
+    std::string replacedBy;  // the account that saved over it, "host\login"
     // The key it verified with; none when it did not verify with the keys in use then.
     std::optional<DocumentSigner> signer;
     int64_t applications = -1;  // its count of applications; -1 when it did not verify

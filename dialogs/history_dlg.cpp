@@ -25,16 +25,18 @@ CHistoryDlg::CHistoryDlg(wxWindow* owner, const wxString& fileTitle,
     : StandardDialog(owner, "History of " + fileTitle, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER,
                      wxSize(420, 200), kHelpHistory),
       versions_(std::move(versions)) {
-    summary_ = versions_.empty()
-                   ? "No earlier version of " + fileTitle + " is kept."
-                   : wxString::Format("Versions of %s that saves replaced, newest first. ",
-                                      fileTitle);
-    summary_ += wxString::Format("The history holds %s of %s.", SizeText(totalBytes),
-                                 SizeText(limitBytes));
+    summary_ =
+        versions_.empty()
+            ? "No earlier version of " + fileTitle + " is kept."
+            : wxString::Format("Versions of %s that saves replaced, newest first. ", fileTitle);
+    summary_ +=
+        wxString::Format("The history holds %s of %s.", SizeText(totalBytes), SizeText(limitBytes));
     CreateControls();
     SetUpResizing();
-    Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent&) { UpdateButtons(); }, IDC_VERSIONS);
-    Bind(wxEVT_LIST_ITEM_DESELECTED, [this](wxListEvent&) { UpdateButtons(); }, IDC_VERSIONS);
+    Bind(
+        wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent&) { UpdateButtons(); }, IDC_VERSIONS);
+    Bind(
+        wxEVT_LIST_ITEM_DESELECTED, [this](wxListEvent&) { UpdateButtons(); }, IDC_VERSIONS);
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { Choose(Choice::Compare); }, IDC_COMPARE);
     Bind(
@@ -88,7 +90,8 @@ void CHistoryDlg::PrepareToOpen() {
     list_->DeleteAllItems();
     for (size_t row = 0; row < versions_.size(); ++row) {
         const std::vector<std::string> texts = HistoryRowTexts(versions_[row]);
-        const long item = list_->InsertItem(static_cast<long>(row), platform::LocaleToWide(texts[0]));
+        const long item =
+            list_->InsertItem(static_cast<long>(row), platform::LocaleToWide(texts[0]));
         for (size_t column = 1; column < texts.size(); ++column)
             list_->SetItem(item, static_cast<int>(column), platform::LocaleToWide(texts[column]));
     }

@@ -146,19 +146,19 @@ TEST_F(HistoryTest, CompareShowsWhatChangedFromAVersionAndCloseDoesNothing) {
     Commands().OpenFile(platform::LocaleToWide(File()));
     const KeptVersion newest = History().VersionsOf(File()).at(0);
 
-    wxTEST_DIALOG(Commands().ShowHistory(), wxExpectModal<CHistoryDlg>(Press<CHistoryDlg>(
-                                                CHistoryDlg::IDC_CANCEL)));
+    wxTEST_DIALOG(Commands().ShowHistory(),
+                  wxExpectModal<CHistoryDlg>(Press<CHistoryDlg>(CHistoryDlg::IDC_CANCEL)));
     EXPECT_FALSE(View().IsModified());
 
-    wxTEST_DIALOG(Commands().ShowHistory(), wxExpectModal<CHistoryDlg>(Press<CHistoryDlg>(
-                                                CHistoryDlg::IDC_COMPARE)));
+    wxTEST_DIALOG(Commands().ShowHistory(),
+                  wxExpectModal<CHistoryDlg>(Press<CHistoryDlg>(CHistoryDlg::IDC_COMPARE)));
     CComparisonWindow* comparison = nullptr;
     for (wxWindow* child : frame_->GetChildren())
         if (auto* window = dynamic_cast<CComparisonWindow*>(child)) comparison = window;
     ASSERT_NE(comparison, nullptr);
-    EXPECT_EQ(comparison->GetTitle(), wxString("Changes from the version replaced " +
-                                               ReplacedAtText(newest.replacedAt) +
-                                               " to site.cfg in the window"));
+    EXPECT_EQ(comparison->GetTitle(),
+              wxString("Changes from the version replaced " + ReplacedAtText(newest.replacedAt) +
+                       " to site.cfg in the window"));
     const wxString shown = comparison->Page().ToText();
     EXPECT_NE(shown.Find("Added applications (1)"), wxNOT_FOUND) << shown;
     EXPECT_NE(shown.Find("three.exe"), wxNOT_FOUND) << shown;

@@ -57,10 +57,11 @@ std::string VersionJson(size_t place, const KeptVersion& version) {
 
 std::string HistoryJson(const std::string& path, const VersionHistory& history,
                         const std::vector<KeptVersion>& versions) {
-    std::string json = "{\"file\":" + JsonString(path) +
-                       ",\"history_bytes\":" + std::to_string(history.TotalSize()) +
-                       ",\"history_limit_bytes\":" +
-                       std::to_string(history.Limits().maxTotalBytes) + ",\"versions\":[";
+    std::string json =
+        "{\"file\":" + JsonString(path) +
+        ",\"history_bytes\":" + std::to_string(history.TotalSize()) +
+        ",\"history_limit_bytes\":" + std::to_string(history.Limits().maxTotalBytes) +
+        ",\"versions\":[";
     for (size_t i = 0; i < versions.size(); ++i)
         json += (i ? "," : "") + VersionJson(i + 1, versions[i]);
     return json + "]}\n";
