@@ -16,5 +16,7 @@ public:
     CHtmLayoutWindowEx& Page() const { return *page_; }
 
 private:
+    void PlaceOverOwner(wxWindow* owner);
+
     CHtmLayoutWindowEx* page_ = nullptr;
 };

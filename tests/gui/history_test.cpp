@@ -8,9 +8,11 @@
 #include "tests/gui/gui_test_support.h"
 #include "tests/gui/dlg_testing.h"
 // clang-format on
+#include <wx/display.h>
 #include <wx/listctrl.h>
 #include <wx/stattext.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -159,6 +161,16 @@ TEST_F(HistoryTest, CompareShowsWhatChangedFromAVersionAndCloseDoesNothing) {
     EXPECT_EQ(comparison->GetTitle(),
               wxString("Changes from the version replaced " + ReplacedAtText(newest.replacedAt) +
                        " to site.cfg in the window"));
+    // Over the console, whole on its screen.
+    const wxRect screen = wxDisplay(0u).GetClientArea();
+    const wxRect placed = comparison->GetScreenRect();
+    EXPECT_TRUE(screen.Contains(placed)) << placed.x << "," << placed.y;
+    const wxPoint centre = frame_->GetScreenRect().GetPosition() + frame_->GetSize() / 2;
+    const wxPoint own = placed.GetPosition() + placed.GetSize() / 2;
+    if (screen.Contains(wxRect(centre - placed.GetSize() / 2, placed.GetSize()))) {
+        EXPECT_LE(std::abs(own.x - centre.x), 2);
+        EXPECT_LE(std::abs(own.y - centre.y), 2);
+    }
     const wxString shown = comparison->Page().ToText();
     EXPECT_NE(shown.Find("Added applications (1)"), wxNOT_FOUND) << shown;
     EXPECT_NE(shown.Find("three.exe"), wxNOT_FOUND) << shown;
