@@ -9,6 +9,7 @@
 #include "tests/gui/dlg_testing.h"
 // clang-format on
 #include <wx/button.h>
+#include <wx/statusbr.h>
 #include <wx/uiaction.h>
 
 #ifndef _WIN32
@@ -365,6 +366,51 @@ TEST_F(DocumentCommandsTest, SaveAsProposesTheDocumentsOwnFile) {
     EXPECT_FALSE(View().IsModified());
 }
 
+// Enter must not delete or overwrite: the questions whose Yes does have No as their default.
+TEST_F(DocumentCommandsTest, TheDeleteAndReplaceQuestionsHaveNoAsTheirDefaultButton) {
+    const auto noByDefault = [](const wxString& question) {
+        return ExpectMessageBox([question](MessageBoxDialog& box) {
+            EXPECT_EQ(box.GetMessage(), question);
+            EXPECT_NE(box.FindWindow(wxID_NO), nullptr);
+            EXPECT_EQ(box.GetDefaultItem(), box.FindWindow(wxID_NO)) << question;
+            return wxID_NO;
+        });
+    };
+    Commands().New();
+    AddHashRule("setup.exe");
+    SaveAs("site.cfg", CreateQuestion("site.cfg"));
+    wxTEST_DIALOG(View().DeleteApplication(1), noByDefault("Do you really want to delete " +
+                                                           wxString(Path("setup.exe")) + " ?"));
+    EXPECT_EQ(View().Document()->GetApplicationCount(), 1);
+
+    View().SetModified(true);
+    wxTEST_DIALOG(
+        Commands().SaveAs(), wxExpectModal<wxFileDialog>(Path("site.cfg")),
+        noByDefault(wxString(Path("site.cfg")) + " already exists.\nDo you want to replace it?"));
+    EXPECT_TRUE(View().IsModified());
+}
+
+// After a save the status bar says what was written: the file, its applications and the key.
+TEST_F(DocumentCommandsTest, TheStatusBarSaysWhatASaveWrote) {
+    const auto status = [this] { return frame_->GetStatusBar()->GetStatusText(); };
+    Commands().New();
+    AddPathRuleWithTwoCommandLines();
+    AddHashRule("setup.exe");
+    SaveAs("site", CreateQuestion("site.cfg"));
+    EXPECT_EQ(status(), "Saved site.cfg: 2 applications, signed with the default key");
+
+    frame_->SetStatusText("Added earlier");
+    Commands().New();
+    EXPECT_EQ(status(), "Ready") << "New leaves no message of the document before";
+    AddHashRule("one.exe", "one");
+    SaveAs("one.cfg", CreateQuestion("one.cfg"));
+    EXPECT_EQ(status(), "Saved one.cfg: 1 application, signed with the default key");
+
+    frame_->SetStatusText("Added earlier");
+    wxTEST_DIALOG(Commands().Open(), wxExpectModal<wxFileDialog>(Path("site.cfg")));
+    EXPECT_EQ(status(), "Ready") << "Open leaves no message of the document before";
+}
+
 namespace {
 std::string TestKey(const char* name) {
     return testing_support::ReadFileBytes(std::string(VELMORA_TEST_DATA) + "/keys/" + name);
@@ -381,6 +427,8 @@ TEST_F(DocumentCommandsTest,
     Commands().New();
     AddHashRule("setup.exe");
     SaveAs("site.cfg", CreateQuestion("site.cfg"));
+    EXPECT_EQ(frame_->GetStatusBar()->GetStatusText(),
+              "Saved site.cfg: 1 application, signed with the administrator's key");
     const std::string signedByAdministrator = testing_support::ReadFileBytes(dir_ / "site.cfg");
 
     ForgetPrivateKey();  // the medium is not there
