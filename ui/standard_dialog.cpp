@@ -5,6 +5,7 @@
 
 #include <utility>
 
+#include "ui/button_order.h"
 #include "ui/help.h"
 #include "ui/wx_messages.h"
 
@@ -38,6 +39,16 @@ wxButton* StandardDialog::AddStandardButton(StandardId id, int x, int y) {
     auto* button = new wxButton(this, id, text, DialogPoint(x, y), DialogSize(50, 14));
     if (id == IDC_OK) button->SetDefault();
     return button;
+}
+
+wxButton* StandardDialog::AddOkAndCancel(int x, int y, int gap) {
+    wxButton* ok = AddStandardButton(IDC_OK, x, y);
+    wxButton* cancel = AddStandardButton(IDC_CANCEL, x + 50 + gap, y);
+    const std::array<wxButton*, 2> order = InPlatformOrder(ok, cancel);
+    order[0]->Move(DialogPoint(x, y));
+    order[1]->Move(DialogPoint(x + 50 + gap, y));
+    order[1]->MoveAfterInTabOrder(order[0]);
+    return ok;
 }
 
 void StandardDialog::OnHelp(wxCommandEvent&) { OpenHelpPage(helpAnchor_); }
