@@ -7,5 +7,5 @@
 
 class wxButton;
 
-// The two buttons from left to right.
+// The two buttons from left to right; Tab goes from the first straight to the second.
 std::array<wxButton*, 2> InPlatformOrder(wxButton* affirmative, wxButton* cancel);

@@ -47,7 +47,6 @@ wxButton* StandardDialog::AddOkAndCancel(int x, int y, int gap) {
     const std::array<wxButton*, 2> order = InPlatformOrder(ok, cancel);
     order[0]->Move(DialogPoint(x, y));
     order[1]->Move(DialogPoint(x + 50 + gap, y));
-    order[1]->MoveAfterInTabOrder(order[0]);
     return ok;
 }
 

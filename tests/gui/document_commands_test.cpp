@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 #endif
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <string>
@@ -274,13 +275,21 @@ ExpectMessageBox ChangedOnDisk(const std::string& name, const wxString& answer) 
                   name + " was changed on disk since you opened it.");
         EXPECT_EQ(box.GetTitle(), "Velmora Professional");
         std::vector<wxString> labels;
+        std::vector<int> lefts;
         int chosen = wxID_NONE;
         for (wxWindow* child : box.GetChildren())
             if (auto* button = dynamic_cast<wxButton*>(child)) {
                 labels.push_back(button->GetLabelText());
+                lefts.push_back(button->GetPosition().x);
                 if (button->GetLabelText() == answer) chosen = button->GetId();
             }
+        EXPECT_TRUE(std::is_sorted(lefts.begin(), lefts.end())) << "Tab goes left to right";
+        // Cancel where the platform's dialogs put it; children stand in the row's order.
+#ifdef __WXMSW__
         EXPECT_EQ(labels, (std::vector<wxString>{"Compare", "Overwrite", "Cancel"}));
+#else
+        EXPECT_EQ(labels, (std::vector<wxString>{"Cancel", "Compare", "Overwrite"}));
+#endif
         EXPECT_EQ(box.GetDefaultItem(), box.FindWindow(wxID_CANCEL)) << "Cancel is the default";
         EXPECT_EQ(box.GetEscapeId(), wxID_CANCEL);
         return chosen;
@@ -347,6 +356,30 @@ TEST_F(DocumentCommandsTest, FailedOpenSaysWhichFileAndWhy) {
                                     wxString(Path(name)) + ": " + wxString::FromUTF8(reason)));
         EXPECT_EQ(View().FilePath(), Path("good.cfg")) << name;
     }
+}
+
+// Open and Save As start in the folder last chosen in either since the console started.
+TEST_F(DocumentCommandsTest, OpenAndSaveAsStartInTheFolderLastChosen) {
+    std::filesystem::create_directory(dir_ / "a");
+    std::filesystem::create_directory(dir_ / "b");
+    wxString caption, name, folder;
+    Commands().New();
+    SaveAs("a/one.cfg", CreateQuestion("a/one.cfg"));
+    wxTEST_DIALOG(Commands().Open(), NoteFileDialog(caption, name, &folder));
+    EXPECT_EQ(folder, wxString(Path("a")));
+
+    Commands().New();
+    wxTEST_DIALOG(Commands().SaveAs(), NoteFileDialog(caption, name, &folder));
+    EXPECT_EQ(folder, wxString(Path("a"))) << "a new document";
+    EXPECT_EQ(name, "velmora");
+    SaveAs("b/two.cfg", CreateQuestion("b/two.cfg"));
+    wxTEST_DIALOG(Commands().Open(), NoteFileDialog(caption, name, &folder));
+    EXPECT_EQ(folder, wxString(Path("b")));
+
+    wxTEST_DIALOG(Commands().Open(), wxExpectModal<wxFileDialog>(Path("a/one.cfg")));
+    wxTEST_DIALOG(Commands().SaveAs(), NoteFileDialog(caption, name, &folder));
+    EXPECT_EQ(folder, wxString(Path("a")));
+    EXPECT_EQ(name, "one.cfg");
 }
 
 TEST_F(DocumentCommandsTest, SaveAsProposesTheDocumentsOwnFile) {
