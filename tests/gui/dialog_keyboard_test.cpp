@@ -92,22 +92,21 @@ protected:
                   OkAndCancel())},
             {"Add from Folder",
              [] {
-                 return std::make_unique<CAddFromFolderDlg>(
-                     nullptr, std::vector<std::wstring>{}, std::vector<std::wstring>{},
-                     std::map<std::wstring, int32_t>{});
+                 return std::make_unique<CAddFromFolderDlg>(nullptr, std::vector<std::wstring>{},
+                                                            std::vector<std::wstring>{},
+                                                            std::map<std::wstring, int32_t>{});
              },
              Then({CAddFromFolderDlg::IDC_EXTENSIONS, CAddFromFolderDlg::IDC_FILE_LIST, kHelp},
                   OkAndCancel())},
             {"findings before a save",
              [this] {
-                 return std::make_unique<CLintFindingsDlg>(
-                     nullptr, findings_, CLintFindingsDlg::Purpose::BeforeSave);
+                 return std::make_unique<CLintFindingsDlg>(nullptr, findings_,
+                                                           CLintFindingsDlg::Purpose::BeforeSave);
              },
              Then({CLintFindingsDlg::IDC_FINDINGS, CLintFindingsDlg::IDC_ADVICE,
                    CLintFindingsDlg::IDC_GO_TO, kHelp},
                   OkAndCancel())},
-            {"token PIN",
-             [] { return std::make_unique<CPinDlg>(nullptr, PinRequest{"token"}); },
+            {"token PIN", [] { return std::make_unique<CPinDlg>(nullptr, PinRequest{"token"}); },
              Then({CPinDlg::IDC_PIN, kHelp}, OkAndCancel())},
         };
     }
@@ -163,8 +162,8 @@ TEST_F(DialogKeyboard, EveryControlHasAMnemonicOfItsOwn) {
                 EXPECT_NE(letter, wxUniChar(0)) << "control " << id << " has none";
                 if (letter != 0) {
                     const auto [other, added] = letters.emplace(letter, holder);
-                    EXPECT_TRUE(added) << holder << " and " << other->second << " share "
-                                       << wxString(letter);
+                    EXPECT_TRUE(added)
+                        << holder << " and " << other->second << " share " << wxString(letter);
                 }
             }
             if (child->IsShown()) before = child;

@@ -23,8 +23,8 @@ TEST(NaturalOrder, NumbersCompareByValueAndLettersIgnoreTheirCase) {
         {L"tool", L"tool1"},          // a prefix first
         {L"tool.exe", L"tool1.exe"},  // '.' before a digit, as the characters stand
         {L"99999999999999999999", L"100000000000000000000"},  // beyond any integer type
-        {L"C:\\a\\x10", L"C:\\b\\x2"},                         // the folder decides first
-        {L"\u00e9t\u00e92", L"\u00e9t\u00e910"},               // beyond ASCII, as it stands
+        {L"C:\\a\\x10", L"C:\\b\\x2"},                        // the folder decides first
+        {L"\u00e9t\u00e92", L"\u00e9t\u00e910"},              // beyond ASCII, as it stands
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::wstring(c.before) + L" < " + c.after);
