@@ -46,7 +46,7 @@ wxSize InitialClientSize() {
 // which a small screen makes smaller.
 wxSize MinimumClientSize(const wxWindow& frame) {
     const wxSize initial = InitialClientSize();
-    const wxSize usable = frame.FromDIP(wxSize(560, 380));
+    const wxSize usable = frame.FromDIP(wxSize(600, 440));
     return wxSize(std::min(usable.x, initial.x), std::min(usable.y, initial.y));
 }
 
