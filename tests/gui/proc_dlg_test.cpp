@@ -5,6 +5,7 @@
 #include <wx/app.h>
 #include <wx/uiaction.h>
 
+#include <optional>
 #include <utility>
 
 #include "platform/process_list.h"
@@ -307,17 +308,22 @@ TEST_F(Picker, ALongCommandLineIsShownWholeInATooltip) {
 
         picker.Raise();
         PumpEvents();
+        // The pointer over each entry in turn, the short one first: the tip follows it.
         const int index = list->FindString(longLine, true);
         wxUIActionSimulator mouse;
         for (const int entry : {1 - index, index}) {
-            // The pointer over the middle of the entry's row.
-            const wxPoint over = list->ClientToScreen(
-                wxPoint(list->GetClientSize().x / 2, entry * list->GetCharHeight() * 3 / 2 + 4));
-            mouse.MouseMove(over);
-            PumpEvents();
-            const int hit = list->HitTest(list->ScreenToClient(over));
-            if (hit == wxNOT_FOUND) continue;  // the theme's rows are taller: nothing to check
-            EXPECT_EQ(list->GetToolTipText(), list->GetString(static_cast<unsigned>(hit)));
+            std::optional<wxPoint> over;
+            for (int y = 0; y < list->GetClientSize().y && !over; ++y)
+                if (list->HitTest(wxPoint(10, y)) == entry) over = wxPoint(10, y + 2);
+            if (!over) {
+                ADD_FAILURE() << "entry " << entry << " is not in view";
+                continue;
+            }
+            mouse.MouseMove(list->ClientToScreen(*over));
+            EXPECT_TRUE(PumpUntil([&] {
+                return list->GetToolTipText() == list->GetString(static_cast<unsigned>(entry));
+            })) << "entry "
+                << entry;
         }
         return wxID_CANCEL;
     });
