@@ -5,6 +5,7 @@
 // The harness first: it chooses the hook that the dialog expectations run under.
 #include <wx/button.h>
 #include <wx/stattext.h>
+#include <wx/uiaction.h>
 
 #include <functional>
 #include <map>
@@ -21,6 +22,7 @@
 #include "dialogs/pin_dlg.h"
 #include "dialogs/proc_dlg.h"
 #include "dialogs/rule_dlg.h"
+#include "tests/gui/dlg_testing.h"
 
 namespace {
 
@@ -172,3 +174,76 @@ TEST_F(DialogKeyboard, EveryControlHasAMnemonicOfItsOwn) {
 }
 
 }  // namespace
+
+// Alt with a label's letter moves to the control after the label, a list or a multi-line field
+// as well as a one-line field, as a user presses it in the open dialog.
+template <class Dialog>
+class RunScript : public wxExpectModalBase<Dialog, RunScript<Dialog>> {
+public:
+    explicit RunScript(std::function<int(Dialog&)> script) : script_(std::move(script)) {}
+
+protected:
+    int OnInvoked(Dialog* dialog) const override {
+        return dlg_testing::RunInModalLoop(*dialog, script_);
+    }
+
+private:
+    std::function<int(Dialog&)> script_;
+};
+
+template <class Dialog>
+void PressEachLabelsLetter(Dialog& dialog, const std::vector<std::pair<char, int>>& presses) {
+    int result = 0;
+    wxTEST_DIALOG(result = dialog.ShowModal(), RunScript<Dialog>([&](Dialog& shown) {
+                      shown.Raise();
+                      wxUIActionSimulator keys;
+                      // Without a window manager the keyboard follows the pointer.
+                      keys.MouseMove(shown.GetScreenPosition() + wxPoint(20, 20));
+                      PumpEvents();
+                      for (const auto& [letter, id] : presses) {
+                          keys.Char(letter, wxMOD_ALT);
+                          EXPECT_TRUE(PumpUntil([&, id = id] {
+                              for (const wxWindow* focus = wxWindow::FindFocus(); focus;
+                                   focus = focus->GetParent())
+                                  if (focus->GetId() == id) return true;
+                              return false;
+                          })) << "Alt+"
+                              << letter;
+                      }
+                      return wxID_CANCEL;
+                  }));
+    EXPECT_EQ(result, wxID_CANCEL);
+}
+
+TEST(DialogMnemonics, AltAndALabelsLetterMovesToItsControl) {
+    {
+        SCOPED_TRACE("command-line picker");
+        CProcDlg picker;
+        PressEachLabelsLetter(picker, {{'f', CProcDlg::IDC_FILTER},
+                                       {'r', CProcDlg::IDC_PROCESS_LIST},
+                                       {'c', CProcDlg::IDC_COMMAND_LINE}});
+    }
+    {
+        SCOPED_TRACE("rule editor");
+        CRule rule;
+        rule.SetRuleType(RULE_TYPE_PATH);
+        rule.SetPath(L"C:\\Tools\\app.exe");
+        rule.EncodePath();
+        CRuleDlg editor(rule);
+        PressEachLabelsLetter(editor, {{'c', CRuleDlg::IDC_COMMAND_LINES}});
+    }
+    {
+        SCOPED_TRACE("Add from Folder");
+        CAddFromFolderDlg chooser(nullptr, {}, {L"/nowhere/tool.exe"}, {});
+        PressEachLabelsLetter(chooser, {{'t', CAddFromFolderDlg::IDC_EXTENSIONS},
+                                        {'f', CAddFromFolderDlg::IDC_FILE_LIST}});
+    }
+    {
+        SCOPED_TRACE("findings");
+        CLintFindingsDlg findings(
+            nullptr, {{"duplicate-hash", LintSeverity::Error, 2, "C:\\a.exe", "advice"}},
+            CLintFindingsDlg::Purpose::Check);
+        PressEachLabelsLetter(
+            findings, {{'d', CLintFindingsDlg::IDC_ADVICE}, {'f', CLintFindingsDlg::IDC_FINDINGS}});
+    }
+}
