@@ -124,10 +124,13 @@ void CProcDlg::ShowFilteredProcesses() {
 }
 
 // A command line longer than the list is wide is shown whole in the list's tool tip, for the
-// entry under the pointer or, from the keyboard, the one selected.
+// entry under the pointer or, from the keyboard, the one selected; one that fits needs no tip.
 void CProcDlg::ShowWholeCommandLine(int entry) {
-    const wxString whole =
+    wxString whole =
         entry == wxNOT_FOUND ? wxString() : processList_->GetString(static_cast<unsigned>(entry));
+    // The room the row leaves for its text, less the padding the theme puts around it.
+    const int room = processList_->GetClientSize().x - processList_->FromDIP(16);
+    if (processList_->GetTextExtent(whole).x <= room) whole.clear();
     if (processList_->GetToolTipText() == whole) return;
     if (whole.empty())
         processList_->UnsetToolTip();

@@ -295,7 +295,7 @@ TEST_F(Picker, TheFilterNarrowsTheProcesses) {
 }
 
 // A command line longer than the list is wide is shown whole in the list's tool tip: for the
-// entry chosen from the keyboard and for the one under the pointer.
+// entry chosen from the keyboard and for the one under the pointer; a short one has none.
 TEST_F(Picker, ALongCommandLineIsShownWholeInATooltip) {
     const std::wstring longLine = L"C:\\Program Files\\Vendor\\Suite\\bin\\service.exe " +
                                   std::wstring(300, L'x') + L" --end";
@@ -308,7 +308,7 @@ TEST_F(Picker, ALongCommandLineIsShownWholeInATooltip) {
 
         picker.Raise();
         PumpEvents();
-        // The pointer over each entry in turn, the short one first: the tip follows it.
+        // The pointer over each entry in turn, the short one first.
         const int index = list->FindString(longLine, true);
         wxUIActionSimulator mouse;
         for (const int entry : {1 - index, index}) {
@@ -320,10 +320,10 @@ TEST_F(Picker, ALongCommandLineIsShownWholeInATooltip) {
                 continue;
             }
             mouse.MouseMove(list->ClientToScreen(*over));
-            EXPECT_TRUE(PumpUntil([&] {
-                return list->GetToolTipText() == list->GetString(static_cast<unsigned>(entry));
-            })) << "entry "
-                << entry;
+            // The short one fits: no tip covers the list for it.
+            const wxString tip = entry == index ? wxString(longLine) : wxString();
+            EXPECT_TRUE(PumpUntil([&] { return list->GetToolTipText() == tip; }))
+                << "entry " << entry;
         }
         return wxID_CANCEL;
     });
