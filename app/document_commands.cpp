@@ -6,9 +6,12 @@
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
+#include "app/command_ids.h"
+#include "app/command_texts.h"
 #include "app/main_frame.h"
 #include "config/config_manager.h"
 #include "config/document_diff.h"
@@ -37,8 +40,18 @@ const wchar_t kReadError[] = L"Error reading file. Is the configuration file sig
 constexpr int kCompareAnswer = wxID_HIGHEST + 1;
 constexpr int kOverwriteAnswer = wxID_HIGHEST + 2;
 
-platform::MsgAnswer Ask(const wxString& text, platform::MsgButtons buttons) {
-    return platform::ShowMessage(text.ToStdWstring(), buttons, platform::MsgIcon::Exclamation);
+platform::MsgAnswer Ask(const wxString& text, platform::MsgButtons buttons,
+                        platform::MsgDefault defaultAnswer = platform::MsgDefault::First) {
+    return platform::ShowMessage(text.ToStdWstring(), buttons, platform::MsgIcon::Exclamation,
+                                 defaultAnswer);
+}
+
+// What the status bar tells after a save: the file, how many applications it holds and which
+// key signed it, so that a save with the default key does not pass unnoticed.
+wxString SavedStatusText(const wxString& fileName, int32_t applications, bool defaultKey) {
+    return wxString::Format("Saved %s: %d application%s, signed with the %s", fileName,
+                            applications, applications == 1 ? "" : "s",
+                            defaultKey ? "default key" : "administrator's key");
 }
 
 class ConsoleDocumentCommands final : public DocumentCommands {
@@ -50,13 +63,16 @@ public:
         if (!QuerySaveChanges()) return;
         view_.NewDocument();
         UpdateCaption();
+        ShowReady();
     }
 
     void Open() override {
         if (!QuerySaveChanges()) return;
-        wxFileDialog dialog(&frame_, "Open", "", "", kFilter, wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+        wxFileDialog dialog(&frame_, "Open", lastFolder_, "", kFilter,
+                            wxFD_OPEN | wxFD_FILE_MUST_EXIST);
         if (dialog.ShowModal() != wxID_OK) return;
         const wxString path = ChosenPath(dialog);
+        if (!path.empty()) lastFolder_ = wxFileName(path).GetPath();
         if (!path.empty()) OpenChosen(path);
     }
 
@@ -73,6 +89,7 @@ public:
             return;
         }
         UpdateCaption();
+        ShowReady();
     }
 
     void Save() override {
@@ -89,7 +106,7 @@ public:
         const std::optional<OpenDocument::ChangedFile> changed = AskIfChangedOnDisk();
         if (!changed) return;
         // A failure is told by the writer, in one box naming the file; the flag stays set.
-        view_.SaveDocument(view_.FilePath(), *changed);
+        if (view_.SaveDocument(view_.FilePath(), *changed)) ShowSaved();
     }
 
     void SaveAs() override {
@@ -261,6 +278,7 @@ private:
             // document takes the new name.
             if (changed) written = view_.SaveDocument(path.ToStdWstring(), *changed);
         }
+        if (written) ShowSaved();
         UpdateCaption();
         return written;
     }
@@ -326,25 +344,43 @@ private:
     bool ChooseSavePath(wxString& path) {
         const wxFileName known(view_.FilePath());
         const bool named = !view_.FilePath().empty();
-        wxFileDialog dialog(&frame_, "Save As", named ? known.GetPath() : wxString(),
+        const wxString folder = !lastFolder_.empty() ? lastFolder_
+                                : named              ? known.GetPath()
+                                                     : wxString();
+        wxFileDialog dialog(&frame_, "Save As", folder,
                             named ? known.GetFullName() : wxString("velmora"), kFilter, wxFD_SAVE);
         if (dialog.ShowModal() != wxID_OK) return false;
         const wxString chosen = ChosenPath(dialog);
         if (chosen.empty()) return false;
         wxFileName name(chosen);
+        lastFolder_ = name.GetPath();
         if (!name.HasExt()) name.SetExt("cfg");
         path = name.GetFullPath();
         if (name.FileExists())
             return Ask(path + " already exists.\nDo you want to replace it?",
-                       platform::MsgButtons::YesNo) == platform::MsgAnswer::Yes;
+                       platform::MsgButtons::YesNo,
+                       platform::MsgDefault::No) == platform::MsgAnswer::Yes;
         return Ask(path + "\nThis file does not exist.\nDo you want to create it?",
                    platform::MsgButtons::YesNo) == platform::MsgAnswer::Yes;
     }
 
     void UpdateCaption() { frame_.SetTitle(DocumentCaption(view_)); }
 
+    // A message about the document before (Add from Folder's count) does not stay under the
+    // next one.
+    void ShowReady() { frame_.SetStatusText(LoadString(IDS_READY)); }
+
+    void ShowSaved() {
+        frame_.SetStatusText(SavedStatusText(view_.FileTitle(),
+                                             std::max(0, view_.Document()->GetApplicationCount()),
+                                             SigningKeyInUse().isDefault));
+    }
+
     CMainFrame& frame_;
     CHtmlConfigView& view_;
+    // Where the Open and Save As dialogs start: the folder of the file last chosen in either
+    // since the console started.
+    wxString lastFolder_;
 };
 
 }  // namespace

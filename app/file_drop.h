@@ -1,6 +1,8 @@
 #pragma once
 // Files dropped on the page: one configuration file opens as with File > Open (after the
 // question to save changes); executables and folders go to Add from Folder with those listed.
+// Configuration files are never offered as executables: several of them, or one among other
+// files, are refused with a message.
 #include <wx/dnd.h>
 
 #include <functional>

@@ -41,6 +41,15 @@ wxSize InitialClientSize() {
     return wxSize(std::min(960, area.width * 9 / 10), std::min(660, area.height * 8 / 10));
 }
 
+// The smallest window in which the header still shows the key status and the page its
+// introduction, the Add button and some rows of the table; never more than the initial size,
+// which a small screen makes smaller.
+wxSize MinimumClientSize(const wxWindow& frame) {
+    const wxSize initial = InitialClientSize();
+    const wxSize usable = frame.FromDIP(wxSize(600, 440));
+    return wxSize(std::min(usable.x, initial.x), std::min(usable.y, initial.y));
+}
+
 // The standard art, which the art provider takes from the desktop's icon theme, at the size the
 // desktop uses for that place (scaling a theme's images blurs them).
 wxBitmapBundle CommandImage(const wxArtID& art, const wxArtClient& client) {
@@ -81,6 +90,8 @@ CMainFrame::CMainFrame(const KeyLoader& loadKeys)
     BuildToolBar();
     BuildStatusBar();
     BuildClientArea();
+    // Once the bars are there, which the client size leaves out.
+    SetMinClientSize(MinimumClientSize(*this));
     commands_ = MakeDocumentCommands(*this, *view_);
 
     // Keys are looked for once per run: media inserted later count at the next start.
@@ -124,13 +135,13 @@ void CMainFrame::BuildMenuBar() {
     file->Append(MakeItem(file, ID_FILE_NEW, "&New\tCtrl+N", wxITEM_NORMAL, wxART_NEW));
     file->Append(MakeItem(file, ID_FILE_OPEN, "&Open...\tCtrl+O", wxITEM_NORMAL, wxART_FILE_OPEN));
     file->Append(MakeItem(file, ID_FILE_SAVE, "&Save\tCtrl+S", wxITEM_NORMAL, wxART_FILE_SAVE));
-    file->Append(MakeItem(file, ID_FILE_SAVE_AS, "Save &As..."));
+    file->Append(MakeItem(file, ID_FILE_SAVE_AS, "Save &As...\tShift+Ctrl+S"));
     file->AppendSeparator();
     file->Append(MakeItem(file, ID_FILE_CHECK_CONFIGURATION, "Check &Configuration"));
     file->Append(MakeItem(file, ID_FILE_COMPARE_WITH, "Compare &With..."));
     file->Append(MakeItem(file, ID_FILE_HISTORY, "&History..."));
     file->AppendSeparator();
-    file->Append(MakeItem(file, ID_APP_EXIT, "E&xit"));
+    file->Append(MakeItem(file, ID_APP_EXIT, "E&xit\tCtrl+Q"));
 
     // Undo and Redo name the change they take back or do again (OnUpdateEditItem).
     auto* edit = new wxMenu;
@@ -168,11 +179,15 @@ void CMainFrame::BuildMenuBar() {
         {wxACCEL_CTRL, 'N', WxId(ID_FILE_NEW)},
         {wxACCEL_CTRL, 'O', WxId(ID_FILE_OPEN)},
         {wxACCEL_CTRL, 'S', WxId(ID_FILE_SAVE)},
+        {wxACCEL_CTRL | wxACCEL_SHIFT, 'S', WxId(ID_FILE_SAVE_AS)},
+        {wxACCEL_CTRL, 'Q', WxId(ID_APP_EXIT)},
 #ifndef __WXMSW__
         {wxACCEL_NORMAL, WXK_F1, WxId(ID_HELP_ONLINE)},
 #endif
         {wxACCEL_CTRL, 'Z', WxId(ID_EDIT_UNDO)},
         {wxACCEL_CTRL, 'Y', WxId(ID_EDIT_REDO)},
+        // The desktop's other Redo key; the menu names Ctrl+Y, the console's own.
+        {wxACCEL_CTRL | wxACCEL_SHIFT, 'Z', WxId(ID_EDIT_REDO)},
         {wxACCEL_CTRL, 'F', WxId(ID_EDIT_FIND)},
         {wxACCEL_NORMAL, WXK_F3, WxId(ID_EDIT_FIND_NEXT)},
         {wxACCEL_SHIFT, WXK_F3, WxId(ID_EDIT_FIND_PREVIOUS)},

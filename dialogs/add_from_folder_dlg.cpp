@@ -38,19 +38,20 @@ void CAddFromFolderDlg::CreateControls() {
     // Created in tab order.
     new wxStaticText(this, IDC_FOLDER, FolderLine(folders_), at(7, 7), size(346, 8),
                      wxST_ELLIPSIZE_MIDDLE);
-    new wxStaticText(this, wxID_ANY, "File types:", at(7, 22), size(40, 8));
+    // A label's mnemonic leads to the control created next.
+    WidenToFitText(new wxStaticText(this, wxID_ANY, "File &types:", at(7, 22), size(40, 8)));
     extensionsField_ = new wxTextCtrl(this, IDC_EXTENSIONS, ".exe", at(50, 20), size(100, 14));
     extensionsField_->SetToolTip("Endings of the files to list, such as .exe,.com");
-    list_ = new wxListCtrl(this, IDC_FILE_LIST, at(7, 40), size(346, 160),
+    WidenToFitText(new wxStaticText(this, wxID_ANY, "&Files:", at(7, 39), size(40, 8)));
+    list_ = new wxListCtrl(this, IDC_FILE_LIST, at(7, 49), size(346, 151),
                            wxLC_REPORT | wxLC_SINGLE_SEL);
     list_->EnableCheckBoxes();
     list_->AppendColumn("File", wxLIST_FORMAT_LEFT, DialogSize(250, 0).x);
     list_->AppendColumn("Rule for this path", wxLIST_FORMAT_LEFT, DialogSize(80, 0).x);
     problemsText_ =
         new wxStaticText(this, IDC_LIST_PROBLEMS, "", at(7, 204), size(346, 8), wxST_ELLIPSIZE_END);
-    AddStandardButton(IDC_OK, 241, 219);
-    AddStandardButton(IDC_CANCEL, 303, 219);
     AddStandardButton(IDC_HELP, 7, 219);
+    AddOkAndCancel(241, 219, 12);
 }
 
 void CAddFromFolderDlg::SetUpResizing() {

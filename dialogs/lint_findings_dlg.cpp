@@ -101,8 +101,10 @@ void CLintFindingsDlg::CreateControls(Purpose purpose) {
     const auto at = [this](int x, int y) { return DialogPoint(x, y); };
     const auto size = [this](int width, int height) { return DialogSize(width, height); };
     // Created in tab order.
+    // A label's mnemonic leads to the control created next.
     summary_ = new wxStaticText(this, IDC_SUMMARY, "", at(7, 7), size(386, 16));
-    list_ = new FindingsList(this, IDC_FINDINGS, at(7, 26), size(386, 112), findings_);
+    WidenToFitText(new wxStaticText(this, wxID_ANY, "&Findings:", at(7, 25), size(40, 8)));
+    list_ = new FindingsList(this, IDC_FINDINGS, at(7, 35), size(386, 103), findings_);
     const struct {
         const char* heading;
         int width;  // dialog units
@@ -110,7 +112,8 @@ void CLintFindingsDlg::CreateControls(Purpose purpose) {
         {"Severity", 36}, {"Finding", 90}, {"Application", 44}, {"Name", 90}, {"Advice", 300}};
     for (const auto& column : columns)
         list_->AppendColumn(column.heading, wxLIST_FORMAT_LEFT, size(column.width, 0).x);
-    advice_ = new wxTextCtrl(this, IDC_ADVICE, "", at(7, 143), size(386, 36),
+    WidenToFitText(new wxStaticText(this, IDC_ADVICE_LABEL, "A&dvice:", at(7, 141), size(40, 8)));
+    advice_ = new wxTextCtrl(this, IDC_ADVICE, "", at(7, 151), size(386, 28),
                              wxTE_MULTILINE | wxTE_READONLY);
     new wxButton(this, IDC_GO_TO, "&Go To", at(7, 189), size(50, 14));
     if (purpose == Purpose::Check) {
@@ -120,15 +123,16 @@ void CLintFindingsDlg::CreateControls(Purpose purpose) {
         return;
     }
     AddStandardButton(IDC_HELP, 231, 189);
-    AddStandardButton(IDC_OK, 287, 189)->SetLabel("&Save Anyway");
+    AddOkAndCancel(287, 189, 6)->SetLabel("&Save Anyway");
     // Enter must not send out a policy with a mistake in it.
-    AddStandardButton(IDC_CANCEL, 343, 189)->SetDefault();
+    dynamic_cast<wxButton*>(FindWindow(IDC_CANCEL))->SetDefault();
 }
 
 void CLintFindingsDlg::SetUpResizing() {
     resizer_.Start(this);
     resizer_.Add(IDC_SUMMARY, DialogResizer::kSizeX);
     resizer_.Add(IDC_FINDINGS, DialogResizer::kSizeX | DialogResizer::kSizeY);
+    resizer_.Add(IDC_ADVICE_LABEL, DialogResizer::kMoveY);
     resizer_.Add(IDC_ADVICE, DialogResizer::kSizeX | DialogResizer::kMoveY);
     resizer_.Add(IDC_GO_TO, DialogResizer::kMoveY);
     for (const int id : {IDC_HELP, IDC_OK, IDC_CANCEL})

@@ -23,6 +23,7 @@ public:
         IDC_FINDINGS = 2101,
         IDC_ADVICE = 2102,
         IDC_GO_TO = 2103,
+        IDC_ADVICE_LABEL = 2104,
     };
     // Check: the findings alone, closed with OK. BeforeSave: OK reads Save Anyway.
     enum class Purpose { Check, BeforeSave };

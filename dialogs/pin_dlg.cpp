@@ -27,11 +27,10 @@ CPinDlg::CPinDlg(wxWindow* owner, const PinRequest& request)
     const auto size = [this](int width, int height) { return DialogSize(width, height); };
     // Created in tab order.
     text_ = new wxStaticText(this, IDC_PIN_TEXT, wxEmptyString, at(7, 7), size(206, 32));
-    WidenToFitText(new wxStaticText(this, wxID_ANY, "PIN:", at(7, 46), size(20, 8)));
+    WidenToFitText(new wxStaticText(this, wxID_ANY, "&PIN:", at(7, 46), size(20, 8)));
     field_ = new wxTextCtrl(this, IDC_PIN, wxEmptyString, at(32, 44), size(181, 14), wxTE_PASSWORD);
-    AddStandardButton(IDC_OK, 55, 64);
-    AddStandardButton(IDC_CANCEL, 109, 64);
-    AddStandardButton(IDC_HELP, 163, 64);
+    AddStandardButton(IDC_HELP, 7, 64);
+    AddOkAndCancel(109, 64, 4);
 }
 
 void CPinDlg::PrepareToOpen() {

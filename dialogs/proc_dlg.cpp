@@ -51,6 +51,9 @@ CProcDlg::CProcDlg(wxWindow* owner)
     Bind(wxEVT_TEXT, &CProcDlg::OnCommandLineChange, this, IDC_COMMAND_LINE);
     Bind(wxEVT_BUTTON, &CProcDlg::OnCopySelected, this, IDC_COPY);
     Bind(wxEVT_LISTBOX_DCLICK, &CProcDlg::OnCopySelected, this, IDC_PROCESS_LIST);
+    Bind(wxEVT_LISTBOX, &CProcDlg::OnSelectProcess, this, IDC_PROCESS_LIST);
+    Bind(wxEVT_TEXT, &CProcDlg::OnFilterChange, this, IDC_FILTER);
+    processList_->Bind(wxEVT_MOTION, &CProcDlg::OnListMotion, this);
     Bind(wxEVT_BUTTON, &CProcDlg::OnOk, this, IDC_OK);
     Bind(wxEVT_BUTTON, &CProcDlg::OnCancel, this, IDC_CANCEL);
 }
@@ -60,23 +63,28 @@ CProcDlg::~CProcDlg() = default;
 void CProcDlg::CreateControls() {
     const auto at = [this](int x, int y) { return DialogPoint(x, y); };
     const auto size = [this](int width, int height) { return DialogSize(width, height); };
-    // Created in tab order.
-    okButton_ = AddStandardButton(IDC_OK, 314, 212);
-    processList_ =
-        new wxListBox(this, IDC_PROCESS_LIST, at(7, 54), size(357, 150), 0, nullptr, wxLB_SINGLE);
-    WidenToFitText(new wxStaticText(this, wxID_ANY, "Running processes:", at(7, 43), size(64, 8)));
-    new wxButton(this, IDC_COPY, "Copy selected to Command Line field", at(7, 212), size(126, 14));
-    WidenToFitText(new wxStaticText(this, wxID_ANY, "Command Line:", at(7, 7), size(50, 8)));
+    // Created in tab order; a label's mnemonic leads to the control created next. The filter,
+    // at the right end of the list's heading, comes before the list it narrows.
+    WidenToFitText(new wxStaticText(this, wxID_ANY, "&Command Line:", at(7, 7), size(50, 8)));
     commandLineField_ =
         new wxTextCtrl(this, IDC_COMMAND_LINE, wxEmptyString, at(7, 18), size(357, 14));
-    AddStandardButton(IDC_CANCEL, 252, 212);
+    WidenToFitText(new wxStaticText(this, IDC_FILTER_LABEL, "&Filter:", at(214, 42), size(24, 8)));
+    filter_ = new wxTextCtrl(this, IDC_FILTER, wxEmptyString, at(244, 39), size(120, 13));
+    filter_->SetToolTip("Shows only the processes whose command line holds this text");
+    WidenToFitText(new wxStaticText(this, wxID_ANY, "&Running processes:", at(7, 43), size(64, 8)));
+    processList_ =
+        new wxListBox(this, IDC_PROCESS_LIST, at(7, 54), size(357, 150), 0, nullptr, wxLB_SINGLE);
+    new wxButton(this, IDC_COPY, "Co&py selected to Command Line field", at(7, 212), size(126, 14));
     AddStandardButton(IDC_HELP, 144, 212);
+    okButton_ = AddOkAndCancel(252, 212, 12);
 }
 
 void CProcDlg::SetUpResizing() {
     resizer_.Start(this);
     resizer_.Add(IDC_COMMAND_LINE, DialogResizer::kSizeX);
     resizer_.Add(IDC_PROCESS_LIST, DialogResizer::kSizeX | DialogResizer::kSizeY);
+    resizer_.Add(IDC_FILTER_LABEL, DialogResizer::kMoveX);
+    resizer_.Add(IDC_FILTER, DialogResizer::kMoveX);
     resizer_.Add(IDC_COPY, DialogResizer::kMoveY);
     resizer_.Add(IDC_OK, DialogResizer::kMoveX | DialogResizer::kMoveY);
     resizer_.Add(IDC_CANCEL, DialogResizer::kMoveX | DialogResizer::kMoveY);
@@ -97,10 +105,48 @@ void CProcDlg::PrepareToOpen() {
 }
 
 void CProcDlg::FillProcessList(CProc& proc) {
+    processes_ = ListProcessCommandLines(proc);
+    filter_->ChangeValue(wxEmptyString);
+    ShowFilteredProcesses();
+}
+
+// The processes whose command line holds the filter's text, whatever its case.
+void CProcDlg::ShowFilteredProcesses() {
+    const wxString wanted = filter_->GetValue().Lower();
+    processList_->Freeze();
     processList_->Clear();
-    for (const std::wstring& commandLine : ListProcessCommandLines(proc)) {
-        InsertSorted(processList_, commandLine);
+    for (const std::wstring& commandLine : processes_) {
+        if (wanted.empty() || wxString(commandLine).Lower().Contains(wanted))
+            InsertSorted(processList_, commandLine);
     }
+    processList_->Thaw();
+    ShowWholeCommandLine(wxNOT_FOUND);
+}
+
+// A command line longer than the list is wide is shown whole in the list's tool tip, for the
+// entry under the pointer or, from the keyboard, the one selected; one that fits needs no tip.
+void CProcDlg::ShowWholeCommandLine(int entry) {
+    wxString whole =
+        entry == wxNOT_FOUND ? wxString() : processList_->GetString(static_cast<unsigned>(entry));
+    // The room the row leaves for its text, less the padding the theme puts around it.
+    const int room = processList_->GetClientSize().x - processList_->FromDIP(16);
+    if (processList_->GetTextExtent(whole).x <= room) whole.clear();
+    if (processList_->GetToolTipText() == whole) return;
+    if (whole.empty())
+        processList_->UnsetToolTip();
+    else
+        processList_->SetToolTip(whole);
+}
+
+void CProcDlg::OnFilterChange(wxCommandEvent&) { ShowFilteredProcesses(); }
+
+void CProcDlg::OnSelectProcess(wxCommandEvent&) {
+    ShowWholeCommandLine(processList_->GetSelection());
+}
+
+void CProcDlg::OnListMotion(wxMouseEvent& event) {
+    ShowWholeCommandLine(processList_->HitTest(event.GetPosition()));
+    event.Skip();
 }
 
 void CProcDlg::ReadCommandLineField() {

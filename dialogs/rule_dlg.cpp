@@ -68,37 +68,38 @@ CRuleDlg::~CRuleDlg() = default;
 void CRuleDlg::CreateControls() {
     const auto at = [this](int x, int y) { return DialogPoint(x, y); };
     const auto size = [this](int width, int height) { return DialogSize(width, height); };
-    // Group boxes first so that they lie beneath the controls they frame; the rest in tab order.
+    // Created in tab order, which reads the dialog from the top: the type, the value and its
+    // options, the command lines, then the bottom row. Each group box comes just before the
+    // controls it frames, so that it lies beneath them and its mnemonic leads to the first; a
+    // label's mnemonic leads to the control created next.
     new wxStaticBox(this, IDC_RULE_TYPE_GROUP, "Set Rule Type:", at(7, 3), size(358, 32));
-    new wxStaticBox(this, IDC_COMMAND_LINES_GROUP, "Optional Command Lines:", at(7, 111),
-                    size(358, 97));
-    new wxStaticBox(this, IDC_DETAILS_GROUP, "Rule details:", at(7, 42), size(357, 54));
-
-    AddStandardButton(IDC_OK, 314, 212);
-    AddStandardButton(IDC_CANCEL, 253, 212);
-    AddStandardButton(IDC_HELP, 8, 212);
-    commandLines_ =
-        new wxListBox(this, IDC_COMMAND_LINES, at(15, 124), size(283, 74), 0, nullptr, wxLB_SINGLE);
-    new wxButton(this, IDC_ADD_COMMAND_LINE, "Add ...", at(308, 124), size(50, 14));
-    new wxButton(this, IDC_DELETE_COMMAND_LINE, "Delete", at(308, 143), size(50, 14));
-    new wxButton(this, IDC_EDIT_COMMAND_LINE, "Edit ...", at(308, 161), size(50, 14));
     hashRule_ =
-        new wxRadioButton(this, IDC_HASH_RULE, "Hash Rule", at(119, 17), size(55, 10), wxRB_GROUP);
-    pathRule_ = new wxRadioButton(this, IDC_PATH_RULE, "Path Rule", at(195, 17), size(47, 10));
+        new wxRadioButton(this, IDC_HASH_RULE, "&Hash Rule", at(119, 17), size(55, 10), wxRB_GROUP);
+    pathRule_ = new wxRadioButton(this, IDC_PATH_RULE, "&Path Rule", at(195, 17), size(47, 10));
     noRuleType_ = new wxRadioButton(this, wxID_ANY, wxEmptyString, at(250, 17), size(10, 10));
     noRuleType_->Hide();
     noRuleType_->SetValue(true);
+    new wxStaticBox(this, IDC_DETAILS_GROUP, "Rule details:", at(7, 42), size(357, 54));
+    auto* valueLabel =
+        new wxStaticText(this, IDC_VALUE_LABEL, "&File hash or File path", at(16, 53), size(91, 8));
     value_ = new wxTextCtrl(this, IDC_VALUE, wxEmptyString, at(15, 64), size(283, 14));
     value_->Disable();
-    new wxButton(this, IDC_BROWSE, "Browse ...", at(308, 64), size(50, 14));
-    ownershipCheck_ =
-        new wxCheckBox(this, IDC_OWNERSHIP_CHECK, "Ownership Check", at(15, 82), size(72, 10));
-    recursive_ = new wxCheckBox(this, IDC_RECURSIVE, "Recursive", at(99, 82), size(48, 10));
-    auto* valueLabel =
-        new wxStaticText(this, IDC_VALUE_LABEL, "File hash or File path", at(16, 53), size(91, 8));
     // Beside the box, over its right end: why the last paste was refused.
     valueNote_ = new wxStaticText(this, IDC_VALUE_NOTE, wxEmptyString, at(110, 53), size(188, 8),
                                   wxALIGN_RIGHT | wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_END);
+    new wxButton(this, IDC_BROWSE, "&Browse ...", at(308, 64), size(50, 14));
+    ownershipCheck_ =
+        new wxCheckBox(this, IDC_OWNERSHIP_CHECK, "&Ownership Check", at(15, 82), size(72, 10));
+    recursive_ = new wxCheckBox(this, IDC_RECURSIVE, "&Recursive", at(99, 82), size(48, 10));
+    new wxStaticBox(this, IDC_COMMAND_LINES_GROUP, "Optional &Command Lines:", at(7, 111),
+                    size(358, 97));
+    commandLines_ =
+        new wxListBox(this, IDC_COMMAND_LINES, at(15, 124), size(283, 74), 0, nullptr, wxLB_SINGLE);
+    new wxButton(this, IDC_ADD_COMMAND_LINE, "&Add ...", at(308, 124), size(50, 14));
+    new wxButton(this, IDC_DELETE_COMMAND_LINE, "&Delete", at(308, 143), size(50, 14));
+    new wxButton(this, IDC_EDIT_COMMAND_LINE, "&Edit ...", at(308, 161), size(50, 14));
+    AddStandardButton(IDC_HELP, 8, 212);
+    AddOkAndCancel(253, 212, 11);
     for (wxWindow* text : std::initializer_list<wxWindow*>{hashRule_, pathRule_, ownershipCheck_,
                                                            recursive_, valueLabel}) {
         WidenToFitText(text);
@@ -348,8 +349,9 @@ void CRuleDlg::OnDeleteCommandLine(wxCommandEvent&) {
     }
     const std::wstring text =
         commandLines_->GetString(static_cast<unsigned>(selected)).ToStdWstring();
-    if (platform::ShowMessage(L"Do you really want to delete: " + text,
-                              platform::MsgButtons::YesNo) == platform::MsgAnswer::Yes) {
+    if (platform::ShowMessage(L"Do you really want to delete: " + text, platform::MsgButtons::YesNo,
+                              platform::MsgIcon::None,
+                              platform::MsgDefault::No) == platform::MsgAnswer::Yes) {
         commandLines_->Delete(static_cast<unsigned>(selected));
     }
 }

@@ -37,8 +37,9 @@ MessagePresenter* SetMessagePresenter(MessagePresenter* presenter) {
 
 MessagePresenter& InstalledMessagePresenter() { return g_presenter ? *g_presenter : g_default; }
 
-MsgAnswer ShowMessage(const std::wstring& text, MsgButtons buttons, MsgIcon icon) {
-    return InstalledMessagePresenter().Present(Message{text, buttons, icon});
+MsgAnswer ShowMessage(const std::wstring& text, MsgButtons buttons, MsgIcon icon,
+                      MsgDefault defaultAnswer) {
+    return InstalledMessagePresenter().Present(Message{text, buttons, icon, defaultAnswer});
 }
 
 }  // namespace platform

@@ -12,11 +12,15 @@ namespace platform {
 enum class MsgButtons { Ok, YesNo, YesNoCancel };
 enum class MsgIcon { None, Stop, Exclamation, Information };  // Stop: the hand / error icon
 enum class MsgAnswer { Ok, Yes, No, Cancel };
+// The answer Enter gives: the first button's, or No for a question whose Yes deletes or
+// overwrites something.
+enum class MsgDefault { First, No };
 
 struct Message {
     std::wstring text;
     MsgButtons buttons = MsgButtons::Ok;
     MsgIcon icon = MsgIcon::None;
+    MsgDefault defaultAnswer = MsgDefault::First;
 };
 
 class MessagePresenter {
@@ -32,7 +36,7 @@ MessagePresenter* SetMessagePresenter(MessagePresenter* presenter);
 MessagePresenter& InstalledMessagePresenter();
 
 MsgAnswer ShowMessage(const std::wstring& text, MsgButtons buttons = MsgButtons::Ok,
-                      MsgIcon icon = MsgIcon::None);
+                      MsgIcon icon = MsgIcon::None, MsgDefault defaultAnswer = MsgDefault::First);
 
 extern const wchar_t kAppCaption[];  // "Velmora Professional"
 

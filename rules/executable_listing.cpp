@@ -7,6 +7,7 @@
 
 #include "platform/ascii_case.h"
 #include "platform/locale_text.h"
+#include "platform/natural_order.h"
 
 namespace fs = std::filesystem;
 
@@ -118,6 +119,7 @@ ExecutableListing ListExecutables(const std::wstring& folder, const ExtensionLis
                                   bool recursive) {
     ExecutableListing listing;
     Walk(extensions, recursive, listing).From(NativePath(folder));
-    std::sort(listing.files.begin(), listing.files.end());
+    // As people read numbered names: tool2 before tool10.
+    std::sort(listing.files.begin(), listing.files.end(), platform::NaturalLess);
     return listing;
 }

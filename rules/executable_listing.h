@@ -21,7 +21,7 @@ struct ExecutableListing {
         std::wstring path;   // the entry that could not be read
         std::string reason;  // the system's reason
     };
-    std::vector<std::wstring> files;  // full paths, sorted
+    std::vector<std::wstring> files;  // full paths in natural order (platform::NaturalLess)
     std::vector<Problem> problems;    // entries that could not be listed, in the order met
 };
 

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 
+#include "ui/button_order.h"
 #include "ui/message_text.h"
 
 namespace {
@@ -123,22 +124,40 @@ void MessageBoxDialog::AddButtons(wxSizer* column, long style) {
 
 void MessageBoxDialog::AddChoices(wxSizer* column, const std::vector<MessageChoice>& choices,
                                   int defaultId) {
-    auto* row = new wxBoxSizer(wxHORIZONTAL);
-    row->AddStretchSpacer();
+    std::vector<wxButton*> buttons;
     for (const MessageChoice& choice : choices) {
         auto* button = new wxButton(this, choice.id, choice.label);
-        row->Add(button, wxSizerFlags().Border(wxLEFT, FromDIP(6)));
+        buttons.push_back(button);
         answers_.push_back(choice.id);
         if (choice.id == defaultId) {
             button->SetDefault();
             button->SetFocus();
         }
     }
+    PlaceCancel(buttons);
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    row->AddStretchSpacer();
+    for (wxButton* button : buttons) row->Add(button, wxSizerFlags().Border(wxLEFT, FromDIP(6)));
     column->Add(CreateSeparatedSizer(row),
                 wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT | wxBOTTOM, FromDIP(12)));
     SetAffirmativeId(defaultId);
     SetEscapeId(wxID_CANCEL);
     Bind(wxEVT_BUTTON, &MessageBoxDialog::OnButton, this);
+}
+
+// Cancel stands where the desktop's own dialogs put it beside the answers that go ahead: before
+// them on GTK, after them on Windows; Tab follows the row.
+void MessageBoxDialog::PlaceCancel(std::vector<wxButton*>& buttons) {
+    const auto cancel = std::find_if(buttons.begin(), buttons.end(),
+                                     [](const wxButton* b) { return b->GetId() == wxID_CANCEL; });
+    if (cancel == buttons.end() || buttons.size() < 2) return;
+    wxButton* cancelButton = *cancel;
+    buttons.erase(cancel);
+    if (InPlatformOrder(buttons.front(), cancelButton)[0] == cancelButton)
+        buttons.insert(buttons.begin(), cancelButton);
+    else
+        buttons.push_back(cancelButton);
+    for (size_t i = 1; i < buttons.size(); ++i) buttons[i]->MoveAfterInTabOrder(buttons[i - 1]);
 }
 
 void MessageBoxDialog::KeepTheCaptionWhole() {

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+class wxButton;
 class wxStaticText;
 
 // A button of a question whose answers are named after what they do: its id, which the box
@@ -23,7 +24,8 @@ public:
     // Shown modally it returns wxID_OK, wxID_YES, wxID_NO or wxID_CANCEL.
     MessageBoxDialog(wxWindow* owner, const wxString& message, const wxString& caption, long style);
     // A question answered by choices, buttons in the order given (one of them wxID_CANCEL, which
-    // Escape and closing the box answer), with the icon style names as above. Enter answers
+    // Escape and closing the box answer, and which stands where the platform puts Cancel: first
+    // on GTK, last on Windows), with the icon style names as above. Enter answers
     // defaultId. Shown modally it returns the id of the choice.
     MessageBoxDialog(wxWindow* owner, const wxString& message, const wxString& caption, long style,
                      const std::vector<MessageChoice>& choices, int defaultId);
@@ -40,6 +42,7 @@ private:
     void AddTextAndIcon(wxSizer* column, long style);
     void AddButtons(wxSizer* column, long style);
     void AddChoices(wxSizer* column, const std::vector<MessageChoice>& choices, int defaultId);
+    void PlaceCancel(std::vector<wxButton*>& buttons);
     void Place(wxSizer* column);
     void KeepTheCaptionWhole();
     void OnButton(wxCommandEvent& event);

@@ -18,9 +18,10 @@ std::string ShellPageHtml(const char* name) {
     // the pages cannot hold its address themselves.
     std::string address;
     AppendHtmlEscaped(address, HelpHomeAddress());
-    return platform::ReplaceAll(platform::ReplaceAll(*resource, kHelpHomePlaceholder, address),
-                                kCodePagePlaceholder,
-                                platform::CodePageName(platform::DocumentCodePage()));
+    const std::string page = platform::ReplaceAll(
+        platform::ReplaceAll(*resource, kHelpHomePlaceholder, address), kCodePagePlaceholder,
+        platform::CodePageName(platform::DocumentCodePage()));
+    return platform::ReplaceAll(page, kVersionPlaceholder, VELMORA_VERSION);
 }
 
 wxIconBundle AppIcons() {

@@ -36,6 +36,7 @@ platform::MsgAnswer WxMessagePresenter::Present(const platform::Message& message
             style |= wxICON_INFORMATION;
             break;
     }
+    if (message.defaultAnswer == platform::MsgDefault::No) style |= wxNO_DEFAULT;
     MessageBoxDialog dialog(MessageOwner(), wxString(message.text), wxString(platform::kAppCaption),
                             style);
     switch (dialog.ShowModal()) {

@@ -169,8 +169,10 @@ bool CHtmlConfigView::DeleteApplication(int32_t app) {
     const std::string question = Document()->GetAppName(app, name) && !name.empty()
                                      ? "Do you really want to delete " + name + " ?"
                                      : std::string("Confirm delete?");
+    // Enter answers No: a key pressed out of habit must not delete an application.
     if (platform::ShowMessage(platform::DocumentToDisplay(question), platform::MsgButtons::YesNo,
-                              platform::MsgIcon::Exclamation) != platform::MsgAnswer::Yes)
+                              platform::MsgIcon::Exclamation,
+                              platform::MsgDefault::No) != platform::MsgAnswer::Yes)
         return false;
     if (!open_.DeleteApplication(app)) return false;
     DocumentChanged();

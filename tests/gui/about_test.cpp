@@ -75,6 +75,21 @@ TEST_F(AboutBoxTest, ShowsTheLogoAboveALinkToTheHelpHomePage) {
     EXPECT_EQ(link->GetLink()->GetHref(), HelpHomeAddress());
 }
 
+// The menu's prompt promises the version number and the copyright.
+TEST_F(AboutBoxTest, ShowsTheVersionAndTheCopyright) {
+    CAboutDlg about(owner_);
+    wxString text = about.Page().ToText();
+    text.Replace("\n", " ");
+    EXPECT_TRUE(text.Contains(wxString("Velmora Professional version ") + VELMORA_VERSION)) << text;
+    EXPECT_TRUE(
+        text.Contains(wxString::FromUTF8("Copyright \u00a9 2026 Velmora. All rights reserved.")))
+        << text;
+    const wxHtmlCell* link = FindLink(about.Page());
+    ASSERT_NE(link, nullptr);
+    EXPECT_LT(link->GetAbsPos().y + link->GetHeight(), about.Page().GetClientSize().y)
+        << "the page still fits the box";
+}
+
 TEST_F(AboutBoxTest, ItsLinkOpensTheHelpHomePage) {
     CapturedUrls urls;
     CAboutDlg about(owner_);

@@ -248,6 +248,33 @@ TEST_F(AddFromFolderTest, ADropOfAConfigurationFileOpensItAfterTheQuestion) {
     EXPECT_EQ(View().FilePath(), saved);
     EXPECT_FALSE(View().IsModified());
     EXPECT_EQ(Applications().size(), 2u);
+    EXPECT_EQ(StatusText(), "Ready") << "the count of the document before is not left standing";
+}
+
+// Configuration files are documents, never executables to add: several dropped together, or
+// one among executables, are refused with a message and nothing is opened or listed.
+TEST_F(AddFromFolderTest, ADropOfSeveralConfigurationFilesIsRefusedNotOfferedAsExecutables) {
+    WriteFileBytes(dir_ / "one.cfg", "x");
+    WriteFileBytes(dir_ / "two.CFG", "x");
+    const wxString refusal =
+        "Drop one configuration file to open it. Configuration files are not added as "
+        "applications; drop executables or folders for Add from Folder.";
+    const std::vector<std::vector<std::string>> drops = {{"one.cfg", "two.CFG"},
+                                                         {"one.cfg", "tools/a.exe"}};
+    for (const std::vector<std::string>& names : drops) {
+        SCOPED_TRACE(names.back());
+        wxArrayString dropped;
+        for (const std::string& name : names) dropped.Add(Path(name));
+        // Only the message: a chooser or a save question would fail the expectations.
+        wxTEST_DIALOG(
+            {
+                EXPECT_FALSE(DropTarget().OnDropFiles(0, 0, dropped));
+                PumpEvents();
+            },
+            ExpectMessage(refusal));
+        EXPECT_TRUE(View().FilePath().empty());
+        EXPECT_TRUE(Applications().empty());
+    }
 }
 
 // Before any New or Open there is no document to add to: the menu and a drop say so.

@@ -9,12 +9,14 @@
 #include "tests/gui/dlg_testing.h"
 // clang-format on
 #include <wx/button.h>
+#include <wx/statusbr.h>
 #include <wx/uiaction.h>
 
 #ifndef _WIN32
 #include <sys/stat.h>
 #endif
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <string>
@@ -273,13 +275,21 @@ ExpectMessageBox ChangedOnDisk(const std::string& name, const wxString& answer) 
                   name + " was changed on disk since you opened it.");
         EXPECT_EQ(box.GetTitle(), "Velmora Professional");
         std::vector<wxString> labels;
+        std::vector<int> lefts;
         int chosen = wxID_NONE;
         for (wxWindow* child : box.GetChildren())
             if (auto* button = dynamic_cast<wxButton*>(child)) {
                 labels.push_back(button->GetLabelText());
+                lefts.push_back(button->GetPosition().x);
                 if (button->GetLabelText() == answer) chosen = button->GetId();
             }
+        EXPECT_TRUE(std::is_sorted(lefts.begin(), lefts.end())) << "Tab goes left to right";
+        // Cancel where the platform's dialogs put it; children stand in the row's order.
+#ifdef __WXMSW__
         EXPECT_EQ(labels, (std::vector<wxString>{"Compare", "Overwrite", "Cancel"}));
+#else
+        EXPECT_EQ(labels, (std::vector<wxString>{"Cancel", "Compare", "Overwrite"}));
+#endif
         EXPECT_EQ(box.GetDefaultItem(), box.FindWindow(wxID_CANCEL)) << "Cancel is the default";
         EXPECT_EQ(box.GetEscapeId(), wxID_CANCEL);
         return chosen;
@@ -348,6 +358,30 @@ TEST_F(DocumentCommandsTest, FailedOpenSaysWhichFileAndWhy) {
     }
 }
 
+// Open and Save As start in the folder last chosen in either since the console started.
+TEST_F(DocumentCommandsTest, OpenAndSaveAsStartInTheFolderLastChosen) {
+    std::filesystem::create_directory(dir_ / "a");
+    std::filesystem::create_directory(dir_ / "b");
+    wxString caption, name, folder;
+    Commands().New();
+    SaveAs("a/one.cfg", CreateQuestion("a/one.cfg"));
+    wxTEST_DIALOG(Commands().Open(), NoteFileDialog(caption, name, &folder));
+    EXPECT_EQ(folder, wxString(Path("a")));
+
+    Commands().New();
+    wxTEST_DIALOG(Commands().SaveAs(), NoteFileDialog(caption, name, &folder));
+    EXPECT_EQ(folder, wxString(Path("a"))) << "a new document";
+    EXPECT_EQ(name, "velmora");
+    SaveAs("b/two.cfg", CreateQuestion("b/two.cfg"));
+    wxTEST_DIALOG(Commands().Open(), NoteFileDialog(caption, name, &folder));
+    EXPECT_EQ(folder, wxString(Path("b")));
+
+    wxTEST_DIALOG(Commands().Open(), wxExpectModal<wxFileDialog>(Path("a/one.cfg")));
+    wxTEST_DIALOG(Commands().SaveAs(), NoteFileDialog(caption, name, &folder));
+    EXPECT_EQ(folder, wxString(Path("a")));
+    EXPECT_EQ(name, "one.cfg");
+}
+
 TEST_F(DocumentCommandsTest, SaveAsProposesTheDocumentsOwnFile) {
     Commands().New();
     SaveAs("site.cfg", CreateQuestion("site.cfg"));
@@ -363,6 +397,51 @@ TEST_F(DocumentCommandsTest, SaveAsProposesTheDocumentsOwnFile) {
         ExpectMessage(wxString(Path("site.cfg")) + " already exists.\nDo you want to replace it?",
                       wxID_YES));
     EXPECT_FALSE(View().IsModified());
+}
+
+// Enter must not delete or overwrite: the questions whose Yes does have No as their default.
+TEST_F(DocumentCommandsTest, TheDeleteAndReplaceQuestionsHaveNoAsTheirDefaultButton) {
+    const auto noByDefault = [](const wxString& question) {
+        return ExpectMessageBox([question](MessageBoxDialog& box) {
+            EXPECT_EQ(box.GetMessage(), question);
+            EXPECT_NE(box.FindWindow(wxID_NO), nullptr);
+            EXPECT_EQ(box.GetDefaultItem(), box.FindWindow(wxID_NO)) << question;
+            return wxID_NO;
+        });
+    };
+    Commands().New();
+    AddHashRule("setup.exe");
+    SaveAs("site.cfg", CreateQuestion("site.cfg"));
+    wxTEST_DIALOG(View().DeleteApplication(1), noByDefault("Do you really want to delete " +
+                                                           wxString(Path("setup.exe")) + " ?"));
+    EXPECT_EQ(View().Document()->GetApplicationCount(), 1);
+
+    View().SetModified(true);
+    wxTEST_DIALOG(
+        Commands().SaveAs(), wxExpectModal<wxFileDialog>(Path("site.cfg")),
+        noByDefault(wxString(Path("site.cfg")) + " already exists.\nDo you want to replace it?"));
+    EXPECT_TRUE(View().IsModified());
+}
+
+// After a save the status bar says what was written: the file, its applications and the key.
+TEST_F(DocumentCommandsTest, TheStatusBarSaysWhatASaveWrote) {
+    const auto status = [this] { return frame_->GetStatusBar()->GetStatusText(); };
+    Commands().New();
+    AddPathRuleWithTwoCommandLines();
+    AddHashRule("setup.exe");
+    SaveAs("site", CreateQuestion("site.cfg"));
+    EXPECT_EQ(status(), "Saved site.cfg: 2 applications, signed with the default key");
+
+    frame_->SetStatusText("Added earlier");
+    Commands().New();
+    EXPECT_EQ(status(), "Ready") << "New leaves no message of the document before";
+    AddHashRule("one.exe", "one");
+    SaveAs("one.cfg", CreateQuestion("one.cfg"));
+    EXPECT_EQ(status(), "Saved one.cfg: 1 application, signed with the default key");
+
+    frame_->SetStatusText("Added earlier");
+    wxTEST_DIALOG(Commands().Open(), wxExpectModal<wxFileDialog>(Path("site.cfg")));
+    EXPECT_EQ(status(), "Ready") << "Open leaves no message of the document before";
 }
 
 namespace {
@@ -381,6 +460,8 @@ TEST_F(DocumentCommandsTest,
     Commands().New();
     AddHashRule("setup.exe");
     SaveAs("site.cfg", CreateQuestion("site.cfg"));
+    EXPECT_EQ(frame_->GetStatusBar()->GetStatusText(),
+              "Saved site.cfg: 1 application, signed with the administrator's key");
     const std::string signedByAdministrator = testing_support::ReadFileBytes(dir_ / "site.cfg");
 
     ForgetPrivateKey();  // the medium is not there

@@ -175,6 +175,38 @@ TEST_F(FindUndoTest, CtrlFOpensTheBarAndEscClosesIt) {
     EXPECT_TRUE(PumpUntil([&] { return !frame_->Finder().IsShown(); }));
 }
 
+// Ctrl+Z undoes; Ctrl+Y and the desktop's Shift+Ctrl+Z both redo, each once per press.
+TEST_F(FindUndoTest, CtrlZUndoesAndBothCtrlYAndShiftCtrlZRedo) {
+    AddApplications(2);
+    ASSERT_TRUE(View().AddApplication());
+    PumpEvents();
+    frame_->Raise();
+    View().SetFocus();
+    wxUIActionSimulator keys;
+    // Without a window manager the keyboard follows the pointer.
+    keys.MouseMove(View().GetScreenRect().GetPosition() + wxPoint(20, 20));
+    PumpEvents();
+    const auto count = [this] { return Document().GetApplicationCount(); };
+    const struct {
+        int key;
+        int modifiers;
+        int32_t applications;  // afterwards
+    } presses[] = {
+        {'z', wxMOD_CONTROL, 2},
+        {'z', wxMOD_CONTROL | wxMOD_SHIFT, 3},
+        {'z', wxMOD_CONTROL, 2},
+        {'y', wxMOD_CONTROL, 3},
+    };
+    for (const auto& press : presses) {
+        keys.Char(press.key, press.modifiers);
+        EXPECT_TRUE(PumpUntil([&] { return count() == press.applications; }))
+            << static_cast<char>(press.key) << " with modifiers " << press.modifiers;
+    }
+    PumpEvents();
+    EXPECT_EQ(count(), 3);
+    EXPECT_EQ(Name(3), "C:\\Added\\new.exe");
+}
+
 TEST_F(FindUndoTest, FindsStoredAndShownPathsAndAChangeOfTheDocumentTakesTheMarkAway) {
     AddApplications(10);
     nextPath_ = L"%ProgramFiles%\\Editor\\edit.exe";  // stored as *p\Editor\edit.exe

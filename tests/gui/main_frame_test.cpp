@@ -105,14 +105,14 @@ TEST_F(MainFrameTest, MenusCarryTheConsolesTextsAndPrompts) {
         {ID_FILE_NEW, "&New\tCtrl+N", "Create a new document"},
         {ID_FILE_OPEN, "&Open...\tCtrl+O", "Open an existing document"},
         {ID_FILE_SAVE, "&Save\tCtrl+S", "Save the active document"},
-        {ID_FILE_SAVE_AS, "Save &As...", "Save the active document with a new name"},
+        {ID_FILE_SAVE_AS, "Save &As...\tShift+Ctrl+S", "Save the active document with a new name"},
         {ID_FILE_CHECK_CONFIGURATION, "Check &Configuration",
          "Check the configuration for mistakes before it goes out"},
         {ID_FILE_COMPARE_WITH, "Compare &With...",
          "Show what changed from another configuration file"},
         {ID_FILE_HISTORY, "&History...",
          "Show the versions of this file that saves replaced, to compare or restore one"},
-        {ID_APP_EXIT, "E&xit", "Quit the application; prompts to save documents"},
+        {ID_APP_EXIT, "E&xit	Ctrl+Q", "Quit the application; prompts to save documents"},
         {ID_EDIT_UNDO, "&Undo\tCtrl+Z", "Undo the last change of the applications", true},
         {ID_EDIT_REDO, "&Redo\tCtrl+Y", "Redo the change last undone", true},
         {ID_EDIT_FIND, "&Find...\tCtrl+F",
@@ -243,12 +243,47 @@ TEST_F(MainFrameTest, AcceleratorsWorkWhileThePageHasTheFocus) {
     ASSERT_TRUE(PumpUntil([&] { return calls_["New"] > 0; }));
     keys.Char('o', wxMOD_CONTROL);
     keys.Char('s', wxMOD_CONTROL);
+    keys.Char('s', wxMOD_CONTROL | wxMOD_SHIFT);
     keys.Char(WXK_F1);
-    ASSERT_TRUE(PumpUntil([&] { return calls_["Save"] > 0 && !urls.Urls().empty(); }));
+    ASSERT_TRUE(PumpUntil([&] { return calls_["SaveAs"] > 0 && !urls.Urls().empty(); }));
     PumpEvents();
-    EXPECT_EQ(calls_, (std::map<std::string, int>{{"New", 1}, {"Open", 1}, {"Save", 1}}))
+    EXPECT_EQ(calls_,
+              (std::map<std::string, int>{{"New", 1}, {"Open", 1}, {"Save", 1}, {"SaveAs", 1}}))
         << "each key gives its command exactly once";
     EXPECT_EQ(urls.Urls(), std::vector<std::string>{HelpAddress("#Getting_Started_")});
+}
+
+// Ctrl+Q is File > Exit: it asks the close question, and an answer to stay keeps the window.
+TEST_F(MainFrameTest, CtrlQQuitsThroughTheCloseQuestion) {
+    frame_->SetDocumentCommands(std::make_unique<RecordingCommands>(calls_, /*proceed=*/false));
+    frame_->Raise();
+    frame_->View().SetFocus();
+    wxUIActionSimulator keys;
+    keys.MouseMove(frame_->View().GetScreenRect().GetPosition() + wxPoint(20, 20));
+    PumpEvents();
+    keys.Char('q', wxMOD_CONTROL);
+    ASSERT_TRUE(PumpUntil([&] { return calls_["QuerySaveChanges"] > 0; }));
+    PumpEvents();
+    ASSERT_TRUE(frame_);
+    EXPECT_EQ(calls_["QuerySaveChanges"], 1);
+
+    frame_->SetDocumentCommands(std::make_unique<RecordingCommands>(calls_, /*proceed=*/true));
+    keys.Char('q', wxMOD_CONTROL);
+    EXPECT_TRUE(PumpUntil([&] { return !frame_; })) << "the window is closed";
+    EXPECT_EQ(calls_["QuerySaveChanges"], 2);
+}
+
+// Small enough for a small screen, never so small that the header and the page are lost.
+TEST_F(MainFrameTest, TheWindowKeepsAUsableMinimumSize) {
+    const wxSize minimum = frame_->GetMinClientSize();
+    EXPECT_GE(minimum.x, frame_->FromDIP(400));
+    EXPECT_GE(minimum.y, frame_->FromDIP(300));
+    frame_->SetClientSize(wxSize(120, 80));
+    PumpEvents();
+    const wxSize shown = frame_->GetClientSize();
+    EXPECT_GE(shown.x, minimum.x);
+    EXPECT_GE(shown.y, minimum.y);
+    EXPECT_GT(frame_->View().GetClientSize().y, 0) << "the page keeps a height";
 }
 
 TEST_F(MainFrameTest, OnlineHelpOpensTheGettingStartedPage) {

@@ -5,6 +5,7 @@
 #include <wx/app.h>
 #include <wx/uiaction.h>
 
+#include <optional>
 #include <utility>
 
 #include "platform/process_list.h"
@@ -257,4 +258,73 @@ TEST_F(Picker, ShownModallyItEndsWithOk) {
     });
     EXPECT_EQ(picker.ShowModal(), wxID_OK);
     EXPECT_EQ(picker.m_strCommandLine, L"notepad.exe");
+}
+
+// Typing in the filter narrows the list to the command lines that hold the text, whatever its
+// case; emptying it shows them all again. Copy still takes the chosen one whole.
+TEST_F(Picker, TheFilterNarrowsTheProcesses) {
+    UseProcesses({{10, L"notepad.exe C:\\notes.txt"},
+                  {11, L"Calc.exe"},
+                  {12, L"C:\\Program Files\\Tool\\tool.exe --service"}});
+    const int result = Run(L"", [](CProcDlg& picker) {
+        const std::vector<std::wstring> all = Entries(picker, CProcDlg::IDC_PROCESS_LIST);
+        EXPECT_EQ(all.size(), 3u);
+        EXPECT_TRUE(TypeText(picker, CProcDlg::IDC_FILTER, "NOTE"));
+        EXPECT_EQ(Entries(picker, CProcDlg::IDC_PROCESS_LIST),
+                  std::vector<std::wstring>{L"notepad.exe C:\\notes.txt"});
+        dlg_testing::ClearText(picker, CProcDlg::IDC_FILTER);
+        EXPECT_TRUE(TypeText(picker, CProcDlg::IDC_FILTER, "exe"));
+        EXPECT_EQ(Entries(picker, CProcDlg::IDC_PROCESS_LIST), all);
+        EXPECT_TRUE(TypeText(picker, CProcDlg::IDC_FILTER, " --"));
+        EXPECT_EQ(Entries(picker, CProcDlg::IDC_PROCESS_LIST),
+                  std::vector<std::wstring>{L"C:\\Program Files\\Tool\\tool.exe --service"});
+        EXPECT_TRUE(dlg_testing::SelectEntry(picker, CProcDlg::IDC_PROCESS_LIST,
+                                             "C:\\Program Files\\Tool\\tool.exe --service"));
+        EXPECT_TRUE(Click(picker, CProcDlg::IDC_COPY));
+        EXPECT_EQ(Text(picker, CProcDlg::IDC_COMMAND_LINE),
+                  L"C:\\Program Files\\Tool\\tool.exe --service");
+        dlg_testing::ClearText(picker, CProcDlg::IDC_FILTER);
+        EXPECT_EQ(Entries(picker, CProcDlg::IDC_PROCESS_LIST), all);
+        EXPECT_TRUE(TypeText(picker, CProcDlg::IDC_FILTER, "nothing runs like this"));
+        EXPECT_TRUE(Entries(picker, CProcDlg::IDC_PROCESS_LIST).empty());
+        EXPECT_TRUE(Click(picker, CProcDlg::IDC_OK));
+        return dlg_testing::Result(picker);
+    });
+    EXPECT_EQ(result, wxID_OK);
+    EXPECT_EQ(accepted_, L"C:\\Program Files\\Tool\\tool.exe --service");
+}
+
+// A command line longer than the list is wide is shown whole in the list's tool tip: for the
+// entry chosen from the keyboard and for the one under the pointer; a short one has none.
+TEST_F(Picker, ALongCommandLineIsShownWholeInATooltip) {
+    const std::wstring longLine = L"C:\\Program Files\\Vendor\\Suite\\bin\\service.exe " +
+                                  std::wstring(300, L'x') + L" --end";
+    UseProcesses({{10, longLine}, {11, L"Calc.exe"}});
+    Run(L"", [&](CProcDlg& picker) {
+        auto* list = dlg_testing::Find<wxListBox>(picker, CProcDlg::IDC_PROCESS_LIST);
+        EXPECT_GT(list->GetTextExtent(longLine).x, list->GetClientSize().x) << "it is cut";
+        EXPECT_TRUE(dlg_testing::SelectEntry(picker, CProcDlg::IDC_PROCESS_LIST, longLine));
+        EXPECT_EQ(list->GetToolTipText().ToStdWstring(), longLine);
+
+        picker.Raise();
+        PumpEvents();
+        // The pointer over each entry in turn, the short one first.
+        const int index = list->FindString(longLine, true);
+        wxUIActionSimulator mouse;
+        for (const int entry : {1 - index, index}) {
+            std::optional<wxPoint> over;
+            for (int y = 0; y < list->GetClientSize().y && !over; ++y)
+                if (list->HitTest(wxPoint(10, y)) == entry) over = wxPoint(10, y + 2);
+            if (!over) {
+                ADD_FAILURE() << "entry " << entry << " is not in view";
+                continue;
+            }
+            mouse.MouseMove(list->ClientToScreen(*over));
+            // The short one fits: no tip covers the list for it.
+            const wxString tip = entry == index ? wxString(longLine) : wxString();
+            EXPECT_TRUE(PumpUntil([&] { return list->GetToolTipText() == tip; }))
+                << "entry " << entry;
+        }
+        return wxID_CANCEL;
+    });
 }

@@ -289,6 +289,8 @@ TEST_F(RuleEditor, EditAndDeleteNeedASelectionAndDeleteAsksFirst) {
                                          L"Do you really want to delete: one"}));
     for (const auto& message : messages.Shown()) EXPECT_EQ(message.icon, MsgIcon::None);
     EXPECT_EQ(messages.Shown()[2].buttons, MsgButtons::YesNo);
+    EXPECT_EQ(messages.Shown()[2].defaultAnswer, platform::MsgDefault::No)
+        << "Enter must not delete";
     ASSERT_EQ(rule_.GetCommandLineCount(), 1);
     EXPECT_EQ(rule_.GetCommandLine(0), L"two");
 }

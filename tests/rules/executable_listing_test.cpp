@@ -60,8 +60,8 @@ TEST_F(ExecutableListingTest, FindsTheListedEndingsInAnyCase) {
         std::vector<std::wstring> expected;
     } cases[] = {
         {"default, recursive", DefaultExecutableExtensions(), true,
-         Under({"B.EXE", "a.exe", "sub/c.Exe", "sub/deep/d.exe"})},
-        {"this folder only", DefaultExecutableExtensions(), false, Under({"B.EXE", "a.exe"})},
+         Under({"a.exe", "B.EXE", "sub/c.Exe", "sub/deep/d.exe"})},
+        {"this folder only", DefaultExecutableExtensions(), false, Under({"a.exe", "B.EXE"})},
         {"two endings", ParseExtensionList(L".com,.MSI"), true,
          Under({"setup.msi", "sub/deep/e.com"})},
         {"no ending", {}, true, {}},
@@ -75,6 +75,19 @@ TEST_F(ExecutableListingTest, FindsTheListedEndingsInAnyCase) {
     }
 }
 
+// Numbered tools are listed as people read them: tool2 before tool10.
+TEST(ExecutableListingOrderTest, NumberedNamesComeInNaturalOrder) {
+    TempDir dir;
+    for (const char* name : {"tool10.exe", "tool2.exe", "Tool1.exe"})
+        WriteFileBytes(dir / name, name);
+    const ExecutableListing listing =
+        ListExecutables(Wide(dir.Path()), DefaultExecutableExtensions());
+    std::vector<std::wstring> expected;
+    for (const char* name : {"Tool1.exe", "tool2.exe", "tool10.exe"})
+        expected.push_back(Wide((dir / name).make_preferred()));
+    EXPECT_EQ(listing.files, expected);
+}
+
 #ifndef _WIN32
 // A link back up the tree is not followed, a link to a file counts as the file, and a link to
 // nothing is named as a problem while the other files are still found.
@@ -85,7 +98,7 @@ TEST_F(ExecutableListingTest, FollowsNoFolderLinkAndNamesBrokenEntries) {
     const ExecutableListing listing =
         ListExecutables(Wide(dir.Path()), DefaultExecutableExtensions());
     EXPECT_EQ(listing.files,
-              Under({"B.EXE", "a.exe", "sub/alias.exe", "sub/c.Exe", "sub/deep/d.exe"}));
+              Under({"a.exe", "B.EXE", "sub/alias.exe", "sub/c.Exe", "sub/deep/d.exe"}));
     ASSERT_EQ(listing.problems.size(), 1u);
     EXPECT_EQ(listing.problems[0].path, Wide((dir / "sub/broken.exe").make_preferred()));
     EXPECT_FALSE(listing.problems[0].reason.empty());
