@@ -183,7 +183,7 @@ private:
     }
 
     void ShowChosenApplication(const CLintFindingsDlg& dialog) {
-        if (dialog.ChosenApplication() > 0) view_.ScrollToApplication(dialog.ChosenApplication());
+        if (dialog.ChosenApplication() > 0) view_.SelectApplication(dialog.ChosenApplication());
     }
 
     // Asks for a name and writes the document there. True only when the file was written.

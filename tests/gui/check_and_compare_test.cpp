@@ -129,6 +129,7 @@ TEST_F(CheckAndCompareTest, CheckListsTheFindingsErrorsFirstAndGoToShowsTheAppli
     wxTEST_DIALOG(Commands().CheckConfiguration(), wxExpectModal<CLintFindingsDlg>(script));
     PumpEvents();
     EXPECT_TRUE(InView(30));
+    EXPECT_EQ(View().SelectedApplication(), 30);
     EXPECT_EQ(Document().GetApplicationCount(), 30) << "checking changes nothing";
     EXPECT_TRUE(View().IsModified());
 
@@ -142,6 +143,7 @@ TEST_F(CheckAndCompareTest, CheckListsTheFindingsErrorsFirstAndGoToShowsTheAppli
     PumpEvents();
     EXPECT_TRUE(InView(2));
     EXPECT_FALSE(InView(30));
+    EXPECT_EQ(View().SelectedApplication(), 2);
 }
 
 TEST_F(CheckAndCompareTest, CheckOfACleanDocumentSaysNoProblemsFound) {
