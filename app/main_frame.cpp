@@ -189,12 +189,9 @@ void CMainFrame::BuildMenuBar() {
         {wxACCEL_CTRL, 'F', WxId(ID_EDIT_FIND)},
         {wxACCEL_NORMAL, WXK_F3, WxId(ID_EDIT_FIND_NEXT)},
         {wxACCEL_SHIFT, WXK_F3, WxId(ID_EDIT_FIND_PREVIOUS)},
-        // A text box that has the focus takes Del and Ctrl+C for itself first.
-        {wxACCEL_NORMAL, WXK_INSERT, WxId(ID_EDIT_ADD_APPLICATION)},
-        {wxACCEL_NORMAL, WXK_F2, WxId(ID_EDIT_EDIT_APPLICATION)},
-        {wxACCEL_NORMAL, WXK_DELETE, WxId(ID_EDIT_DELETE_APPLICATION)},
-        {wxACCEL_CTRL, 'C', WxId(ID_EDIT_COPY)},
     };
+    // Ins, F2, Del and Ctrl+C are the menu items' own keys only: the table would take them
+    // before a text box that has the focus (the find bar's), which needs them for its text.
     SetAcceleratorTable(wxAcceleratorTable(std::size(keys), keys));
 }
 

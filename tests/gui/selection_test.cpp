@@ -6,9 +6,11 @@
 #include <wx/menu.h>
 #include <wx/stattext.h>
 #include <wx/statusbr.h>
+#include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
 #include "app/command_ids.h"
+#include "app/find_bar.h"
 #include "app/main_frame.h"
 #include "app/pane_container.h"
 #include "app/selection_status.h"
@@ -148,10 +150,10 @@ TEST(SelectionStatusText, CountsWithThousandsSeparators) {
     const struct {
         int64_t n;
         const wchar_t* text;
-    } numbers[] = {{0, L"0"},           {7, L"7"},
-                   {999, L"999"},       {1000, L"1,000"},
-                   {80039, L"80,039"},  {1234567, L"1,234,567"},
-                   {-4321, L"-4,321"},  {2147483647, L"2,147,483,647"}};
+    } numbers[] = {{0, L"0"},          {7, L"7"},
+                   {999, L"999"},      {1000, L"1,000"},
+                   {80039, L"80,039"}, {1234567, L"1,234,567"},
+                   {-4321, L"-4,321"}, {2147483647, L"2,147,483,647"}};
     for (const auto& [n, text] : numbers) EXPECT_EQ(GroupedNumber(n), text) << n;
     EXPECT_EQ(SelectionStatusText(7, 80000), L"Application 7 of 80,000");
     EXPECT_EQ(SelectionStatusText(42, 80039, 42), L"Application 42 of 80,039");
@@ -192,8 +194,13 @@ TEST_F(SelectionTest, AClickOnABlockSelectsItAndTheKeysMoveTheSelection) {
     const struct {
         int key;
         int32_t selected;
-    } moves[] = {{WXK_DOWN, 3}, {WXK_DOWN, 4}, {WXK_UP, 3}, {WXK_HOME, 1},
-                 {WXK_UP, 1},   {WXK_END, kApplications}, {WXK_DOWN, kApplications}};
+    } moves[] = {{WXK_DOWN, 3},
+                 {WXK_DOWN, 4},
+                 {WXK_UP, 3},
+                 {WXK_HOME, 1},
+                 {WXK_UP, 1},
+                 {WXK_END, kApplications},
+                 {WXK_DOWN, kApplications}};
     for (const auto& [key, selected] : moves) {
         Key(key);
         EXPECT_EQ(View().SelectedApplication(), selected) << key;
@@ -327,6 +334,28 @@ TEST_F(SelectionTest, KeysWithoutADocumentOrSelectionDoNothing) {
     View().NewDocument();
     EXPECT_EQ(View().SelectedApplication(), 0);
     EXPECT_EQ(Status(), "Ready");
+}
+
+// Del and Ctrl+C are the window's keys only where no text box takes them: in the find bar they
+// edit and copy its text.
+TEST_F(SelectionTest, TheFindBarKeepsDelAndCtrlCForItsText) {
+    AddApplications(10);
+    View().SelectApplication(2);
+    Command(ID_EDIT_FIND);
+    wxTextCtrl& text = frame_->Finder().Text();
+    text.ChangeValue("xtool4");
+    text.SetFocus();
+    text.SetInsertionPoint(0);
+    PumpEvents();
+    wxUIActionSimulator keys;
+    keys.Char(WXK_DELETE);  // an unexpected question would fail the test
+    PumpEvents();
+    EXPECT_EQ(text.GetValue(), "tool4");
+    EXPECT_EQ(Document().GetApplicationCount(), 10);
+    text.SetSelection(0, 4);
+    keys.Char('c', wxMOD_CONTROL);
+    PumpEvents();
+    EXPECT_EQ(Clipboard(), L"tool");
 }
 
 TEST_F(SelectionTest, UndoSelectsTheApplicationItBringsBack) {
