@@ -5,6 +5,7 @@
 
 #include <wx/filedlg.h>
 #include <wx/filename.h>
+#include <wx/weakref.h>
 
 #include <optional>
 #include <vector>
@@ -102,10 +103,12 @@ public:
             platform::ShowMessage(L"Nothing to check.");
             return;
         }
-        CLintFindingsDlg dialog(&frame_, LintDocument(*view_.Document()),
-                                CLintFindingsDlg::Purpose::Check);
-        dialog.ShowModal();
-        ShowChosenApplication(dialog);
+        // One list at a time: a new check replaces the last one's findings.
+        if (findings_) findings_->Destroy();
+        findings_ = new CLintFindingsDlg(&frame_, LintDocument(*view_.Document()),
+                                         CLintFindingsDlg::Purpose::Check);
+        CHtmlConfigView& view = view_;
+        findings_->ShowModeless([&view](int32_t app) { view.SelectApplication(app); });
     }
 
     void CompareWith() override {
@@ -281,6 +284,7 @@ private:
 
     CMainFrame& frame_;
     CHtmlConfigView& view_;
+    wxWeakRef<CLintFindingsDlg> findings_;  // Check Configuration's list while it is open
 };
 
 }  // namespace
