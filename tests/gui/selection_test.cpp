@@ -191,6 +191,16 @@ TEST_F(SelectionTest, AClickOnABlockSelectsItAndTheKeysMoveTheSelection) {
     EXPECT_EQ(editorCalls_, 1);
     EXPECT_EQ(View().SelectedApplication(), 2);
 
+    // The right button selects the block the context menu is to act on (the press alone: the
+    // menu itself would wait for an answer).
+    const wxRect block5 = View().Table()->BlockRect(5);
+    wxMouseEvent right(wxEVT_RIGHT_DOWN);
+    right.SetPosition(View().CalcScrolledPosition(wxPoint(block5.x + 20, block5.y + 30)));
+    right.SetEventObject(&View());
+    View().ProcessWindowEvent(right);
+    EXPECT_EQ(View().SelectedApplication(), 5);
+    View().SelectApplication(2);
+
     const struct {
         int key;
         int32_t selected;
