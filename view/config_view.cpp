@@ -260,10 +260,7 @@ void CHtmlConfigView::ClearFind() {
 
 ApplicationFinder::Found CHtmlConfigView::ShowFound(const ApplicationFinder::Found& found) {
     marked_ = found.app;
-    if (table_) {
-        table_->SetMarkedApplication(marked_);
-        table_->SetSelectedApplication(selected_);
-    }
+    if (table_) table_->SetMarkedApplication(marked_);
     if (found.app > 0)
         SelectApplication(found.app);
     else
