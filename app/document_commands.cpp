@@ -47,6 +47,7 @@ public:
     void New() override {
         if (!QuerySaveChanges()) return;
         view_.NewDocument();
+        CloseFindings();
         UpdateCaption();
     }
 
@@ -70,7 +71,13 @@ public:
             ShowReadError(path, failure);
             return;
         }
+        CloseFindings();
         UpdateCaption();
+    }
+
+    // The findings of a check name applications of the document checked, not of another.
+    void CloseFindings() {
+        if (findings_) findings_->Destroy();
     }
 
     void Save() override {
@@ -104,7 +111,7 @@ public:
             return;
         }
         // One list at a time: a new check replaces the last one's findings.
-        if (findings_) findings_->Destroy();
+        CloseFindings();
         findings_ = new CLintFindingsDlg(&frame_, LintDocument(*view_.Document()),
                                          CLintFindingsDlg::Purpose::Check);
         CHtmlConfigView& view = view_;

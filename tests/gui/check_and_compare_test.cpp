@@ -161,6 +161,15 @@ TEST_F(CheckAndCompareTest, CheckListsTheFindingsErrorsFirstAndGoToShowsTheAppli
     EXPECT_TRUE(Click(*dialog, CLintFindingsDlg::IDC_OK));
     PumpEvents();
     EXPECT_EQ(OpenFindings(), nullptr);
+
+    // A new document closes the findings of the one it replaces.
+    Commands().CheckConfiguration();
+    PumpEvents();
+    ASSERT_TRUE(OpenFindings());
+    View().SetModified(false);
+    Commands().New();
+    PumpEvents();
+    EXPECT_EQ(OpenFindings(), nullptr);
 }
 
 TEST_F(CheckAndCompareTest, CheckOfACleanDocumentSaysNoProblemsFound) {
