@@ -12,6 +12,21 @@ const wchar_t* OwnCommandTexts(unsigned id) {
     switch (id) {
         case ID_EDIT_ADD_FROM_FOLDER:
             return L"Add a hash rule for each executable in a folder\nAdd from Folder";
+        case ID_EDIT_ADD_APPLICATION:
+            return L"Add an application with the rule editor\nAdd Application";
+        case ID_EDIT_EDIT_APPLICATION:
+            return L"Edit the selected application with the rule editor\nEdit Application";
+        case ID_EDIT_DELETE_APPLICATION:
+            return L"Delete the selected application\nDelete Application";
+        case ID_EDIT_COPY:
+            return L"Copy the selected application's rule value to the clipboard\nCopy";
+        case ID_EDIT_COPY_NAME:
+            return L"Copy the selected application's name to the clipboard\nCopy Name";
+        case ID_EDIT_COPY_COMMAND_LINES:
+            return L"Copy the selected application's command lines to the clipboard\n"
+                   L"Copy Command Lines";
+        case ID_VIEW_COPY_FINGERPRINT:
+            return L"Copy the fingerprint of the signing key to the clipboard\nCopy Fingerprint";
         default:
             return nullptr;
     }

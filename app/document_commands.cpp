@@ -5,6 +5,7 @@
 
 #include <wx/filedlg.h>
 #include <wx/filename.h>
+#include <wx/weakref.h>
 
 #include <algorithm>
 #include <optional>
@@ -62,6 +63,7 @@ public:
     void New() override {
         if (!QuerySaveChanges()) return;
         view_.NewDocument();
+        CloseFindings();
         UpdateCaption();
         ShowReady();
     }
@@ -88,8 +90,14 @@ public:
             if (!OfferUnfinishedSave(path, failure)) ShowReadError(path, failure);
             return;
         }
+        CloseFindings();
         UpdateCaption();
         ShowReady();
+    }
+
+    // The findings of a check name applications of the document checked, not of another.
+    void CloseFindings() {
+        if (findings_) findings_->Destroy();
     }
 
     void Save() override {
@@ -122,10 +130,12 @@ public:
             platform::ShowMessage(L"Nothing to check.");
             return;
         }
-        CLintFindingsDlg dialog(&frame_, LintDocument(*view_.Document()),
-                                CLintFindingsDlg::Purpose::Check);
-        dialog.ShowModal();
-        ShowChosenApplication(dialog);
+        // One list at a time: a new check replaces the last one's findings.
+        CloseFindings();
+        findings_ = new CLintFindingsDlg(&frame_, LintDocument(*view_.Document()),
+                                         CLintFindingsDlg::Purpose::Check);
+        CHtmlConfigView& view = view_;
+        findings_->ShowModeless([&view](int32_t app) { view.SelectApplication(app); });
     }
 
     void CompareWith() override {
@@ -264,7 +274,7 @@ private:
     }
 
     void ShowChosenApplication(const CLintFindingsDlg& dialog) {
-        if (dialog.ChosenApplication() > 0) view_.ScrollToApplication(dialog.ChosenApplication());
+        if (dialog.ChosenApplication() > 0) view_.SelectApplication(dialog.ChosenApplication());
     }
 
     // Asks for a name and writes the document there. True only when the file was written.
@@ -381,6 +391,7 @@ private:
     // Where the Open and Save As dialogs start: the folder of the file last chosen in either
     // since the console started.
     wxString lastFolder_;
+    wxWeakRef<CLintFindingsDlg> findings_;  // Check Configuration's list while it is open
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <wx/accel.h>
 #include <wx/artprov.h>
+#include <wx/clipbrd.h>
 #include <wx/display.h>
 #include <wx/menu.h>
 #include <wx/splitter.h>
@@ -20,6 +21,8 @@
 #include "app/find_bar.h"
 #include "app/main_view.h"
 #include "app/pane_container.h"
+#include "app/selection_status.h"
+#include "config/config_manager.h"
 #include "dialogs/about_dlg.h"
 #include "keys/administrator_key.h"
 #include "keys/key_state.h"
@@ -128,6 +131,15 @@ void CMainFrame::BindEvents() {
         Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateEditItem, this, WxId(id));
     }
     Bind(wxEVT_MENU, &CMainFrame::OnAddFromFolder, this, WxId(ID_EDIT_ADD_FROM_FOLDER));
+    for (const CommandId id :
+         {ID_EDIT_ADD_APPLICATION, ID_EDIT_EDIT_APPLICATION, ID_EDIT_DELETE_APPLICATION,
+          ID_EDIT_COPY, ID_EDIT_COPY_NAME, ID_EDIT_COPY_COMMAND_LINES}) {
+        Bind(wxEVT_MENU, &CMainFrame::OnApplicationCommand, this, WxId(id));
+        Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateApplicationItem, this, WxId(id));
+    }
+    view_->Bind(wxEVT_CONTEXT_MENU, &CMainFrame::OnPageContextMenu, this);
+    pane_->GetHeader()->Bind(wxEVT_CONTEXT_MENU, &CMainFrame::OnHeaderContextMenu, this);
+    Bind(wxEVT_MENU, &CMainFrame::OnCopyFingerprint, this, WxId(ID_VIEW_COPY_FINGERPRINT));
 }
 
 void CMainFrame::BuildMenuBar() {
@@ -147,6 +159,8 @@ void CMainFrame::BuildMenuBar() {
     auto* edit = new wxMenu;
     edit->Append(MakeItem(edit, ID_EDIT_UNDO, "&Undo\tCtrl+Z", wxITEM_NORMAL, wxART_UNDO));
     edit->Append(MakeItem(edit, ID_EDIT_REDO, "&Redo\tCtrl+Y", wxITEM_NORMAL, wxART_REDO));
+    edit->AppendSeparator();
+    AppendApplicationItems(edit);
     edit->AppendSeparator();
     edit->Append(MakeItem(edit, ID_EDIT_FIND, "&Find...\tCtrl+F", wxITEM_NORMAL, wxART_FIND));
     edit->Append(MakeItem(edit, ID_EDIT_FIND_NEXT, "Find &Next\tF3"));
@@ -192,6 +206,8 @@ void CMainFrame::BuildMenuBar() {
         {wxACCEL_NORMAL, WXK_F3, WxId(ID_EDIT_FIND_NEXT)},
         {wxACCEL_SHIFT, WXK_F3, WxId(ID_EDIT_FIND_PREVIOUS)},
     };
+    // Ins, F2, Del and Ctrl+C are the menu items' own keys only: the table would take them
+    // before a text box that has the focus (the find bar's), which needs them for its text.
     SetAcceleratorTable(wxAcceleratorTable(std::size(keys), keys));
 }
 
@@ -230,6 +246,11 @@ void CMainFrame::BuildClientArea() {
     });
     pane_->SetBottomBar(findBar_);
     view_->SetModifiedObserver([this] { ShowCaption(); });
+    view_->SetSelectionObserver([this](int32_t app, int32_t movedFrom) {
+        const int32_t count = view_->Document() ? view_->Document()->GetApplicationCount() : 0;
+        const std::wstring text = SelectionStatusText(app, count, movedFrom);
+        SetStatusText(text.empty() ? LoadString(IDS_READY) : wxString(text));
+    });
     view_->SetDropTarget(new ConsoleFileDrop(
         *this, {[this](const std::wstring& path) { commands_->OpenFile(path); },
                 [this](std::vector<std::wstring> folders, std::vector<std::wstring> files) {
@@ -241,8 +262,9 @@ void CMainFrame::BuildClientArea() {
 }
 
 void CMainFrame::ShowKeyStatus() {
-    // The fingerprint follows the status line whole, however long a key location cut that line.
-    pane_->SetTitle(CutToUtf16Units(KeyStatusText(keys_), kMaxPaneTitleUnits) +
+    // The fingerprint follows the status line whole, however long a key location cut that line
+    // and however narrow the window.
+    pane_->SetTitle(CutToUtf16Units(KeyStatusText(keys_), kMaxPaneTitleUnits),
                     SigningKeyFingerprintText());
 }
 
@@ -452,3 +474,74 @@ void CMainFrame::ShowCaption() {
 }
 
 void CMainFrame::OnAddFromFolder(wxCommandEvent&) { AddFromFolder(AddTarget(*this)); }
+
+// ---- the selected application ----
+
+// Add, Edit, Delete and Copy of the Edit menu, also the page's context menu.
+void CMainFrame::AppendApplicationItems(wxMenu* menu) {
+    menu->Append(MakeItem(menu, ID_EDIT_ADD_APPLICATION, "&Add Application...\tIns"));
+    menu->Append(MakeItem(menu, ID_EDIT_EDIT_APPLICATION, "&Edit Application...\tF2"));
+    menu->Append(MakeItem(menu, ID_EDIT_DELETE_APPLICATION, "&Delete Application\tDel"));
+    menu->Append(MakeItem(menu, ID_EDIT_COPY, "&Copy\tCtrl+C", wxITEM_NORMAL, wxART_COPY));
+}
+
+void CMainFrame::OnApplicationCommand(wxCommandEvent& event) {
+    using Copied = CHtmlConfigView::CopiedText;
+    switch (CommandOf(event.GetId())) {
+        case ID_EDIT_ADD_APPLICATION:
+            view_->AddApplication();
+            break;
+        case ID_EDIT_EDIT_APPLICATION:
+            view_->EditSelectedApplication();
+            break;
+        case ID_EDIT_DELETE_APPLICATION:
+            view_->DeleteSelectedApplication();
+            break;
+        case ID_EDIT_COPY:
+            CopyText(view_->SelectedText(Copied::RuleValue));
+            break;
+        case ID_EDIT_COPY_NAME:
+            CopyText(view_->SelectedText(Copied::Name));
+            break;
+        case ID_EDIT_COPY_COMMAND_LINES:
+            CopyText(view_->SelectedText(Copied::CommandLines));
+            break;
+        default:
+            event.Skip();
+    }
+}
+
+void CMainFrame::OnUpdateApplicationItem(wxUpdateUIEvent& event) {
+    event.Enable(CommandOf(event.GetId()) == ID_EDIT_ADD_APPLICATION
+                     ? view_->Document() != nullptr
+                     : view_->SelectedApplication() > 0);
+}
+
+void CMainFrame::OnPageContextMenu(wxContextMenuEvent&) {
+    if (!view_->Document()) return;
+    wxMenu menu;
+    AppendApplicationItems(&menu);
+    menu.Append(MakeItem(&menu, ID_EDIT_COPY_NAME, "Copy &Name"));
+    menu.Append(MakeItem(&menu, ID_EDIT_COPY_COMMAND_LINES, "Copy Command &Lines"));
+    const bool selected = view_->SelectedApplication() > 0;
+    for (const CommandId id : {ID_EDIT_EDIT_APPLICATION, ID_EDIT_DELETE_APPLICATION, ID_EDIT_COPY,
+                               ID_EDIT_COPY_NAME, ID_EDIT_COPY_COMMAND_LINES})
+        menu.Enable(WxId(id), selected);
+    view_->PopupMenu(&menu);
+}
+
+void CMainFrame::OnHeaderContextMenu(wxContextMenuEvent&) {
+    wxMenu menu;
+    menu.Append(MakeItem(&menu, ID_VIEW_COPY_FINGERPRINT, "Copy &Fingerprint"));
+    pane_->GetHeader()->PopupMenu(&menu);
+}
+
+void CMainFrame::OnCopyFingerprint(wxCommandEvent&) {
+    CopyText(platform::LocaleToWide(SigningKeyFingerprint()));
+}
+
+void CMainFrame::CopyText(const std::wstring& text) {
+    if (text.empty()) return;
+    wxClipboardLocker clipboard;
+    if (!!clipboard) wxTheClipboard->SetData(new wxTextDataObject(wxString(text)));
+}

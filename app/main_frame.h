@@ -13,7 +13,9 @@ class CHtmlConfigView;
 class EngineHyperlinkEvent;
 class FindBar;
 class PaneContainer;
+class wxContextMenuEvent;
 class wxHelpEvent;
+class wxMenu;
 class wxSplitterWindow;
 
 class CMainFrame : public wxFrame {
@@ -68,6 +70,13 @@ private:
     void OnUpdateEditItem(wxUpdateUIEvent& event);
     void ShowCaption();
     void OnAddFromFolder(wxCommandEvent& event);
+    static void AppendApplicationItems(wxMenu* menu);
+    void OnApplicationCommand(wxCommandEvent& event);
+    void OnUpdateApplicationItem(wxUpdateUIEvent& event);
+    void OnPageContextMenu(wxContextMenuEvent& event);
+    void OnHeaderContextMenu(wxContextMenuEvent& event);
+    void OnCopyFingerprint(wxCommandEvent& event);
+    static void CopyText(const std::wstring& text);
 
     wxSplitterWindow* splitter_ = nullptr;
     PaneContainer* pane_ = nullptr;

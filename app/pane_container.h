@@ -8,8 +8,13 @@ class PaneContainer : public wxPanel {
 public:
     explicit PaneContainer(wxWindow* parent, const wxString& title = wxString());
 
-    void SetTitle(const wxString& title);
+    // The header shows title, cut in the middle when the pane is too narrow, then tail whole
+    // (the key's fingerprint); its tool tip holds both whole.
+    void SetTitle(const wxString& title, const wxString& tail = wxString());
     wxString GetTitle() const;
+    // The label of each part, as laid out.
+    const wxStaticText& TitleLabel() const { return *title_; }
+    const wxStaticText& TailLabel() const { return *tail_; }
 
     // client must be a child of this pane; it fills the space under the header.
     void SetClient(wxWindow* client);
@@ -21,5 +26,6 @@ public:
 private:
     wxPanel* header_;
     wxStaticText* title_;
+    wxStaticText* tail_;
     wxWindow* client_ = nullptr;
 };

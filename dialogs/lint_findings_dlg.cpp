@@ -86,9 +86,29 @@ CLintFindingsDlg::CLintFindingsDlg(wxWindow* owner, std::vector<LintFinding> fin
     Bind(wxEVT_LIST_ITEM_ACTIVATED, &CLintFindingsDlg::OnActivate, this, IDC_FINDINGS);
     Bind(wxEVT_BUTTON, &CLintFindingsDlg::OnGoTo, this, IDC_GO_TO);
     Bind(
-        wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(wxID_OK); }, IDC_OK);
+        wxEVT_BUTTON, [this](wxCommandEvent&) { Finish(wxID_OK); }, IDC_OK);
     Bind(
-        wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(wxID_CANCEL); }, IDC_CANCEL);
+        wxEVT_BUTTON, [this](wxCommandEvent&) { Finish(wxID_CANCEL); }, IDC_CANCEL);
+    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
+        if (goTo_)
+            Destroy();
+        else
+            event.Skip();
+    });
+}
+
+void CLintFindingsDlg::ShowModeless(std::function<void(int32_t app)> goTo) {
+    goTo_ = std::move(goTo);
+    CentreOnParent();
+    PrepareToOpen();
+    Show();
+}
+
+void CLintFindingsDlg::Finish(int code) {
+    if (goTo_)
+        Destroy();
+    else
+        EndModal(code);
 }
 
 bool CLintFindingsDlg::HoldsUpSave(const std::vector<LintFinding>& findings) {
@@ -178,5 +198,8 @@ void CLintFindingsDlg::OnGoTo(wxCommandEvent&) {
     const int row = SelectedRow();
     if (row < 0 || findings_[static_cast<size_t>(row)].app <= 0) return;
     chosen_ = findings_[static_cast<size_t>(row)].app;
-    EndModal(wxID_CANCEL);
+    if (goTo_)
+        goTo_(chosen_);
+    else
+        EndModal(wxID_CANCEL);
 }

@@ -1,10 +1,12 @@
 #pragma once
 // The findings of a check of the document in the window: one row per finding (severity, id,
 // application number, name, advice), errors first, the advice of the chosen row in full below.
-// Choosing a finding (Go To or a double-click) closes the dialog and names the application to
-// show. Before a save the same findings come with Save Anyway and Cancel, Cancel the default:
-// a policy with a mistake goes out only when the administrator says so.
+// Choosing a finding (Go To or a double-click) names the application to show: a check's list
+// stays open beside the main window, so that the next finding is one click away; before a save
+// the dialog closes. Before a save the same findings come with Save Anyway and Cancel, Cancel the
+// default: a policy with a mistake goes out only when the administrator says so.
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "config/lint.h"
@@ -30,6 +32,11 @@ public:
 
     CLintFindingsDlg(wxWindow* owner, std::vector<LintFinding> findings, Purpose purpose);
 
+    // Shows the findings without waiting for them to close: Go To and a double-click hand the
+    // finding's application to goTo and leave the list open; OK, Esc and the close box close
+    // and destroy it.
+    void ShowModeless(std::function<void(int32_t app)> goTo);
+
     // Whether these findings hold up a save: an error or a warning does, notes alone do not.
     static bool HoldsUpSave(const std::vector<LintFinding>& findings);
 
@@ -51,11 +58,14 @@ private:
     void OnSelect(wxListEvent& event);
     void OnActivate(wxListEvent& event);
     void OnGoTo(wxCommandEvent& event);
+    // Ends a modal run with code; closes a modeless list for good.
+    void Finish(int code);
 
     std::vector<LintFinding> findings_;
     wxStaticText* summary_ = nullptr;
     wxListCtrl* list_ = nullptr;
     wxTextCtrl* advice_ = nullptr;
     int32_t chosen_ = 0;
+    std::function<void(int32_t)> goTo_;  // set only while shown modeless
     DialogResizer resizer_;
 };

@@ -139,6 +139,7 @@ void CRuleDlg::PrepareToOpen() {
             m_valueText = platform::DocumentToWide(m_rule.GetHashText());
             m_ruleTypeIndex = 0;
             EnableControls({IDC_OWNERSHIP_CHECK, IDC_RECURSIVE}, false);
+            ShowHashValue();
             break;
         case RULE_TYPE_PATH:
             m_valueText = m_rule.GetPath();
@@ -246,10 +247,21 @@ void CRuleDlg::UpdateRuleControls() {
 void CRuleDlg::OnRuleType(wxCommandEvent& event) {
     const bool path = event.GetId() == IDC_PATH_RULE;
     m_ruleTypeIndex = path ? 1 : 0;
-    value_->Enable(path);
+    if (path) {
+        value_->Enable();
+        value_->SetEditable(true);
+    } else {
+        ShowHashValue();
+    }
     EnableControls({IDC_BROWSE}, true);
     EnableControls({IDC_OWNERSHIP_CHECK, IDC_RECURSIVE}, path);
     UpdateRuleControls();
+}
+
+// A hash comes from Browse, never from typing; its text can still be selected and copied.
+void CRuleDlg::ShowHashValue() {
+    value_->Enable();
+    value_->SetEditable(false);
 }
 
 void CRuleDlg::OnValueChange(wxCommandEvent&) {

@@ -88,6 +88,7 @@ private:
     bool AcceptRuleTexts();
 
     void OnRuleType(wxCommandEvent& event);
+    void ShowHashValue();
     void OnValueChange(wxCommandEvent& event);
     void OnBrowse(wxCommandEvent& event);
     void OnAddCommandLine(wxCommandEvent& event);

@@ -21,15 +21,17 @@ std::wstring KeyStatusText(const KeyRecord& record) {
 }
 
 std::wstring SigningKeyFingerprintText() {
+    return L" [ fingerprint " + platform::LocaleToWide(SigningKeyFingerprint()) + L" ]";
+}
+
+std::string SigningKeyFingerprint() {
     const KeyState& state = GetKeyState();
     const std::string_view privateKey(reinterpret_cast<const char*>(state.privateKey.data()),
                                       state.privateKeyLength);
     const std::string_view publicKey(reinterpret_cast<const char*>(state.publicKey.data()),
                                      state.publicKeyLength);
     // A token's key never leaves the token: its public half names it.
-    const std::string fingerprint = state.tokenKey ? KeyFingerprint(publicKey).value_or("?")
-                                    : state.privateKeyLength == 0
-                                        ? DefaultKeyFingerprint()
-                                        : KeyFingerprint(privateKey).value_or("?");
-    return L" [ fingerprint " + platform::LocaleToWide(fingerprint) + L" ]";
+    return state.tokenKey                ? KeyFingerprint(publicKey).value_or("?")
+           : state.privateKeyLength == 0 ? DefaultKeyFingerprint()
+                                         : KeyFingerprint(privateKey).value_or("?");
 }

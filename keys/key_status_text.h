@@ -14,3 +14,5 @@ std::wstring KeyStatusText(const KeyRecord& record);
 // with the one the workstations hold: " [ fingerprint <hex> ]" of the private key in the key
 // state, or of the default pair when the state holds none (the key that signs a save).
 std::wstring SigningKeyFingerprintText();
+// The fingerprint alone: 64 hexadecimal digits, "?" for a key that does not read.
+std::string SigningKeyFingerprint();

@@ -27,6 +27,11 @@ constexpr int kFirstColumnPercent = 25;
 const wxColour kMarkedHeaderBackground(0xFF, 0xE8, 0x80);
 const wxColour kMarkedDetailBackground(0xFF, 0xF4, 0xBF);
 const wxColour kMarkedFrame(0xC8, 0x96, 0x00);
+// The selected application: light blue rows in a blue frame. On a marked block the frame is the
+// selection's and the rows keep the mark's yellow, so both show.
+const wxColour kSelectedHeaderBackground(0xC6, 0xDB, 0xF7);
+const wxColour kSelectedDetailBackground(0xE2, 0xEC, 0xFB);
+const wxColour kSelectedFrame(0x2A, 0x5D, 0xB0);
 
 // Drawing libraries lose precision at coordinates in the millions, where the rows of a large page
 // stand. While it lives, the cell draws with coordinates shift lines smaller, and the device
@@ -217,6 +222,13 @@ wxRect ApplicationTableCell::ValueCell(int top, const PageRow& row) const {
     return wxRect(label.GetRight() + 1 + kSpacing, top, inner - label.width, label.height);
 }
 
+int32_t ApplicationTableCell::ApplicationAtLine(int y) const {
+    const int64_t line = static_cast<int64_t>(y) - GetAbsPos().y;
+    const int32_t blocks = plan_.BlockCount();
+    if (blocks == 0 || line < kTableTop || line >= BlockTop(blocks + 1)) return 0;
+    return BlockAt(line);
+}
+
 wxRect ApplicationTableCell::BlockRect(int32_t app) const {
     const int top = GetAbsPos().y + static_cast<int>(BlockTop(app));
     return wxRect(GetAbsPos().x, top, m_Width, static_cast<int>(BlockTop(app + 1) - BlockTop(app)));
@@ -354,17 +366,27 @@ void ApplicationTableCell::PaintCells(RowPainter& painter, const ShownRow& shown
     const PageRowKind kind = shown.row.kind;
     const bool header = kind == PageRowKind::Name || kind == PageRowKind::Buttons;
     const bool marked = shown.app == marked_;
+    const bool selected = shown.app == selected_;
     for (wxRect cell : {shown.labelRect, shown.valueRect}) {
         cell.y -= shift;
-        if (kind != PageRowKind::Spacer && marked)
-            painter.Fill(cell, header ? kMarkedHeaderBackground : kMarkedDetailBackground);
-        else if (kind != PageRowKind::Spacer)
-            painter.Fill(cell, header ? kHeaderBackground : kDetailBackground);
-        if (marked && kind != PageRowKind::Spacer)
+        if (kind == PageRowKind::Spacer) {
+            painter.Border(cell, kDarkBorder, kLightBorder);
+            continue;
+        }
+        painter.Fill(cell, BlockBackground(shown.app, header));
+        if (selected)
+            painter.Border(cell, kSelectedFrame, kSelectedFrame);
+        else if (marked)
             painter.Border(cell, kMarkedFrame, kMarkedFrame);
         else
             painter.Border(cell, kDarkBorder, kLightBorder);
     }
+}
+
+wxColour ApplicationTableCell::BlockBackground(int32_t app, bool header) const {
+    if (app == marked_) return header ? kMarkedHeaderBackground : kMarkedDetailBackground;
+    if (app == selected_) return header ? kSelectedHeaderBackground : kSelectedDetailBackground;
+    return header ? kHeaderBackground : kDetailBackground;
 }
 
 void ApplicationTableCell::DrawContent(wxDC& dc, const ShownRow& shown, int shift) {
@@ -375,7 +397,7 @@ void ApplicationTableCell::DrawContent(wxDC& dc, const ShownRow& shown, int shif
             host_.DrawButtonOn(dc, wxRect(onPage.x, onPage.y - shift, onPage.width, onPage.height),
                                wxString(std::string(RowButtonCaption(button))),
                                host_.PageButtonFlags(onPage, true),
-                               shown.app == marked_ ? kMarkedHeaderBackground : kHeaderBackground);
+                               BlockBackground(shown.app, true));
         }
         return;
     }

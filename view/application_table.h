@@ -52,9 +52,14 @@ public:
     std::optional<wxString> ShortenedValueAt(const wxPoint& point) const;
     // The rectangle of application app's block, page coordinates.
     wxRect BlockRect(int32_t app) const;
+    // The application whose block holds page line y; 0 above or below the table.
+    int32_t ApplicationAtLine(int y) const;
     // The block drawn marked (the find bar's match); 0 for none.
     void SetMarkedApplication(int32_t app) { marked_ = app; }
     int32_t MarkedApplication() const { return marked_; }
+    // The block drawn selected, in other colours than the mark (a block can be both); 0 for none.
+    void SetSelectedApplication(int32_t app) { selected_ = app; }
+    int32_t SelectedApplication() const { return selected_; }
 
 private:
     struct Geometry;
@@ -75,6 +80,8 @@ private:
     // Each draws shift lines higher than the row stands on the page (see ShiftedOrigin).
     void PaintCells(RowPainter& painter, const ShownRow& shown, int shift) const;
     void DrawContent(wxDC& dc, const ShownRow& shown, int shift);
+    // The fill of app's name and button rows (header) or of the rows between.
+    wxColour BlockBackground(int32_t app, bool header) const;
     void PaintTableBorder(RowPainter& painter, const wxRect& table, int viewTop, int viewBottom,
                           int shift) const;
 
@@ -85,4 +92,5 @@ private:
     wxFont boldFont_;
     int textHeight_ = 0;
     int32_t marked_ = 0;
+    int32_t selected_ = 0;
 };

@@ -20,6 +20,7 @@ CHtmlConfigView::CHtmlConfigView(wxWindow* parent, wxWindowID id, long style)
       ruleEditor_([](CRule& rule) { return CRuleDlg(rule).ShowModal(); }) {
     Bind(EVT_PAGE_BUTTON_RELEASED, &CHtmlConfigView::OnPageButtonReleased, this);
     Bind(wxEVT_MOTION, &CHtmlConfigView::OnMouseMove, this);
+    BindSelection();
 }
 
 CHtmlConfigView::~CHtmlConfigView() {
@@ -61,7 +62,10 @@ void CHtmlConfigView::ShowPage(bool keepPlace) {
     AppendPageIntro(text, plan_.ApplicationCount());
     AppendPageEnd(text);
     table_ = plan_.HasTable() ? new ApplicationTableCell(*this, *Document(), plan_) : nullptr;
-    if (table_) table_->SetMarkedApplication(marked_);
+    if (table_) {
+        table_->SetMarkedApplication(marked_);
+        table_->SetSelectedApplication(selected_);
+    }
     LoadHtmlWithTail(text, table_);
     if (keepPlace) Scroll(place);
 }
@@ -146,8 +150,8 @@ bool CHtmlConfigView::AddApplication() {
     if (std::wstring refusal; !open_.AddApplication(rule, &refusal)) return Refused(refusal);
     DocumentChanged();
     const int32_t added = Document()->GetApplicationCount();
-    scrollTo_ = added;
     PostRefreshPage(added);
+    ShowSelection(added, true, 0);
     return true;
 }
 
@@ -160,6 +164,8 @@ bool CHtmlConfigView::EditApplication(int32_t app) {
         return Refused(refusal);
     DocumentChanged();
     PostRefreshPage(app);
+    // It now stands last: selected there and brought into view, which says where it went.
+    ShowSelection(Document()->GetApplicationCount(), true, app);
     return true;
 }
 
@@ -177,6 +183,10 @@ bool CHtmlConfigView::DeleteApplication(int32_t app) {
     if (!open_.DeleteApplication(app)) return false;
     DocumentChanged();
     PostRefreshPage(app);
+    // The selection stays on its application; on the deleted one it goes to the one that takes
+    // its number.
+    if (selected_ > app) --selected_;
+    KeepSelection();
     return true;
 }
 
@@ -211,8 +221,11 @@ bool CHtmlConfigView::Redo() {
 void CHtmlConfigView::ShowReplayed(const std::optional<EditHistory::Replayed>& replayed) {
     if (!replayed) return;
     DocumentChanged();
-    if (replayed->show > 0) scrollTo_ = replayed->show;
     PostRefreshPage(replayed->firstChanged);
+    if (replayed->show > 0)
+        ShowSelection(std::min(replayed->show, Document()->GetApplicationCount()), true, 0);
+    else
+        KeepSelection();
 }
 
 // ---- finding ----
@@ -250,8 +263,10 @@ void CHtmlConfigView::ClearFind() {
 ApplicationFinder::Found CHtmlConfigView::ShowFound(const ApplicationFinder::Found& found) {
     marked_ = found.app;
     if (table_) table_->SetMarkedApplication(marked_);
-    if (found.app > 0) ScrollToApplication(found.app);
-    Refresh();
+    if (found.app > 0)
+        SelectApplication(found.app);
+    else
+        Refresh();
     return found;
 }
 
@@ -264,8 +279,11 @@ void CHtmlConfigView::SetModified(bool modified) {
 
 void CHtmlConfigView::NewDocument() {
     open_.New();
+    selected_ = 0;
     DocumentChanged();
     RefreshPage();
+    // Only once the page no longer draws from the document that is gone: telling may repaint.
+    KeepSelection();
 }
 
 std::unique_ptr<CConfigManager> CHtmlConfigView::ReadDocument(const std::wstring& path,
@@ -283,8 +301,10 @@ bool CHtmlConfigView::LoadDocument(const std::wstring& path, LoadResult* failure
         platform::ShowMessage(SignedWithDefaultKeyMessage(), platform::MsgButtons::Ok,
                               platform::MsgIcon::Stop);
     open_.Take(std::move(read), path);
+    selected_ = 0;
     DocumentChanged();
     RefreshPage();
+    KeepSelection();
     return true;
 }
 

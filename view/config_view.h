@@ -57,6 +57,28 @@ public:
     bool AddApplication();
     bool EditApplication(int32_t app);
     bool DeleteApplication(int32_t app);
+    // The selected application, 0 for none: a click on its block (outside its buttons), the
+    // arrow, Home, End and Page keys while the page has the focus, Find, Go To and Add select.
+    // It is drawn apart from the find mark and kept through changes of the document (the one
+    // that takes its number after a Delete; an edited one where Edit moved it).
+    int32_t SelectedApplication() const { return selected_; }
+    // Selects app (0: none) and scrolls it into view.
+    void SelectApplication(int32_t app);
+    // Told whenever the selection or the number of applications changes; movedFrom is the
+    // number the selected application had before an Edit moved it to the end, else 0.
+    using SelectionObserver = std::function<void(int32_t app, int32_t movedFrom)>;
+    void SetSelectionObserver(SelectionObserver observer) {
+        selectionObserver_ = std::move(observer);
+    }
+    // The keyboard's Edit and Delete: the buttons' roads for the selected application.
+    bool EditSelectedApplication() { return EditApplication(selected_); }
+    bool DeleteSelectedApplication() { return DeleteApplication(selected_); }
+    // What Copy takes of the selected application, as the user sees it: the rule's value (the
+    // decoded path, or the hash text), its name, or its command lines one a line. Empty when
+    // nothing is selected.
+    enum class CopiedText { RuleValue, Name, CommandLines };
+    std::wstring SelectedText(CopiedText what) const;
+
     // Adds a hash rule for each hashed file whose hash is new (AddHashRules, one step for the
     // whole batch), then shows the page once, the first new application scrolled into view.
     HashRuleBatch AddHashRules(const std::vector<FileHashResult>& hashed);
@@ -141,6 +163,15 @@ private:
     void OnMouseMove(wxMouseEvent& event);
     // The application of the row button under the mouse, or 0.
     int32_t RowUnderMouse() const;
+    // Selecting (config_view_selection.cpp).
+    void BindSelection();
+    void OnSelectingMouseDown(wxMouseEvent& event);
+    void OnSelectingKey(wxKeyEvent& event);
+    // Where a key moves the selection from; 0 for a key that does not move it.
+    int32_t KeyTarget(int key) const;
+    // After a change of the document: the selection within the applications left, told.
+    void KeepSelection(int32_t movedFrom = 0);
+    void ShowSelection(int32_t app, bool scroll, int32_t movedFrom);
 
     OpenDocument open_;
     PagePlan plan_;
@@ -152,4 +183,6 @@ private:
     std::function<void()> modifiedObserver_;
     ApplicationFinder finder_;
     int32_t marked_ = 0;
+    int32_t selected_ = 0;
+    SelectionObserver selectionObserver_;
 };

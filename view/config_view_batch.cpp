@@ -10,7 +10,7 @@ HashRuleBatch CHtmlConfigView::AddHashRules(const std::vector<FileHashResult>& h
     for (const HashRuleAddition& file : batch.files)
         if (file.result == HashRuleAddition::Added && firstAdded == 0)
             firstAdded = file.application;
-    scrollTo_ = firstAdded;
     PostRefreshPage(firstAdded);
+    ShowSelection(firstAdded, true, 0);
     return batch;
 }

@@ -141,6 +141,7 @@ TEST_F(AddFromFolderTest, AddsTheFolderInOneStepAndSkipsTheSameHash) {
     EXPECT_EQ(StatusText(),
               "2 application(s) added, 1 skipped (their hash is already in the configuration).");
     ASSERT_TRUE(View().Table());
+    EXPECT_EQ(View().SelectedApplication(), 1) << "the first one added";
 
     // The whole batch is one step to take back and to do again.
     ASSERT_TRUE(View().Undo());

@@ -84,6 +84,14 @@ protected:
         return block.y >= shown.y && block.GetBottom() <= shown.GetBottom();
     }
 
+    // The list Check Configuration leaves open beside the main window; null when none is.
+    CLintFindingsDlg* OpenFindings() {
+        for (wxWindow* child : frame_->GetChildren())
+            if (auto* findings = dynamic_cast<CLintFindingsDlg*>(child);
+                findings && findings->IsShown() && !findings->IsBeingDeleted())
+                return findings;
+        return nullptr;
+    }
     std::vector<CComparisonWindow*> ComparisonWindows() {
         std::vector<CComparisonWindow*> windows;
         for (wxWindow* child : frame_->GetChildren())
@@ -105,43 +113,63 @@ TEST_F(CheckAndCompareTest, CheckListsTheFindingsErrorsFirstAndGoToShowsTheAppli
     NewDocument(rules);
     ASSERT_FALSE(InView(30));
 
-    const FindingsScript script = [](CLintFindingsDlg& dialog) {
-        EXPECT_EQ(Summary(dialog).find(L"The check found 1 error(s), 1 warning(s), 1 note(s)"), 0u)
-            << Summary(dialog);
-        const auto rows = Rows(dialog);
-        EXPECT_EQ(rows.size(), 3u);
-        const std::vector<std::vector<std::wstring>> leading = {
-            {L"error", L"recursive-broad-folder", L"30", L"%SystemRoot%\\*.exe"},
-            {L"warning", L"duplicate-path", L"29", L"%ProgramFiles%\\Tool3\\tool.exe"},
-            {L"note", L"covered-by-recursive", L"2", L"%ProgramFiles%\\Vendor\\bin\\tool.exe"},
-        };
-        for (size_t i = 0; i < rows.size() && i < leading.size(); ++i) {
-            EXPECT_EQ(std::vector<std::wstring>(rows[i].begin(), rows[i].begin() + 4), leading[i]);
-            EXPECT_FALSE(rows[i][4].empty()) << "the advice";
-        }
-        // The first row is chosen at the start, its advice shown in full.
-        EXPECT_EQ(Text(dialog, CLintFindingsDlg::IDC_ADVICE), rows[0][4]);
-        EXPECT_TRUE(ChooseRow(dialog, 2));
-        EXPECT_EQ(Text(dialog, CLintFindingsDlg::IDC_ADVICE), rows[2][4]);
-        EXPECT_TRUE(ChooseRow(dialog, 0, /*activate=*/true));
-        return Result(dialog);
+    Commands().CheckConfiguration();
+    PumpEvents();
+    CLintFindingsDlg* dialog = OpenFindings();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(Summary(*dialog).find(L"The check found 1 error(s), 1 warning(s), 1 note(s)"), 0u)
+        << Summary(*dialog);
+    const auto rows = Rows(*dialog);
+    EXPECT_EQ(rows.size(), 3u);
+    const std::vector<std::vector<std::wstring>> leading = {
+        {L"error", L"recursive-broad-folder", L"30", L"%SystemRoot%\\*.exe"},
+        {L"warning", L"duplicate-path", L"29", L"%ProgramFiles%\\Tool3\\tool.exe"},
+        {L"note", L"covered-by-recursive", L"2", L"%ProgramFiles%\\Vendor\\bin\\tool.exe"},
     };
-    wxTEST_DIALOG(Commands().CheckConfiguration(), wxExpectModal<CLintFindingsDlg>(script));
+    for (size_t i = 0; i < rows.size() && i < leading.size(); ++i) {
+        EXPECT_EQ(std::vector<std::wstring>(rows[i].begin(), rows[i].begin() + 4), leading[i]);
+        EXPECT_FALSE(rows[i][4].empty()) << "the advice";
+    }
+    // The first row is chosen at the start, its advice shown in full.
+    EXPECT_EQ(Text(*dialog, CLintFindingsDlg::IDC_ADVICE), rows[0][4]);
+    EXPECT_TRUE(ChooseRow(*dialog, 2));
+    EXPECT_EQ(Text(*dialog, CLintFindingsDlg::IDC_ADVICE), rows[2][4]);
+
+    // A double-click selects the application and shows it; the list stays open.
+    EXPECT_TRUE(ChooseRow(*dialog, 0, /*activate=*/true));
     PumpEvents();
     EXPECT_TRUE(InView(30));
+    EXPECT_EQ(View().SelectedApplication(), 30);
     EXPECT_EQ(Document().GetApplicationCount(), 30) << "checking changes nothing";
     EXPECT_TRUE(View().IsModified());
+    ASSERT_EQ(OpenFindings(), dialog);
 
-    // Go To with the note's row goes back up to application 2.
-    const FindingsScript goToNote = [](CLintFindingsDlg& dialog) {
-        ChooseRow(dialog, 2);
-        EXPECT_TRUE(Click(dialog, CLintFindingsDlg::IDC_GO_TO));
-        return Result(dialog);
-    };
-    wxTEST_DIALOG(Commands().CheckConfiguration(), wxExpectModal<CLintFindingsDlg>(goToNote));
+    // Go To with the note's row goes back up to application 2, one click away.
+    ChooseRow(*dialog, 2);
+    EXPECT_TRUE(Click(*dialog, CLintFindingsDlg::IDC_GO_TO));
     PumpEvents();
     EXPECT_TRUE(InView(2));
     EXPECT_FALSE(InView(30));
+    EXPECT_EQ(View().SelectedApplication(), 2);
+    ASSERT_EQ(OpenFindings(), dialog);
+
+    // Another check replaces the list; OK closes it.
+    Commands().CheckConfiguration();
+    PumpEvents();
+    dialog = OpenFindings();
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(Click(*dialog, CLintFindingsDlg::IDC_OK));
+    PumpEvents();
+    EXPECT_EQ(OpenFindings(), nullptr);
+
+    // A new document closes the findings of the one it replaces.
+    Commands().CheckConfiguration();
+    PumpEvents();
+    ASSERT_TRUE(OpenFindings());
+    View().SetModified(false);
+    Commands().New();
+    PumpEvents();
+    EXPECT_EQ(OpenFindings(), nullptr);
 }
 
 TEST_F(CheckAndCompareTest, CheckOfACleanDocumentSaysNoProblemsFound) {
@@ -156,9 +184,15 @@ TEST_F(CheckAndCompareTest, CheckOfACleanDocumentSaysNoProblemsFound) {
         EXPECT_TRUE(Click(dialog, CLintFindingsDlg::IDC_HELP));
         EXPECT_EQ(urls.Urls(), std::vector<std::string>{HelpAddress(kHelpChecking)});
         EXPECT_TRUE(Click(dialog, CLintFindingsDlg::IDC_OK));
-        return Result(dialog);
+        return 0;
     };
-    wxTEST_DIALOG(Commands().CheckConfiguration(), wxExpectModal<CLintFindingsDlg>(script));
+    Commands().CheckConfiguration();
+    PumpEvents();
+    CLintFindingsDlg* findings = OpenFindings();
+    ASSERT_TRUE(findings);
+    script(*findings);
+    PumpEvents();
+    EXPECT_EQ(OpenFindings(), nullptr);
 }
 
 // Every road to a save meets the check first; Cancel there writes nothing and keeps the

@@ -442,9 +442,23 @@ TEST_F(RuleEditor, AnExistingHashRuleChangesOnlyItsCommandLines) {
     wxTEST_DIALOG(result_ = editor.ShowModal(), wxExpectModal<CRuleDlg>([&](CRuleDlg& e) {
                       EXPECT_EQ(Text(e, Id::IDC_VALUE), std::wstring(hash.begin(), hash.end()));
                       ExpectEnabled(e,
-                                    {Id::IDC_VALUE, Id::IDC_BROWSE, Id::IDC_HASH_RULE,
-                                     Id::IDC_PATH_RULE, Id::IDC_OWNERSHIP_CHECK, Id::IDC_RECURSIVE},
+                                    {Id::IDC_BROWSE, Id::IDC_HASH_RULE, Id::IDC_PATH_RULE,
+                                     Id::IDC_OWNERSHIP_CHECK, Id::IDC_RECURSIVE},
                                     false, "for an existing hash rule");
+                      // The hash can be selected and copied, not changed.
+                      ExpectEnabled(e, {Id::IDC_VALUE}, true, "for an existing hash rule");
+                      EXPECT_FALSE(TypeText(e, Id::IDC_VALUE, "x"));
+                      auto* value = dynamic_cast<wxTextCtrl*>(e.FindWindow(Id::IDC_VALUE));
+                      EXPECT_TRUE(value);
+                      if (value) {
+                          value->SelectAll();
+                          EXPECT_TRUE(value->CanCopy());
+                          value->Copy();
+                          wxClipboardLocker clipboard;
+                          wxTextDataObject copied;
+                          EXPECT_TRUE(wxTheClipboard->GetData(copied));
+                          EXPECT_EQ(copied.GetText(), wxString(hash));
+                      }
                       ExpectEnabled(e, kCommandLineControls, true, "for an existing hash rule");
                       EXPECT_TRUE(Click(e, Id::IDC_ADD_COMMAND_LINE));
                       EXPECT_TRUE(Click(e, Id::IDC_OK));
