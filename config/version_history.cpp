@@ -156,6 +156,8 @@ std::string ReplacedAtText(int64_t seconds) {
 }
 
 std::string SizeText(uint64_t bytes) {
+    // A few small files would all read "0.0 MiB".
+    if (bytes < 1024 * 1024) return std::to_string((bytes + 1023) / 1024) + " KiB";
     const double mib = static_cast<double>(bytes) / (1024.0 * 1024.0);
     char text[32];
     std::snprintf(text, sizeof text, mib < 100 ? "%.1f MiB" : "%.0f MiB", mib);

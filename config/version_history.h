@@ -88,5 +88,5 @@ private:
 std::string HistoryKeyPath(const std::string& path);
 // When a version was replaced, in local time: "2026-12-14 01:31:05".
 std::string ReplacedAtText(int64_t seconds);
-// "12.3 MiB" for a count of bytes, one decimal below 100.
+// "12.3 MiB" for a count of bytes, one decimal below 100; "3 KiB" below one MiB, rounded up.
 std::string SizeText(uint64_t bytes);

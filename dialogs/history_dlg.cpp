@@ -59,7 +59,7 @@ void CHistoryDlg::CreateControls() {
     const struct {
         const char* heading;
         int width;  // dialog units
-    } columns[] = {{"Replaced", 70},
+    } columns[] = {{"Replaced", 78},
                    {"By", 60},
                    {"Signed with", 110},
                    {"Applications", 45},

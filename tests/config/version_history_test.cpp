@@ -226,7 +226,8 @@ TEST(VersionHistory, IsKeyedByTheFilesAbsolutePathThroughLinks) {
 }
 
 TEST(VersionHistory, SizesAreShownInMebibytes) {
-    EXPECT_EQ(SizeText(0), "0.0 MiB");
+    EXPECT_EQ(SizeText(0), "0 KiB");
+    EXPECT_EQ(SizeText(2300), "3 KiB");
     EXPECT_EQ(SizeText(1536u * 1024), "1.5 MiB");
     EXPECT_EQ(SizeText(200u * 1024 * 1024), "200 MiB");
 }
