@@ -12,7 +12,6 @@
 
 #include "config/open_document.h"
 #include "config/replaced_version.h"
-#include "config/rule.h"
 #include "platform/local_info.h"
 #include "platform/locale_text.h"
 #include "tests/support/key_state_fixture.h"
@@ -22,14 +21,6 @@ using testing_support::ReadFileBytes;
 using testing_support::TempDir;
 
 namespace {
-
-bool Add(OpenDocument& open, const std::wstring& path) {
-    CRule rule;
-    rule.SetRuleType(RULE_TYPE_PATH);
-    rule.SetPath(path);
-    rule.EncodePath();
-    return open.AddApplication(rule);
-}
 
 std::vector<std::string> Ids(const std::vector<KeptVersion>& versions) {
     std::vector<std::string> ids;
@@ -65,8 +56,8 @@ TEST_F(SavedVersionsTest, EachSaveKeepsExactlyTheFileItReplacesWithWhatWasKnownO
     EXPECT_TRUE(History().VersionsOf(File()).empty()) << "a first save replaces nothing";
     const std::string first = ReadFileBytes(File());
 
-    ASSERT_TRUE(Add(open, L"C:\\one.exe"));
-    ASSERT_TRUE(Add(open, L"C:\\two.exe"));
+    ASSERT_TRUE(testing_support::AddPathRule(open, L"C:\\one.exe"));
+    ASSERT_TRUE(testing_support::AddPathRule(open, L"C:\\two.exe"));
     ASSERT_TRUE(Save().ok());
     const std::string second = ReadFileBytes(File());
     ASSERT_TRUE(open.DeleteApplication(1));
@@ -115,7 +106,7 @@ TEST_F(SavedVersionsTest, AHistoryThatCannotBeWrittenNeverStopsASave) {
     testing_support::WriteFileBytes(dir / "blocked", "");
     SetVersionHistory(std::make_unique<VersionHistory>((dir / "blocked" / "history").string()));
     ASSERT_TRUE(Save().ok());
-    ASSERT_TRUE(Add(open, L"C:\\one.exe"));
+    ASSERT_TRUE(testing_support::AddPathRule(open, L"C:\\one.exe"));
     const SaveResult saved = Save();
     ASSERT_TRUE(saved.ok());
     EXPECT_NE(saved.historyProblem, "");

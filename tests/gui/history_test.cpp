@@ -21,7 +21,6 @@
 #include "config/config_manager.h"
 #include "config/open_document.h"
 #include "config/replaced_version.h"
-#include "config/rule.h"
 #include "config/version_history.h"
 #include "dialogs/comparison_window.h"
 #include "platform/locale_text.h"
@@ -69,14 +68,6 @@ private:
 
 namespace {
 
-bool Add(OpenDocument& open, const std::wstring& path) {
-    CRule rule;
-    rule.SetRuleType(RULE_TYPE_PATH);
-    rule.SetPath(path);
-    rule.EncodePath();
-    return open.AddApplication(rule);
-}
-
 class HistoryTest : public ConsoleWindowTest {
 protected:
     void SetUp() override {
@@ -96,7 +87,7 @@ protected:
         writer.New();
         for (const wchar_t* app : {L"%ProgramFiles%\\One\\one.exe", L"%ProgramFiles%\\Two\\two.exe",
                                    L"%ProgramFiles%\\Three\\three.exe"}) {
-            ASSERT_TRUE(Add(writer, app));
+            ASSERT_TRUE(testing_support::AddPathRule(writer, app));
             ASSERT_TRUE(writer.Write(platform::LocaleToWide(File())).ok());
         }
     }

@@ -7,6 +7,8 @@
 #include <random>
 #include <sstream>
 
+#include "config/open_document.h"
+#include "config/rule.h"
 #include "platform/codepage.h"
 #include "platform/locale_text.h"
 
@@ -116,6 +118,14 @@ std::vector<std::string> PairLines(const PairList& pairs) {
         lines.push_back(std::string(pair.key()) + "=" + std::string(pair.value()));
     });
     return lines;
+}
+
+bool AddPathRule(OpenDocument& open, const std::wstring& path) {
+    CRule rule;
+    rule.SetRuleType(RULE_TYPE_PATH);
+    rule.SetPath(path);
+    rule.EncodePath();
+    return open.AddApplication(rule);
 }
 
 }  // namespace testing_support

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "config/pair_list.h"
+
+class OpenDocument;
 #include "platform/messages.h"
 #include "platform/trace.h"
 
@@ -119,6 +121,10 @@ std::string ReadFileBytes(const std::filesystem::path& path);
 void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes);
 // The same, making the folders above the file first (a fake system tree).
 void WriteFileAndFolders(const std::filesystem::path& path, const std::string& bytes);
+
+// Adds a path rule for path (in the editor's form, "%ProgramFiles%\\Tool\\tool.exe") to open
+// as one step; false when the document refuses it.
+bool AddPathRule(OpenDocument& open, const std::wstring& path);
 
 // The pairs as "key=value" lines, in file order: a whole document compared in one assertion.
 std::vector<std::string> PairLines(const PairList& pairs);
