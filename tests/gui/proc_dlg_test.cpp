@@ -3,6 +3,7 @@
 #include "tests/gui/gui_test_support.h"
 // The harness first: it chooses the hook that the dialog expectations run under.
 #include <wx/app.h>
+#include <wx/button.h>
 #include <wx/uiaction.h>
 
 #include <optional>
@@ -12,10 +13,12 @@
 #include "platform/resources.h"
 #include "tests/gui/dlg_testing.h"
 #include "tests/support/test_support.h"
+#include "ui/button_order.h"
 #include "ui/help.h"
 
 using dlg_testing::Click;
 using dlg_testing::Entries;
+using dlg_testing::Find;
 using dlg_testing::IsEnabled;
 using dlg_testing::Text;
 using dlg_testing::TypeText;
@@ -227,8 +230,12 @@ TEST_F(Picker, ResizingStretchesTheListAndKeepsTheButtonsInTheCorner) {
                            CProcDlg::IDC_CANCEL,       CProcDlg::IDC_HELP};
         std::vector<wxRect> before;
         for (const int id : ids) before.push_back(rectOf(id));
-        EXPECT_EQ(before[3], wxRect(picker.ConvertDialogToPixels(wxPoint(314, 212)),
-                                    picker.ConvertDialogToPixels(wxSize(50, 14))));
+        // The corner holds the button the platform puts last: OK on GTK, Cancel on Windows.
+        const wxButton* last = InPlatformOrder(Find<wxButton>(picker, CProcDlg::IDC_OK),
+                                               Find<wxButton>(picker, CProcDlg::IDC_CANCEL))[1];
+        EXPECT_EQ(last ? last->GetRect() : wxRect(),
+                  wxRect(picker.ConvertDialogToPixels(wxPoint(314, 212)),
+                         picker.ConvertDialogToPixels(wxSize(50, 14))));
 
         const int dx = 120, dy = 80;
         picker.SetClientSize(opening + wxSize(dx, dy));
