@@ -167,6 +167,7 @@ private:
     void BindSelection();
     void OnSelectingMouseDown(wxMouseEvent& event);
     void OnSelectingKey(wxKeyEvent& event);
+    void OnSelectingEnter(wxKeyEvent& event);
     // Where a key moves the selection from; 0 for a key that does not move it.
     int32_t KeyTarget(int key) const;
     // After a change of the document: the selection within the applications left, told.

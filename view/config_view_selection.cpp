@@ -18,6 +18,9 @@ void CHtmlConfigView::BindSelection() {
     // The context menu acts on the block it was opened over.
     Bind(wxEVT_RIGHT_DOWN, &CHtmlConfigView::OnSelectingMouseDown, this);
     Bind(wxEVT_KEY_DOWN, &CHtmlConfigView::OnSelectingKey, this);
+    // Enter reaches a window only as a hook on Windows: its dialog navigation takes the key
+    // before the window's own key events, to press a default button.
+    Bind(wxEVT_CHAR_HOOK, &CHtmlConfigView::OnSelectingEnter, this);
 }
 
 void CHtmlConfigView::SelectApplication(int32_t app) {
@@ -59,10 +62,6 @@ void CHtmlConfigView::OnSelectingKey(wxKeyEvent& event) {
         event.Skip();
         return;
     }
-    if ((key == WXK_RETURN || key == WXK_NUMPAD_ENTER) && selected_ > 0) {
-        EditApplication(selected_);
-        return;
-    }
     // The page must be the document's before its blocks are counted and measured.
     if (refreshFrom_ > 0) RefreshChangedBlocks();
     const int32_t target = KeyTarget(key);
@@ -70,6 +69,15 @@ void CHtmlConfigView::OnSelectingKey(wxKeyEvent& event) {
         SelectApplication(target);
     else
         event.Skip();  // without applications the keys scroll the page
+}
+
+void CHtmlConfigView::OnSelectingEnter(wxKeyEvent& event) {
+    const int key = event.GetKeyCode();
+    if ((key == WXK_RETURN || key == WXK_NUMPAD_ENTER) && event.GetModifiers() == wxMOD_NONE &&
+        Document() && selected_ > 0)
+        EditApplication(selected_);
+    else
+        event.Skip();
 }
 
 int32_t CHtmlConfigView::KeyTarget(int key) const {
