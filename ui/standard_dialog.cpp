@@ -85,7 +85,8 @@ wxWindow* StandardDialog::ControlOfMnemonic(int key) {
     for (wxWindow* child : GetChildren()) {
         if (!child->IsShown()) continue;
         if (labelFound && child->AcceptsFocus()) return child;
-        const bool label = wxDynamicCast(child, wxStaticText) || wxDynamicCast(child, wxStaticBox);
+        // Not wxDynamicCast: it casts down before it checks the class, undefined for another class.
+        const bool label = dynamic_cast<wxStaticText*>(child) || dynamic_cast<wxStaticBox*>(child);
         if (label && MnemonicKey(child->GetLabel()) == wanted) labelFound = true;
     }
     return nullptr;
